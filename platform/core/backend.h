@@ -1,0 +1,35 @@
+// What the toolkit-neutral core asks of the toolkit back-end.
+#pragma once
+
+#include "core/window_table.h"
+
+namespace win::detail::backend {
+
+void ensureApplication();
+void createWidget(Window& w);  // after the record is complete, before WM_CREATE
+void destroyWidget(Window& w);
+void applyVisible(Window& w);
+void applyGeometry(Window& w);
+void applyText(Window& w);
+void applyEnabled(Window& w);
+void applyFont(Window& w);
+void invalidate(Window& w, const RECT* rect);
+void updateNow(Window& w);
+// Begins and ends painting, erasing with the class background: what DefWindowProc does.
+void defaultPaint(HWND hwnd);
+POINT clientOrigin(const Window& w); // on the screen
+void setFocus(Window& w);
+HWND focusWindow();
+HWND activeWindow();
+void setCapture(Window* w);
+
+// The message loop waits here until something may have been posted.
+void waitForEvents();
+void processPendingEvents();
+void wakeUp();
+
+int screenWidth();
+int screenHeight();
+POINT cursorPos();
+
+} // namespace win::detail::backend

@@ -1,0 +1,80 @@
+#include "core/config.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+
+namespace win::detail {
+namespace {
+
+std::string lowered(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+using Sections = std::map<std::string, std::map<std::string, std::string>>;
+
+std::optional<Sections>& cache() {
+    static std::optional<Sections> sections;
+    return sections;
+}
+
+const Sections& sections() {
+    auto& c = cache();
+    if (c) return *c;
+    c.emplace();
+    std::ifstream in(configFilePath());
+    std::string line, section;
+    while (std::getline(in, line)) {
+        line = trimmed(line);
+        if (line.empty() || line[0] == ';') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            section = lowered(trimmed(line.substr(1, line.size() - 2)));
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        (*c)[section][lowered(trimmed(line.substr(0, eq)))] = trimmed(line.substr(eq + 1));
+    }
+    return *c;
+}
+
+} // namespace
+
+std::string configFilePath() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/orvial/win.ini";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.config/orvial/win.ini";
+    return "win.ini";
+}
+
+std::string configString(const std::string& section, const std::string& key,
+                         const std::string& fallback) {
+    const Sections& all = sections();
+    auto s = all.find(lowered(section));
+    if (s == all.end()) return fallback;
+    auto k = s->second.find(lowered(key));
+    return k == s->second.end() ? fallback : k->second;
+}
+
+int configInt(const std::string& section, const std::string& key, int fallback) {
+    const std::string text = configString(section, key, "");
+    if (text.empty()) return fallback;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    return (end && *end == '\0') ? static_cast<int>(v) : fallback;
+}
+
+void reloadConfig() { cache().reset(); }
+
+} // namespace win::detail

@@ -1,0 +1,16 @@
+// The platform's own configuration: win.ini under $XDG_CONFIG_HOME/orvial/ (defaults if missing).
+#pragma once
+
+#include <string>
+
+namespace win::detail {
+
+std::string configFilePath();
+// The value of key in [section], or fallback; section and key compare without case.
+std::string configString(const std::string& section, const std::string& key,
+                         const std::string& fallback);
+int configInt(const std::string& section, const std::string& key, int fallback);
+// Forget the cached file, so the next look-up reads it again (tests change it).
+void reloadConfig();
+
+} // namespace win::detail

@@ -1,0 +1,63 @@
+#include "core/handles.h"
+
+#include <vector>
+
+namespace win::detail {
+namespace {
+
+struct Slot {
+    HandleKind kind = HandleKind::Instance;
+    void* object = nullptr;
+    bool live = false;
+};
+
+// Index = handle value. Freed handles are reused only after the table has gone round once, so a
+// stale handle does not find a new object at once.
+struct Table {
+    std::vector<Slot> slots = std::vector<Slot>(1); // handle 0 is never given out
+    WORD next = 1;
+};
+
+Table& table() {
+    static Table t;
+    return t;
+}
+
+} // namespace
+
+HANDLE allocHandle(HandleKind kind, void* object) {
+    Table& t = table();
+    for (int tries = 0; tries < 0xFFFF; ++tries) {
+        WORD h = t.next;
+        t.next = (t.next == 0xFFFE) ? 1 : static_cast<WORD>(t.next + 1);
+        if (h >= t.slots.size()) t.slots.resize(h + 1);
+        Slot& s = t.slots[h];
+        if (!s.live) {
+            s = Slot{kind, object, true};
+            return h;
+        }
+    }
+    return 0;
+}
+
+void* handleObject(HANDLE handle, HandleKind kind) {
+    Table& t = table();
+    if (handle == 0 || handle >= t.slots.size()) return nullptr;
+    const Slot& s = t.slots[handle];
+    return (s.live && s.kind == kind) ? s.object : nullptr;
+}
+
+void freeHandle(HANDLE handle) {
+    Table& t = table();
+    if (handle == 0 || handle >= t.slots.size()) return;
+    t.slots[handle] = Slot{};
+}
+
+int liveHandles(HandleKind kind) {
+    int n = 0;
+    for (const Slot& s : table().slots)
+        if (s.live && s.kind == kind) ++n;
+    return n;
+}
+
+} // namespace win::detail

@@ -1,0 +1,44 @@
+// KERNEL: modules and their resources, global memory, profile strings.
+#pragma once
+
+#include "win/types.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <utility>
+
+namespace win {
+
+// Each deliverable has its own instance handle, made from its module name on first use.
+HINSTANCE moduleInstance(const char* moduleName);
+
+struct StringResource {
+    UINT id;
+    const char* text;
+};
+// Registers a string table under an instance; LoadString reads from it.
+void registerStrings(HINSTANCE instance, std::initializer_list<StringResource> strings);
+void registerStrings(HINSTANCE instance, const StringResource* strings, std::size_t count);
+
+// Global memory.
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GMEM_DDESHARE = 0x2000;
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+void* GlobalLock(HGLOBAL mem);
+BOOL GlobalUnlock(HGLOBAL mem);
+HGLOBAL GlobalFree(HGLOBAL mem); // 0 on success, as it was
+
+// Profile strings from win.ini (the platform's configuration file).
+int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size);
+int GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
+
+// Text conversions: UTF-8 is the ANSI set and the file system's encoding the OEM set.
+LPSTR AnsiLower(LPSTR text);
+void AnsiToOem(LPCSTR ansi, LPSTR oem);
+void OemToAnsi(LPCSTR oem, LPSTR ansi);
+
+void Sleep(DWORD milliseconds);
+
+} // namespace win

@@ -1,0 +1,94 @@
+// MMSYSTEM: MIDI output and input devices.
+#pragma once
+
+#include "win/types.h"
+
+namespace win {
+
+using MMRESULT = UINT;
+
+constexpr UINT MIDI_MAPPER = 0xFFFF;
+
+constexpr MMRESULT MMSYSERR_NOERROR = 0;
+constexpr MMRESULT MMSYSERR_ERROR = 1;
+constexpr MMRESULT MMSYSERR_BADDEVICEID = 2;
+constexpr MMRESULT MMSYSERR_NOTENABLED = 3;
+constexpr MMRESULT MMSYSERR_ALLOCATED = 4;
+constexpr MMRESULT MMSYSERR_INVALHANDLE = 5;
+constexpr MMRESULT MMSYSERR_NODRIVER = 6;
+constexpr MMRESULT MMSYSERR_NOMEM = 7;
+constexpr MMRESULT MMSYSERR_NOTSUPPORTED = 8;
+constexpr MMRESULT MMSYSERR_BADERRNUM = 9;
+constexpr MMRESULT MMSYSERR_INVALFLAG = 10;
+constexpr MMRESULT MMSYSERR_INVALPARAM = 11;
+constexpr MMRESULT MIDIERR_UNPREPARED = 64;
+constexpr MMRESULT MIDIERR_STILLPLAYING = 65;
+constexpr MMRESULT MIDIERR_NOMAP = 66;
+constexpr MMRESULT MIDIERR_NOTREADY = 67;
+constexpr MMRESULT MIDIERR_NODEVICE = 68;
+constexpr MMRESULT MIDIERR_INVALIDSETUP = 69;
+
+constexpr DWORD CALLBACK_NULL = 0x00000000;
+constexpr DWORD CALLBACK_WINDOW = 0x00010000;
+constexpr DWORD CALLBACK_TASK = 0x00020000;
+constexpr DWORD CALLBACK_FUNCTION = 0x00030000;
+
+constexpr int MAXPNAMELEN = 32;
+
+struct MIDIOUTCAPS {
+    UINT wMid = 0;
+    UINT wPid = 0;
+    UINT vDriverVersion = 0;
+    char szPname[MAXPNAMELEN] = {};
+    UINT wTechnology = 0;
+    UINT wVoices = 0;
+    UINT wNotes = 0;
+    UINT wChannelMask = 0;
+    DWORD dwSupport = 0;
+};
+
+struct MIDIINCAPS {
+    UINT wMid = 0;
+    UINT wPid = 0;
+    UINT vDriverVersion = 0;
+    char szPname[MAXPNAMELEN] = {};
+};
+
+constexpr DWORD MHDR_DONE = 0x00000001;
+constexpr DWORD MHDR_PREPARED = 0x00000002;
+constexpr DWORD MHDR_INQUEUE = 0x00000004;
+
+struct MIDIHDR {
+    LPSTR lpData = nullptr;
+    DWORD dwBufferLength = 0;
+    DWORD dwBytesRecorded = 0;
+    DWORD dwUser = 0;
+    DWORD dwFlags = 0;
+    MIDIHDR* lpNext = nullptr;
+    DWORD reserved = 0;
+};
+
+UINT midiOutGetNumDevs();
+MMRESULT midiOutGetDevCaps(UINT deviceId, MIDIOUTCAPS* caps, UINT size);
+MMRESULT midiOutOpen(HMIDIOUT* handle, UINT deviceId, DWORD callback, DWORD instance,
+                     DWORD flags);
+MMRESULT midiOutClose(HMIDIOUT handle);
+MMRESULT midiOutGetID(HMIDIOUT handle, UINT* deviceId);
+// Waits, sleeping, while the cable is still busy with earlier bytes.
+MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message);
+MMRESULT midiOutPrepareHeader(HMIDIOUT handle, MIDIHDR* header, UINT size);
+MMRESULT midiOutLongMsg(HMIDIOUT handle, MIDIHDR* header, UINT size);
+// MIDIERR_STILLPLAYING until the block would have left a 31 250-baud cable (plus the
+// configured pause after System Exclusive); each such answer first sleeps a short slice.
+MMRESULT midiOutUnprepareHeader(HMIDIOUT handle, MIDIHDR* header, UINT size);
+MMRESULT midiOutGetErrorText(MMRESULT error, LPSTR text, UINT size);
+
+UINT midiInGetNumDevs();
+MMRESULT midiInGetDevCaps(UINT deviceId, MIDIINCAPS* caps, UINT size);
+MMRESULT midiInOpen(HMIDIIN* handle, UINT deviceId, DWORD callback, DWORD instance,
+                    DWORD flags);
+MMRESULT midiInClose(HMIDIIN handle);
+MMRESULT midiInGetID(HMIDIIN handle, UINT* deviceId);
+MMRESULT midiInGetErrorText(MMRESULT error, LPSTR text, UINT size);
+
+} // namespace win

@@ -1,0 +1,119 @@
+// The testing part: a user's hands for tests, and recorders for what the program shows and sends.
+#pragma once
+
+#include "win/mmsystem.h"
+#include "win/types.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace win::testing {
+
+// --- message boxes ---------------------------------------------------------------------------
+struct ShownBox {
+    HWND owner = 0;
+    std::string text;
+    std::string caption;
+    UINT style = 0;
+    int answer = 0;
+    bool expected = true; // false when no answer was waiting for it
+};
+
+// While a BoxScript lives, every message box is answered from its queue and recorded instead of
+// shown. A box that finds the queue empty is recorded as unexpected and answered IDCANCEL (IDOK
+// for an OK-only box).
+class BoxScript {
+  public:
+    BoxScript();
+    ~BoxScript();
+    BoxScript(const BoxScript&) = delete;
+    BoxScript& operator=(const BoxScript&) = delete;
+
+    void answer(int reply);                     // queue one answer
+    const std::vector<ShownBox>& shown() const; // every box so far, in order
+    std::vector<ShownBox> unexpected() const;   // the boxes no answer was waiting for
+    int pending() const;                        // answers not used yet
+    void clear();
+};
+
+// --- modal dialogs ---------------------------------------------------------------------------
+// A step runs once the modal dialog has been created and initialised, with its window handle;
+// it drives the controls (and usually ends the dialog). A modal dialog that finds no step waiting
+// ends itself with IDCANCEL and is recorded as unexpected.
+class DialogScript {
+  public:
+    DialogScript();
+    ~DialogScript();
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
+
+    void then(std::function<void(HWND dialog)> step);
+    int unexpected() const;
+    int pending() const;
+};
+
+// --- a user's hands --------------------------------------------------------------------------
+void typeText(HWND control, const std::string& text);  // replaces the text as typing would
+void click(HWND control);                              // a button, check box or radio button
+void chooseItem(HWND listOrCombo, int index);          // a user's selection, with notification
+void doubleClickItem(HWND list, int index);
+void keyDown(HWND hwnd, UINT virtualKey);
+void keyUp(HWND hwnd, UINT virtualKey);
+void mouseDown(HWND hwnd, int x, int y, int button = 0); // 0 left, 1 right, 2 middle
+void mouseMove(HWND hwnd, int x, int y);
+void mouseUp(HWND hwnd, int x, int y, int button = 0);
+// Runs the message loop until no message is queued and no event is pending.
+void pumpMessages();
+bool saveScreenshot(HWND hwnd, const std::string& pngPath);
+
+// --- MIDI ------------------------------------------------------------------------------------
+struct FakeMidiDevice {
+    std::string name;
+    MMRESULT openError = MMSYSERR_NOERROR;
+    MMRESULT closeError = MMSYSERR_NOERROR;
+    bool capsFail = false;
+};
+
+struct FakeMidiSetup {
+    std::vector<FakeMidiDevice> outputs;
+    std::vector<FakeMidiDevice> inputs;
+    bool mapperAvailable = true;         // MIDI_MAPPER opens and has caps
+    MMRESULT mapperOpenError = MMSYSERR_NOERROR;
+    int stillPlayingAnswers = 0;         // how often each UnprepareHeader answers STILLPLAYING
+    MMRESULT unprepareFinalAnswer = MMSYSERR_NOERROR;
+    MMRESULT shortMsgError = MMSYSERR_NOERROR;
+    MMRESULT prepareError = MMSYSERR_NOERROR;
+    MMRESULT longMsgError = MMSYSERR_NOERROR;
+    MMRESULT getIdError = MMSYSERR_NOERROR;
+};
+
+struct MidiCall {
+    std::string call;        // "open", "close", "short", "prepare", "long", "unprepare", ...
+    UINT device = 0;         // the device id the call concerns (MIDI_MAPPER for the mapper)
+    bool input = false;
+    std::vector<BYTE> bytes; // what the call sent
+    MMRESULT result = 0;
+};
+
+// While a FakeMidi lives, the MIDI functions use its device table instead of the ports.
+class FakeMidi {
+  public:
+    explicit FakeMidi(FakeMidiSetup setup = {});
+    ~FakeMidi();
+    FakeMidi(const FakeMidi&) = delete;
+    FakeMidi& operator=(const FakeMidi&) = delete;
+
+    FakeMidiSetup& setup();
+    const std::vector<MidiCall>& calls() const;
+    std::vector<BYTE> sentBytes() const; // every byte of "short" and "long" calls, in order
+    int openHandles() const;
+    int preparedHeaders() const;
+    void clear();
+};
+
+// --- global memory ---------------------------------------------------------------------------
+void failNextGlobalAllocs(int count); // the next count GlobalAlloc calls give 0
+int liveGlobalBlocks();
+
+} // namespace win::testing

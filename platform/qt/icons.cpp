@@ -1,0 +1,93 @@
+// Icons and cursors: the deliverables' registered pictures, or the system's own.
+#include "core/backend.h"
+#include "core/handles.h"
+#include "core/resources.h"
+#include "win/user.h"
+
+#include <QCursor>
+#include <QImage>
+#include <QPixmap>
+
+namespace win {
+
+const LPCSTR IDC_ARROW = MAKEINTRESOURCE(32512);
+const LPCSTR IDC_WAIT = MAKEINTRESOURCE(32514);
+const LPCSTR IDI_APPLICATION = MAKEINTRESOURCE(32512);
+
+} // namespace win
+
+namespace win::detail {
+namespace {
+
+QImage toImage(const ImageResource& r) {
+    QImage img(r.width, r.height, QImage::Format_ARGB32);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) img.setPixel(x, y, r.argb[static_cast<std::size_t>(y * r.width + x)]);
+    return img;
+}
+
+} // namespace
+
+struct IconObject {
+    QImage image;
+};
+struct CursorObject {
+    QCursor cursor;
+};
+
+const QImage* iconImage(HICON icon) {
+    auto* i = handleAs<IconObject>(icon, HandleKind::Icon);
+    return i ? &i->image : nullptr;
+}
+
+const QCursor* cursorOf(HCURSOR cursor) {
+    auto* c = handleAs<CursorObject>(cursor, HandleKind::Cursor);
+    return c ? &c->cursor : nullptr;
+}
+
+} // namespace win::detail
+
+namespace win {
+using namespace detail;
+
+HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
+    if (!IS_INTRESOURCE(name)) return 0;
+    const UINT id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
+    const ImageResource* r = instance ? findImage(instance, ImageKind::Icon, id) : nullptr;
+    if (!r) return 0;
+    backend::ensureApplication();
+    auto* icon = new IconObject{toImage(*r)};
+    const HICON h = allocHandle(HandleKind::Icon, icon);
+    if (!h) delete icon;
+    return h;
+}
+
+BOOL DestroyIcon(HICON icon) {
+    auto* i = handleAs<IconObject>(icon, HandleKind::Icon);
+    if (!i) return FALSE;
+    delete i;
+    freeHandle(icon);
+    return TRUE;
+}
+
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
+    if (!IS_INTRESOURCE(name)) return 0;
+    backend::ensureApplication();
+    const UINT id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
+    QCursor cursor;
+    if (!instance) {
+        if (name == IDC_ARROW) cursor = QCursor(Qt::ArrowCursor);
+        else if (name == IDC_WAIT) cursor = QCursor(Qt::WaitCursor);
+        else return 0;
+    } else {
+        const ImageResource* r = findImage(instance, ImageKind::Cursor, id);
+        if (!r) return 0;
+        cursor = QCursor(QPixmap::fromImage(toImage(*r)), r->hotX, r->hotY);
+    }
+    auto* c = new CursorObject{cursor};
+    const HCURSOR h = allocHandle(HandleKind::Cursor, c);
+    if (!h) delete c;
+    return h;
+}
+
+} // namespace win

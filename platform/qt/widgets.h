@@ -1,0 +1,52 @@
+// The Qt side of windows: one widget per window, and the built-in control kinds.
+#pragma once
+
+#include "core/window_table.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace win::detail {
+
+// The widget of a window of a registered class: input becomes posted messages, and painting goes
+// through WM_PAINT into a surface of its own, so GetDC can draw outside the paint event too.
+class WindowWidget : public QWidget {
+  public:
+    WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags);
+    HWND hwnd() const { return hwnd_; }
+    QImage& surface();
+    void markDirty(const QRect& area);
+    bool takeDirty(QRect* area);
+    bool programMove = false; // geometry being set by the program, not by the user
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void keyReleaseEvent(QKeyEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    void moveEvent(QMoveEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void changeEvent(QEvent*) override;
+
+  private:
+    HWND hwnd_;
+    QImage surface_;
+    QRect dirty_;
+  };
+
+using ControlFactory = QWidget* (*)(Window& w, QWidget* parent);
+void registerControl(const char* className, WNDPROC proc, ControlFactory factory);
+void registerBuiltInControls();
+
+QWidget* widgetOf(HWND hwnd);
+HWND windowOfWidget(const QWidget* widget); // the window a widget (or one of its parents) belongs to
+// WM_COMMAND to the control's parent with the control's id and the notification code.
+void notifyParent(HWND control, WORD code);
+// Virtual-key code of a Qt key event, 0 when it has none.
+UINT virtualKeyOf(int qtKey, const QString& text);
+
+} // namespace win::detail

@@ -1,0 +1,352 @@
+#include "qt/widgets.h"
+
+#include "core/backend.h"
+#include "qt/gdi_objects.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <map>
+#include <string>
+
+namespace win::detail {
+namespace {
+
+struct ControlKind {
+    ControlFactory factory;
+};
+
+std::map<std::string, ControlKind>& controlKinds() {
+    static std::map<std::string, ControlKind> all;
+    return all;
+}
+
+constexpr const char* hwndProperty = "win.hwnd";
+
+WPARAM mouseKeys(const QMouseEvent* e) {
+    WPARAM k = 0;
+    if (e->buttons() & Qt::LeftButton) k |= 0x0001;
+    if (e->buttons() & Qt::RightButton) k |= 0x0002;
+    if (e->modifiers() & Qt::ShiftModifier) k |= 0x0004;
+    if (e->modifiers() & Qt::ControlModifier) k |= 0x0008;
+    if (e->buttons() & Qt::MiddleButton) k |= 0x0010;
+    return k;
+}
+
+LPARAM pointParam(const QPoint& p) {
+    return MAKELONG(static_cast<WORD>(static_cast<std::int16_t>(p.x())),
+                    static_cast<WORD>(static_cast<std::int16_t>(p.y())));
+}
+
+UINT buttonMessage(Qt::MouseButton b, bool down) {
+    switch (b) {
+    case Qt::RightButton:
+        return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case Qt::MiddleButton:
+        return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default:
+        return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    }
+}
+
+LPARAM keyParam(const QKeyEvent* e, bool up) {
+    LPARAM lp = 1 | (static_cast<LPARAM>(e->nativeScanCode() & 0xFF) << 16);
+    if (up) lp |= static_cast<LPARAM>(0xC0000000u);
+    return lp;
+}
+
+QRect toQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+} // namespace
+
+WindowWidget::WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), hwnd_(hwnd) {
+    setProperty(hwndProperty, static_cast<int>(hwnd));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QImage& WindowWidget::surface() {
+    const QSize want = size().expandedTo(QSize(1, 1));
+    if (surface_.size() != want) {
+        QImage grown(want, QImage::Format_ARGB32_Premultiplied);
+        grown.fill(Qt::white);
+        if (!surface_.isNull()) {
+            QPainter p(&grown);
+            p.drawImage(0, 0, surface_);
+        }
+        surface_ = grown;
+        dirty_ = rect();
+    }
+    return surface_;
+}
+
+void WindowWidget::markDirty(const QRect& area) {
+    dirty_ = dirty_.united(area.isNull() ? rect() : area);
+    update(area.isNull() ? rect() : area);
+}
+
+bool WindowWidget::takeDirty(QRect* area) {
+    if (dirty_.isEmpty()) return false;
+    if (area) *area = dirty_;
+    dirty_ = QRect();
+    return true;
+}
+
+void WindowWidget::paintEvent(QPaintEvent*) {
+    surface();
+    if (!dirty_.isEmpty() && findWindow(hwnd_)) SendMessage(hwnd_, WM_PAINT, 0, 0);
+    QPainter p(this);
+    p.drawImage(0, 0, surface_);
+}
+
+void WindowWidget::mousePressEvent(QMouseEvent* e) {
+    PostMessage(hwnd_, buttonMessage(e->button(), true), mouseKeys(e), pointParam(e->position().toPoint()));
+}
+
+void WindowWidget::mouseReleaseEvent(QMouseEvent* e) {
+    PostMessage(hwnd_, buttonMessage(e->button(), false), mouseKeys(e), pointParam(e->position().toPoint()));
+}
+
+void WindowWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    Window* w = findWindow(hwnd_);
+    const bool wantsDouble = w && (w->classStyle & CS_DBLCLKS) && e->button() == Qt::LeftButton;
+    PostMessage(hwnd_, wantsDouble ? WM_LBUTTONDBLCLK : buttonMessage(e->button(), true), mouseKeys(e),
+                pointParam(e->position().toPoint()));
+}
+
+void WindowWidget::mouseMoveEvent(QMouseEvent* e) {
+    PostMessage(hwnd_, WM_MOUSEMOVE, mouseKeys(e), pointParam(e->position().toPoint()));
+}
+
+void WindowWidget::keyPressEvent(QKeyEvent* e) {
+    const UINT vk = virtualKeyOf(e->key(), e->text());
+    if (!vk) return QWidget::keyPressEvent(e);
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    PostMessage(hwnd_, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, keyParam(e, false));
+}
+
+void WindowWidget::keyReleaseEvent(QKeyEvent* e) {
+    if (e->isAutoRepeat()) return;
+    const UINT vk = virtualKeyOf(e->key(), e->text());
+    if (!vk) return QWidget::keyReleaseEvent(e);
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    PostMessage(hwnd_, alt ? WM_SYSKEYUP : WM_KEYUP, vk, keyParam(e, true));
+}
+
+void WindowWidget::closeEvent(QCloseEvent* e) {
+    // The window decides: its WM_CLOSE handler destroys it or keeps it.
+    e->ignore();
+    if (findWindow(hwnd_)) SendMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void WindowWidget::moveEvent(QMoveEvent*) {
+    Window* w = findWindow(hwnd_);
+    if (!w || programMove || isChild(*w)) return;
+    const RECT in = nonClientInsets(w->style);
+    const int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
+    const QPoint client = geometry().topLeft();
+    w->rect = RECT{client.x() - in.left, client.y() - in.top, client.x() - in.left + width,
+                   client.y() - in.top + height};
+    SendMessage(hwnd_, WM_MOVE, 0, pointParam(client));
+}
+
+void WindowWidget::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    if (findWindow(hwnd_)) SendMessage(hwnd_, WM_SETFOCUS, 0, 0);
+}
+
+void WindowWidget::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isWindow() && findWindow(hwnd_))
+        SendMessage(hwnd_, WM_ACTIVATE, isActiveWindow() ? 1 : 0, 0);
+}
+
+void registerControl(const char* className, WNDPROC proc, ControlFactory factory) {
+    registerBuiltInClass(className, proc);
+    std::string key(className);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    controlKinds()[key] = ControlKind{factory};
+}
+
+QWidget* widgetOf(HWND hwnd) {
+    Window* w = findWindow(hwnd);
+    return w ? static_cast<QWidget*>(w->widget) : nullptr;
+}
+
+HWND windowOfWidget(const QWidget* widget) {
+    for (const QWidget* q = widget; q; q = q->parentWidget()) {
+        const QVariant v = q->property(hwndProperty);
+        if (v.isValid()) return static_cast<HWND>(v.toInt());
+    }
+    return 0;
+}
+
+void notifyParent(HWND control, WORD code) {
+    Window* w = findWindow(control);
+    if (!w || !w->parent) return;
+    SendMessage(w->parent, WM_COMMAND, static_cast<WPARAM>(w->id), MAKELONG(control, code));
+}
+
+UINT virtualKeyOf(int key, const QString& text) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<UINT>('A' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<UINT>('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<UINT>(VK_F1 + (key - Qt::Key_F1));
+    switch (key) {
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    // The punctuation keys of a German keyboard, by the codes its layout gives them.
+    case Qt::Key_Comma: case Qt::Key_Semicolon: return 188;
+    case Qt::Key_Period: case Qt::Key_Colon: return 190;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return 189;
+    case Qt::Key_Plus: case Qt::Key_Asterisk: return 187;
+    case Qt::Key_NumberSign: case Qt::Key_Apostrophe: return 191;
+    case Qt::Key_Less: case Qt::Key_Greater: case Qt::Key_Bar: return 226;
+    case Qt::Key_ssharp: case Qt::Key_Question: return 219;
+    case Qt::Key_Udiaeresis: return 186;
+    case Qt::Key_Odiaeresis: return 192;
+    case Qt::Key_Adiaeresis: return 222;
+    case Qt::Key_Dead_Acute: case Qt::Key_Dead_Grave: return 221;
+    case Qt::Key_Dead_Circumflex: case Qt::Key_AsciiCircum: return 220;
+    default: break;
+    }
+    (void)text;
+    return 0;
+}
+
+} // namespace win::detail
+
+namespace win::detail::backend {
+
+void createWidget(Window& w) {
+    QWidget* parentWidget = nullptr;
+    if (isChild(w)) parentWidget = widgetOf(w.parent);
+    else if (w.parent) parentWidget = widgetOf(w.parent); // owner: stays above it
+
+    std::string key = w.className;
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    QWidget* q = nullptr;
+    if (auto it = controlKinds().find(key); it != controlKinds().end()) {
+        q = it->second.factory(w, parentWidget);
+        q->setProperty(hwndProperty, static_cast<int>(w.handle));
+    } else {
+        Qt::WindowFlags flags;
+        if (!isChild(w)) {
+            flags = Qt::Window;
+            if ((w.style & WS_CAPTION) == WS_CAPTION) {
+                flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+                if (w.style & WS_SYSMENU) flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+                if (w.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+            } else {
+                flags |= Qt::FramelessWindowHint;
+                if (w.parent) flags |= Qt::Tool;
+            }
+        }
+        q = new WindowWidget(w.handle, parentWidget, flags);
+    }
+    w.widget = q;
+    if (!isChild(w)) q->setWindowTitle(QString::fromUtf8(w.text.c_str()));
+    q->setEnabled(w.enabled);
+    applyGeometry(w);
+}
+
+void destroyWidget(Window& w) {
+    auto* q = static_cast<QWidget*>(w.widget);
+    w.widget = nullptr;
+    if (!q) return;
+    q->hide();
+    // Children of this window are gone already; Qt must not delete them a second time.
+    q->setProperty(hwndProperty, QVariant());
+    q->deleteLater();
+}
+
+void applyVisible(Window& w) {
+    if (auto* q = static_cast<QWidget*>(w.widget)) q->setVisible(w.visible);
+}
+
+void applyGeometry(Window& w) {
+    auto* q = static_cast<QWidget*>(w.widget);
+    if (!q) return;
+    auto* ww = dynamic_cast<WindowWidget*>(q);
+    if (ww) ww->programMove = true;
+    if (isChild(w)) {
+        q->setGeometry(toQRect(w.rect));
+    } else {
+        const RECT in = nonClientInsets(w.style);
+        const QRect client(w.rect.left + in.left, w.rect.top + in.top,
+                           std::max(1, w.rect.right - w.rect.left - in.left - in.right),
+                           std::max(1, w.rect.bottom - w.rect.top - in.top - in.bottom));
+        q->setGeometry(client);
+        if (!(w.style & WS_THICKFRAME)) q->setFixedSize(client.size());
+    }
+    if (ww) ww->programMove = false;
+}
+
+void applyText(Window& w) {
+    auto* q = static_cast<QWidget*>(w.widget);
+    if (q && !isChild(w)) q->setWindowTitle(QString::fromUtf8(w.text.c_str()));
+}
+
+void applyEnabled(Window& w) {
+    if (auto* q = static_cast<QWidget*>(w.widget)) q->setEnabled(w.enabled);
+}
+
+void applyFont(Window& w) {
+    auto* q = static_cast<QWidget*>(w.widget);
+    if (!q) return;
+    if (const QFont* f = fontOf(w.font)) q->setFont(*f);
+}
+
+void invalidate(Window& w, const RECT* rect) {
+    auto* q = static_cast<QWidget*>(w.widget);
+    if (!q) return;
+    if (auto* ww = dynamic_cast<WindowWidget*>(q)) ww->markDirty(rect ? toQRect(*rect) : QRect());
+    else q->update();
+}
+
+void updateNow(Window& w) {
+    if (auto* q = static_cast<QWidget*>(w.widget)) q->repaint();
+}
+
+POINT clientOrigin(const Window& w) {
+    auto* q = static_cast<QWidget*>(w.widget);
+    if (!q) return POINT{w.rect.left, w.rect.top};
+    const QPoint p = q->mapToGlobal(QPoint(0, 0));
+    return POINT{p.x(), p.y()};
+}
+
+void setFocus(Window& w) {
+    if (auto* q = static_cast<QWidget*>(w.widget)) q->setFocus(Qt::OtherFocusReason);
+}
+
+HWND focusWindow() { return windowOfWidget(QApplication::focusWidget()); }
+
+HWND activeWindow() { return windowOfWidget(QApplication::activeWindow()); }
+
+void setCapture(Window* w) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    if (w)
+        if (auto* q = static_cast<QWidget*>(w->widget); q && q->isVisible()) q->grabMouse();
+}
+
+} // namespace win::detail::backend

@@ -1,0 +1,99 @@
+// A user's hands: input arrives as the toolkit would deliver it, through the message queue.
+#include "core/backend.h"
+#include "core/window_table.h"
+#include "qt/widgets.h"
+#include "win/testing.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace win::detail {
+void userSelectListItem(HWND hwnd, int index, bool doubleClick);
+}
+
+namespace win::testing {
+namespace {
+
+LPARAM point(int x, int y) {
+    return MAKELONG(static_cast<WORD>(static_cast<std::int16_t>(x)), static_cast<WORD>(static_cast<std::int16_t>(y)));
+}
+
+UINT buttonMessage(int button, bool down) {
+    if (button == 1) return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    if (button == 2) return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+}
+
+// The window that gets mouse input at that point: the capturing window if there is one.
+HWND mouseTarget(HWND hwnd, int* x, int* y) {
+    const HWND capture = GetCapture();
+    if (!capture || capture == hwnd) return hwnd;
+    POINT p{*x, *y};
+    ClientToScreen(hwnd, &p);
+    ScreenToClient(capture, &p);
+    *x = p.x;
+    *y = p.y;
+    return capture;
+}
+
+} // namespace
+
+void chooseItem(HWND listOrCombo, int index) {
+    detail::userSelectListItem(listOrCombo, index, false);
+    pumpMessages();
+}
+
+void doubleClickItem(HWND list, int index) {
+    detail::userSelectListItem(list, index, true);
+    pumpMessages();
+}
+
+void keyDown(HWND hwnd, UINT virtualKey) {
+    PostMessage(hwnd, WM_KEYDOWN, virtualKey, 1);
+    pumpMessages();
+}
+
+void keyUp(HWND hwnd, UINT virtualKey) {
+    PostMessage(hwnd, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+    pumpMessages();
+}
+
+void mouseDown(HWND hwnd, int x, int y, int button) {
+    const HWND target = mouseTarget(hwnd, &x, &y);
+    const WPARAM keys = button == 1 ? 0x0002 : button == 2 ? 0x0010 : 0x0001;
+    PostMessage(target, buttonMessage(button, true), keys, point(x, y));
+    pumpMessages();
+}
+
+void mouseMove(HWND hwnd, int x, int y) {
+    const HWND target = mouseTarget(hwnd, &x, &y);
+    PostMessage(target, WM_MOUSEMOVE, 0, point(x, y));
+    pumpMessages();
+}
+
+void mouseUp(HWND hwnd, int x, int y, int button) {
+    const HWND target = mouseTarget(hwnd, &x, &y);
+    PostMessage(target, buttonMessage(button, false), 0, point(x, y));
+    pumpMessages();
+}
+
+void pumpMessages() {
+    detail::backend::ensureApplication();
+    MSG msg;
+    for (int round = 0; round < 10000; ++round) {
+        detail::backend::processPendingEvents();
+        if (!PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) || msg.message == WM_QUIT) return;
+        PeekMessage(&msg, 0, 0, 0, PM_REMOVE);
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+bool saveScreenshot(HWND hwnd, const std::string& pngPath) {
+    QWidget* q = detail::widgetOf(hwnd);
+    if (!q) return false;
+    detail::backend::processPendingEvents();
+    return q->grab().toImage().save(QString::fromStdString(pngPath), "PNG");
+}
+
+} // namespace win::testing
