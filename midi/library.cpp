@@ -1,0 +1,22 @@
+#include "library.h"
+#include "resources/strings.h"
+
+#include <win/kernel.h>
+
+namespace kxmidi {
+
+namespace {
+
+// Runs while the library is being loaded: the platform below it is initialised by then, and
+// nothing in the library asks for a resource before this.
+win::HINSTANCE loadLibrary() {
+    const win::HINSTANCE instance = win::moduleInstance("kxmidi");
+    registerLibraryStrings(instance);
+    return instance;
+}
+
+} // namespace
+
+const win::HINSTANCE libInstance = loadLibrary();
+
+} // namespace kxmidi

@@ -1,0 +1,111 @@
+#include "kxmidi/midi_output.h"
+#include "midi_texts.h"
+
+#include <win/bwcc.h>
+#include <win/kernel.h>
+#include <win/mmsystem.h>
+#include <win/user.h>
+
+#include <new>
+
+namespace {
+
+constexpr win::UINT sharedMoveable = win::GMEM_MOVEABLE | win::GMEM_DDESHARE;
+
+int tellNoOutput(win::HWND hwnd) {
+    return win::BWCCMessageBox(hwnd, kxmidi::noOutputText, kxmidi::errorCaption,
+                               win::MB_OK | win::MB_ICONEXCLAMATION);
+}
+
+// One movable, shareable block, locked for the length of a call.
+struct LockedBlock {
+    win::HGLOBAL handle = 0;
+    void* address = nullptr;
+};
+
+bool allocLocked(LockedBlock& block, win::DWORD bytes) {
+    block.handle = win::GlobalAlloc(sharedMoveable, bytes);
+    if (block.handle == 0) return false;
+    block.address = win::GlobalLock(block.handle);
+    return block.address != nullptr;
+}
+
+void release(LockedBlock& block) {
+    if (block.handle == 0) return;
+    if (block.address != nullptr) win::GlobalUnlock(block.handle);
+    win::GlobalFree(block.handle);
+    block = {};
+}
+
+} // namespace
+
+extern "C" {
+
+win::UINT midiSend(win::HWND hwnd, win::HMIDIOUT hOut, unsigned char status, unsigned char data1,
+                   unsigned char data2) {
+    if (hOut == 0) {
+        tellNoOutput(hwnd);
+        return 0;
+    }
+    const win::DWORD packed = static_cast<win::DWORD>(status) |
+                              (static_cast<win::DWORD>(data1) << 8) |
+                              (static_cast<win::DWORD>(data2) << 16);
+    const win::MMRESULT result = win::midiOutShortMsg(hOut, packed);
+    if (result != win::MMSYSERR_NOERROR) midiError(hwnd, result);
+    return result;
+}
+
+win::UINT midiSendSX(win::HWND hwnd, win::HMIDIOUT hOut, const signed char* data,
+                     win::UINT length) {
+    if (hOut == 0) {
+        tellNoOutput(hwnd);
+        return 0;
+    }
+    // An empty or missing block has nothing to send; the result is the same 0 as for a failure.
+    if (data == nullptr || length == 0) return 0;
+
+    LockedBlock headerBlock;
+    LockedBlock dataBlock;
+    // Without memory nothing is sent; there is no text for this, and the caller sees the 0.
+    if (!allocLocked(headerBlock, sizeof(win::MIDIHDR)) || !allocLocked(dataBlock, length)) {
+        release(dataBlock);
+        release(headerBlock);
+        return 0;
+    }
+
+    char* copy = static_cast<char*>(dataBlock.address);
+    for (win::UINT i = 0; i < length; ++i)
+        copy[i] = static_cast<char>(data[i]);
+
+    auto* header = new (headerBlock.address) win::MIDIHDR{};
+    header->lpData = copy;
+    header->dwBufferLength = length;
+    header->dwFlags = 0;
+
+    constexpr win::UINT headerSize = sizeof(win::MIDIHDR);
+    win::UINT sent = 0;
+    win::MMRESULT result = win::midiOutPrepareHeader(hOut, header, headerSize);
+    if (result != win::MMSYSERR_NOERROR) {
+        midiError(hwnd, result);
+    } else {
+        result = win::midiOutLongMsg(hOut, header, headerSize);
+        if (result != win::MMSYSERR_NOERROR) {
+            midiError(hwnd, result);
+            win::midiOutUnprepareHeader(hOut, header, headerSize);
+        } else {
+            // The platform sleeps a short slice before each STILLPLAYING answer, so this wait
+            // paces itself to the cable instead of spinning a core. Whatever else it answers
+            // ends the wait and is not the caller's concern: the block has left.
+            while (win::midiOutUnprepareHeader(hOut, header, headerSize) ==
+                   win::MIDIERR_STILLPLAYING) {
+            }
+            sent = length;
+        }
+    }
+
+    release(dataBlock);
+    release(headerBlock);
+    return sent;
+}
+
+} // extern "C"
