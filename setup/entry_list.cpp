@@ -1,0 +1,245 @@
+#include "entry_list.h"
+
+#include "editor_state.h"
+#include "instance.h"
+
+#include <win/user.h>
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+bool isSet(const SettingEntry& e, int index) {
+    return e.values[index] != notSet;
+}
+
+std::string label(int kind) {
+    char text[32] = {};
+    if (kind < 0 ||
+        win::LoadString(programInstance(), static_cast<win::UINT>(kind), text, sizeof text) <= 0) {
+        return {};
+    }
+    return text;
+}
+
+void appendChannelRow(std::string& row, const SettingEntry& e) {
+    const int ch = e.values[slot::channel];
+    if (ch < 10) row += "  ";
+    row += std::to_string(ch);
+    row += "    ";
+    if (e.values[slot::resetControllers] == 0) row += 'Z';
+    if (e.values[slot::activatable] == 0) row += 'A';
+    row += '\t';
+    if (isSet(e, slot::pitchBendRange)) row += "Ptch   ";
+    if (isSet(e, slot::modLfoRate) || isSet(e, slot::modLfoPitch)) row += "Mod   ";
+    if (isSet(e, slot::cafTvfCutoff) || isSet(e, slot::cafLfoRate) ||
+        isSet(e, slot::cafAmplitude) || isSet(e, slot::cafLfoPitch)) {
+        row += "ChA   ";
+    }
+    if (isSet(e, slot::coarseTune) || isSet(e, slot::fineTune)) row += "St";
+}
+
+void appendDrumRow(std::string& row, const SettingEntry& e) {
+    const int n = e.values[slot::note];
+    row += "    ";
+    if (n < 10) row += "  ";
+    if (n < 100) row += "  ";
+    row += std::to_string(n);
+    row += '\t';
+    if (isSet(e, slot::drumPitch)) row += "Ptch   ";
+    if (isSet(e, slot::drumPan)) row += "Bal   ";
+    if (isSet(e, slot::drumReverbSend)) row += "Hll   ";
+    if (isSet(e, slot::drumChorusSend)) row += "Ch   ";
+    if (isSet(e, slot::drumLevel)) row += 'T';
+}
+
+void appendAssignRow(std::string& row, const SettingEntry& e) {
+    if (!isSet(e, 0) || voiceReserve(e.values[0]) == noReservation) return;
+    for (int i = 0; i < slotCount; ++i) {
+        if (i > 0) row += ',';
+        row += std::to_string(voiceReserve(e.values[i]));
+    }
+}
+
+void appendTuningRow(std::string& row, const SettingEntry& e) {
+    row += '\t';
+    if (isSet(e, slot::keyShift)) {
+        row += "Pitch: " + std::to_string(e.values[slot::keyShift] - 64);
+        row += '\t';
+    }
+    if (isSet(e, slot::masterTune))
+        row += "fein: " + std::to_string(e.values[slot::masterTune] - 1024);
+}
+
+void appendReverbRow(std::string& row, const SettingEntry& e) {
+    // Shorter than the dialog's type names, to keep the row narrow.
+    static constexpr const char* typeNames[] = {"Raum 1",  "Raum 2", "Raum 3", "Halle 1",
+                                                "Halle 2", "Ebene",  "Echo",   "Echo(B)"};
+    const int type = e.values[slot::reverbType];
+    if (type >= 0 && type < 8) row += typeNames[type];
+    static constexpr struct {
+        int slot;
+        char letter;
+    } shown[] = {{slot::reverbLevel, 'L'},
+                 {slot::reverbTime, 'Z'},
+                 {slot::reverbDelayTime, 'E'},
+                 {slot::reverbFeedback, 'F'}};
+    for (const auto& s : shown) {
+        if (!isSet(e, s.slot)) continue;
+        row += ", ";
+        row += s.letter;
+        row += std::to_string(e.values[s.slot]);
+    }
+}
+
+void appendChorusRow(std::string& row, const SettingEntry& e) {
+    static constexpr struct {
+        int slot;
+        char letter;
+    } shown[] = {{slot::chorusLevel, 'L'},
+                 {slot::chorusFeedback, 'F'},
+                 {slot::chorusDelay, 'E'},
+                 {slot::chorusRate, 'R'},
+                 {slot::chorusDepth, 'G'}};
+    bool first = true;
+    for (const auto& s : shown) {
+        if (!isSet(e, s.slot)) continue;
+        if (!first) row += ", ";
+        first = false;
+        row += s.letter;
+        row += std::to_string(e.values[s.slot]);
+    }
+}
+
+void redrawList() {
+    win::SendMessage(editor.listBox, win::WM_SETREDRAW, win::TRUE, 0);
+    win::InvalidateRect(editor.listBox, nullptr, win::TRUE);
+    win::UpdateWindow(editor.listBox);
+}
+
+win::LPARAM textParam(const char* text) {
+    return reinterpret_cast<win::LPARAM>(text);
+}
+
+// The key a channel or drum row shows: the number at its first digit, of at most three digits.
+int rowKey(const char* row) {
+    const char* digit = row;
+    while (*digit != '\0' && !std::isdigit(static_cast<unsigned char>(*digit)))
+        ++digit;
+    int key = 0;
+    for (int i = 0; i < 3 && std::isdigit(static_cast<unsigned char>(digit[i])); ++i) {
+        key = key * 10 + (digit[i] - '0');
+    }
+    return key;
+}
+
+} // namespace
+
+std::string rowText(const SettingEntry* entry) {
+    if (entry == nullptr) return {};
+    std::string row = label(entry->kind);
+    row += '\t';
+    switch (entry->kind) {
+    case kindChannel:
+        appendChannelRow(row, *entry);
+        break;
+    case kindDrum:
+        appendDrumRow(row, *entry);
+        break;
+    case kindAssign:
+        appendAssignRow(row, *entry);
+        break;
+    case kindTuning:
+        appendTuningRow(row, *entry);
+        break;
+    case kindReverb:
+        appendReverbRow(row, *entry);
+        break;
+    case kindChorus:
+        appendChorusRow(row, *entry);
+        break;
+    default:
+        break;
+    }
+    return row;
+}
+
+void insertEntry(SettingEntry* entry) {
+    if (entry == nullptr) return;
+    entry->next = editor.entryList;
+    editor.entryList = entry;
+    const std::string row = rowText(entry);
+    const win::LRESULT index =
+        win::SendMessage(editor.listBox, win::LB_ADDSTRING, 0, textParam(row.c_str()));
+    win::SendMessage(editor.listBox, win::LB_SETCURSEL, static_cast<win::WPARAM>(index), 0);
+    redrawList();
+}
+
+SettingEntry* findEqual(const SettingEntry* entry) {
+    if (entry == nullptr) return nullptr;
+    for (SettingEntry* e = editor.entryList; e != nullptr; e = e->next) {
+        if (equalEntries(*e, *entry)) return e;
+    }
+    return nullptr;
+}
+
+SettingEntry* entryForRow(int index) {
+    if (index < 0) return nullptr;
+    const win::LRESULT length =
+        win::SendMessage(editor.listBox, win::LB_GETTEXTLEN, static_cast<win::WPARAM>(index), 0);
+    char row[256] = {};
+    // A row this long was not made by rowText, so it shows no entry; the check also keeps the
+    // text inside the buffer.
+    if (length < 0 || length >= static_cast<win::LRESULT>(sizeof row)) return nullptr;
+    if (win::SendMessage(editor.listBox, win::LB_GETTEXT, static_cast<win::WPARAM>(index),
+                         textParam(row)) == win::LB_ERR) {
+        return nullptr;
+    }
+
+    SettingEntry probe;
+    for (int kind = kindChannel; kind <= kindChorus; ++kind) {
+        const std::string name = label(kind);
+        if (!name.empty() && std::strncmp(row, name.c_str(), name.size()) == 0) {
+            probe.kind = static_cast<std::int16_t>(kind);
+            break;
+        }
+    }
+    if (probe.kind == kindBlank) return nullptr;
+    if (probe.kind == kindChannel || probe.kind == kindDrum) {
+        probe.values[15] = static_cast<std::int16_t>(rowKey(row));
+    }
+    return findEqual(&probe);
+}
+
+void removeEntry(SettingEntry* entry) {
+    if (entry == nullptr) return;
+    SettingEntry** link = &editor.entryList;
+    while (*link != nullptr && *link != entry)
+        link = &(*link)->next;
+    if (*link == nullptr) return;
+    *link = entry->next;
+
+    const std::string row = rowText(entry);
+    const win::LRESULT found = win::SendMessage(
+        editor.listBox, win::LB_FINDSTRING, static_cast<win::WPARAM>(-1), textParam(row.c_str()));
+    if (found != win::LB_ERR) {
+        win::SendMessage(editor.listBox, win::LB_DELETESTRING, static_cast<win::WPARAM>(found), 0);
+    }
+    const win::LRESULT select = found - 1 < 0 ? 0 : found - 1;
+    win::SendMessage(editor.listBox, win::LB_SETCURSEL, static_cast<win::WPARAM>(select), 0);
+    delete entry;
+}
+
+void clearEntries() {
+    SettingEntry* e = editor.entryList;
+    while (e != nullptr) {
+        SettingEntry* next = e->next;
+        delete e;
+        e = next;
+    }
+    editor.entryList = nullptr;
+    win::SendMessage(editor.listBox, win::LB_RESETCONTENT, 0, 0);
+    redrawList();
+    editor.listSaved = 1;
+}

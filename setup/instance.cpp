@@ -1,0 +1,13 @@
+#include "instance.h"
+#include "resources/strings.h"
+
+#include <win/kernel.h>
+
+win::HINSTANCE programInstance() {
+    static const win::HINSTANCE instance = [] {
+        const win::HINSTANCE made = win::moduleInstance("orvialst");
+        registerSetupStrings(made);
+        return made;
+    }();
+    return instance;
+}

@@ -1,0 +1,8 @@
+// The program's instance handle, under which its resources live.
+#pragma once
+
+#include <win/types.h>
+
+// Made on first use, with the string table registered, so every resource is there before the
+// first LoadString.
+win::HINSTANCE programInstance();

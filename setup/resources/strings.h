@@ -1,0 +1,11 @@
+// The setup editor's string table: drum note names 27..88, row labels 100..105 (one per entry
+// kind) and reverb type names 200..207.
+#pragma once
+
+#include <win/kernel.h>
+
+inline constexpr int firstDrumNote = 27;
+inline constexpr int lastDrumNote = 88;
+inline constexpr int reverbTypeNames = 200; // + type 0..7
+
+void registerSetupStrings(win::HINSTANCE instance);
