@@ -1,0 +1,121 @@
+#include "win/testing.h"
+#include "win/user.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace win;
+
+namespace {
+
+LRESULT parentProc(HWND h, UINT m, WPARAM w, LPARAM l);
+std::vector<std::pair<int, int>> notifications; // (control id, code)
+
+LRESULT parentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMAND) notifications.emplace_back(w, HIWORD(l));
+    return DefWindowProc(h, m, w, l);
+}
+
+class ListBoxTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WNDCLASS wc;
+        wc.lpfnWndProc = parentProc;
+        wc.lpszClassName = "ListBoxTestParent";
+        RegisterClass(&wc); // a second registration fails; the first one stays
+        parent = CreateWindow("ListBoxTestParent", "Test", WS_OVERLAPPED | WS_CAPTION, 0, 0, 400, 300, 0, 0, 0,
+                              nullptr);
+        list = CreateWindow("LISTBOX", "Liste", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY |
+                                                    LBS_SORT | LBS_USETABSTOPS,
+                            17, 49, 314, 218, parent, 300, 0, nullptr);
+        notifications.clear();
+    }
+    void TearDown() override { DestroyWindow(parent); }
+
+    int add(const std::string& s) {
+        return static_cast<int>(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str())));
+    }
+    std::string text(int i) {
+        char buf[256] = {};
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+        return buf;
+    }
+    std::vector<std::string> rows() {
+        std::vector<std::string> out;
+        const int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) out.push_back(text(i));
+        return out;
+    }
+    int find(int start, const std::string& prefix) {
+        return static_cast<int>(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(start),
+                                            reinterpret_cast<LPARAM>(prefix.c_str())));
+    }
+
+    HWND parent = 0;
+    HWND list = 0;
+};
+
+TEST_F(ListBoxTest, sorts_rows_of_each_kind_together_ignoring_case) {
+    for (const char* row : {"Stimmen\t\tPitch: 2", "Kanal\t10    \tPtch   ", "hall\tRaum 1", "Kanäle\t",
+                            "Kanal\t  5    \tSt", "Chorus\tL64", "Drum\t      36\tT", "Drum\t      27\t", "CHORUS\tR3"})
+        add(row);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Chorus\tL64", "CHORUS\tR3", "Drum\t      27\t", "Drum\t      36\tT",
+                                                "hall\tRaum 1", "Kanal\t  5    \tSt", "Kanal\t10    \tPtch   ",
+                                                "Kanäle\t", "Stimmen\t\tPitch: 2"}));
+}
+
+TEST_F(ListBoxTest, add_returns_the_sorted_index_and_keeps_the_selection_on_its_row) {
+    EXPECT_EQ(add("b"), 0);
+    SendMessage(list, LB_SETCURSEL, 0, 0);
+    EXPECT_EQ(add("a"), 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(text(1), "b");
+    EXPECT_EQ(add("c"), 2);
+}
+
+TEST_F(ListBoxTest, findstring_is_a_case_insensitive_prefix_search_that_wraps) {
+    for (const char* row : {"Kanal\t  1", "Kanal\t  2", "Kanäle\t", "Hall\tEcho"}) add(row);
+    struct Case {
+        int start;
+        const char* prefix;
+        int expected;
+    };
+    for (const Case& c : std::vector<Case>{{-1, "kanal\t  2", 2},
+                                           {-1, "KANÄLE", 3},
+                                           {-1, "kanäle", 3},
+                                           {-1, "hall", 0},
+                                           {1, "Kanal", 2},
+                                           {2, "Kanal", 1},
+                                           {-1, "Chorus", -1},
+                                           {-1, "", 0}})
+        EXPECT_EQ(find(c.start, c.prefix), c.expected) << c.prefix << " from " << c.start;
+}
+
+TEST_F(ListBoxTest, delete_and_reset_and_out_of_range_requests) {
+    for (const char* row : {"a", "b", "c"}) add(row);
+    SendMessage(list, LB_SETCURSEL, 2, 0);
+    EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 0, 0), 2);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1); // still on "c"
+    EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 5, 0), LB_ERR);
+    EXPECT_EQ(SendMessage(list, LB_SETCURSEL, 7, 0), LB_ERR);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR);
+    char buf[8] = "x";
+    EXPECT_EQ(SendMessage(list, LB_GETTEXT, 9, reinterpret_cast<LPARAM>(buf)), LB_ERR);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR);
+}
+
+TEST_F(ListBoxTest, program_changes_do_not_notify_but_a_user_choice_does) {
+    for (const char* row : {"a", "b"}) add(row);
+    SendMessage(list, LB_SETCURSEL, 1, 0);
+    EXPECT_TRUE(notifications.empty());
+    win::testing::chooseItem(list, 0);
+    win::testing::doubleClickItem(list, 1);
+    EXPECT_EQ(notifications, (std::vector<std::pair<int, int>>{{300, LBN_SELCHANGE}, {300, LBN_SELCHANGE}, {300, LBN_DBLCLK}}));
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+}
+
+} // namespace

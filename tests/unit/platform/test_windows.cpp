@@ -1,0 +1,134 @@
+#include "win/bwcc.h"
+#include "win/kernel.h"
+#include "win/testing.h"
+#include "win/user.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace win;
+
+namespace {
+
+std::vector<std::pair<HWND, UINT>> seen;
+
+LRESULT recordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_CREATE || m == WM_DESTROY || m == WM_USER + 7 || m == WM_CLOSE) seen.emplace_back(h, m);
+    if (m == WM_USER + 7) return static_cast<LRESULT>(w) * 2 + l;
+    return DefWindowProc(h, m, w, l);
+}
+
+HWND makeWindow(HWND parent = 0, DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = recordingProc;
+    wc.lpszClassName = "WindowsTest";
+    RegisterClass(&wc);
+    if (parent) style = WS_CHILD;
+    return CreateWindow("WindowsTest", "Titel", style, 10, 20, 501, 20 + 279, parent, parent ? 42 : 0, 0, nullptr);
+}
+
+TEST(Windows, register_class_twice_fails_and_unknown_classes_create_nothing) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = recordingProc;
+    wc.lpszClassName = "TwiceTest";
+    EXPECT_NE(RegisterClass(&wc), 0);
+    EXPECT_EQ(RegisterClass(&wc), 0);
+    EXPECT_EQ(CreateWindow("NoSuchClass", "", 0, 0, 0, 10, 10, 0, 0, 0, nullptr), 0);
+}
+
+TEST(Windows, send_calls_at_once_post_waits_for_the_loop_and_quit_ends_it) {
+    seen.clear();
+    const HWND w = makeWindow();
+    ASSERT_NE(w, 0);
+    EXPECT_EQ(SendMessage(w, WM_USER + 7, 3, 1), 7);
+    PostMessage(w, WM_USER + 7, 1, 0);
+    PostMessage(w, WM_USER + 7, 2, 0);
+    PostQuitMessage(5);
+    EXPECT_EQ(seen.size(), 2u); // WM_CREATE and the sent message
+    MSG msg;
+    int dispatched = 0;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        DispatchMessage(&msg);
+        ++dispatched;
+    }
+    EXPECT_EQ(dispatched, 2); // both posted messages come before the quit message
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 5);
+    DestroyWindow(w);
+}
+
+TEST(Windows, destroying_a_window_destroys_its_children_and_frees_the_handles) {
+    seen.clear();
+    const HWND top = makeWindow();
+    const HWND child = makeWindow(top);
+    EXPECT_EQ(GetParent(child), top);
+    EXPECT_EQ(GetDlgItem(top, 42), child);
+    EXPECT_EQ(GetDlgCtrlID(child), 42);
+    SendMessage(top, WM_CLOSE, 0, 0); // the default closes by destroying
+    EXPECT_FALSE(IsWindow(top));
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_EQ(SendMessage(child, WM_USER + 7, 1, 1), 0);
+    const std::vector<std::pair<HWND, UINT>> expected{{top, WM_CREATE}, {child, WM_CREATE}, {top, WM_CLOSE},
+                                                       {top, WM_DESTROY}, {child, WM_DESTROY}};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST(Windows, a_captioned_window_has_its_frame_outside_the_client_area) {
+    const HWND w = makeWindow();
+    RECT client, frame;
+    GetClientRect(w, &client);
+    GetWindowRect(w, &frame);
+    EXPECT_EQ(frame.right - frame.left, 501);
+    EXPECT_EQ(frame.bottom - frame.top, GetSystemMetrics(SM_CYCAPTION) + 279);
+    EXPECT_EQ(client.right, 501 - 2 * GetSystemMetrics(SM_CXBORDER));
+    EXPECT_EQ(client.bottom, 279 - GetSystemMetrics(SM_CYBORDER));
+    DestroyWindow(w);
+}
+
+TEST(Windows, window_text_round_trips_and_is_cut_to_the_buffer) {
+    const HWND w = makeWindow();
+    SetWindowText(w, "Schlagzeug");
+    char buf[6];
+    EXPECT_EQ(GetWindowText(w, buf, sizeof buf), 5);
+    EXPECT_STREQ(buf, "Schla");
+    EXPECT_EQ(GetWindowTextLength(w), 10);
+    DestroyWindow(w);
+}
+
+TEST(Resources, strings_belong_to_their_instance_and_are_cut_at_a_letter) {
+    const HINSTANCE a = moduleInstance("test-a");
+    const HINSTANCE b = moduleInstance("test-b");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(moduleInstance("test-a"), a);
+    registerStrings(a, {{102, "Kanäle"}});
+    char buf[64];
+    EXPECT_EQ(LoadString(a, 102, buf, sizeof buf), 7); // "ä" is two bytes
+    EXPECT_STREQ(buf, "Kanäle");
+    EXPECT_EQ(LoadString(b, 102, buf, sizeof buf), 0);
+    EXPECT_EQ(LoadString(a, 102, buf, 5), 3); // "Kan" rather than half an "ä"
+    EXPECT_STREQ(buf, "Kan");
+}
+
+TEST(Text, ansi_lower_folds_ascii_and_latin1_letters) {
+    char text[] = "KANÄLE Öl ÜBER ß ×";
+    AnsiLower(text);
+    EXPECT_STREQ(text, "kanäle öl über ß ×");
+}
+
+TEST(MessageBoxes, a_script_answers_and_records_every_box) {
+    win::testing::BoxScript boxes;
+    boxes.answer(IDNO);
+    EXPECT_EQ(BWCCMessageBox(0, "Beenden ?\n\nWirklich?", "Beenden ?", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(BWCCMessageBox(0, "Fehler!", "Fehler", MB_OK | MB_ICONEXCLAMATION), IDOK);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].text, "Beenden ?\n\nWirklich?");
+    EXPECT_EQ(boxes.shown()[0].style, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_TRUE(boxes.shown()[0].expected);
+    ASSERT_EQ(boxes.unexpected().size(), 1u);
+    EXPECT_EQ(boxes.unexpected()[0].caption, "Fehler");
+}
+
+} // namespace
