@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test (the live MIDI tests start their own
+# JACK server with the dummy driver).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/install-deps.sh"
+bash "$top/scripts/build.sh"
+ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)"
