@@ -28,6 +28,12 @@ void waitForEvents();
 void processPendingEvents();
 void wakeUp();
 
+// Dialogs: average character width and height of a font (0 = the system font), as Windows
+// measures them for dialog units; and the dialog keys of a control's widget (Tab, Enter, Escape),
+// which go to the dialog manager instead of the toolkit.
+POINT fontBaseUnits(HFONT font);
+void adoptDialogControl(Window& control);
+
 int screenWidth();
 int screenHeight();
 POINT cursorPos();

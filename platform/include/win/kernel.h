@@ -4,6 +4,7 @@
 #include "win/types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <utility>
 
@@ -19,6 +20,10 @@ struct StringResource {
 // Registers a string table under an instance; LoadString reads from it.
 void registerStrings(HINSTANCE instance, std::initializer_list<StringResource> strings);
 void registerStrings(HINSTANCE instance, const StringResource* strings, std::size_t count);
+
+// Registers a bitmap resource (pixels row by row from the top, 0xAARRGGBB) under an instance;
+// bitmap buttons of class "BorBtn" take their pictures from here.
+void registerBitmap(HINSTANCE instance, UINT id, int width, int height, const std::uint32_t* argb);
 
 // Global memory.
 constexpr UINT GMEM_FIXED = 0x0000;

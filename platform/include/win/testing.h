@@ -53,10 +53,14 @@ class DialogScript {
     int pending() const;
 };
 
+// The innermost modal dialog whose loop is running, 0 when none.
+HWND modalDialog();
+
 // --- a user's hands --------------------------------------------------------------------------
 void typeText(HWND control, const std::string& text);  // replaces the text as typing would
 void click(HWND control);                              // a button, check box or radio button
 void chooseItem(HWND listOrCombo, int index);          // a user's selection, with notification
+void clickSpin(HWND scrollBar, bool up);               // one of the arrows: line up or down, end
 void doubleClickItem(HWND list, int index);
 void keyDown(HWND hwnd, UINT virtualKey);
 void keyUp(HWND hwnd, UINT virtualKey);

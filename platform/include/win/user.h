@@ -36,6 +36,7 @@ constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_VSCROLL = 0x0115;
+constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -224,6 +225,16 @@ constexpr UINT LBN_SELCHANGE = 1;
 constexpr UINT LBN_DBLCLK = 2;
 constexpr UINT CBN_SELCHANGE = 1;
 constexpr UINT CBN_DBLCLK = 2;
+constexpr UINT CBN_SETFOCUS = 3;
+constexpr UINT CBN_KILLFOCUS = 4;
+constexpr UINT CBN_EDITCHANGE = 5;
+constexpr UINT CBN_EDITUPDATE = 6;
+constexpr UINT CBN_DROPDOWN = 7;
+constexpr UINT CBN_CLOSEUP = 8;
+constexpr UINT BN_DOUBLECLICKED = 5;
+constexpr UINT EN_SETFOCUS = 0x0100;
+constexpr UINT EN_KILLFOCUS = 0x0200;
+constexpr UINT EN_MAXTEXT = 0x0501;
 
 // List box styles and messages.
 constexpr DWORD LBS_NOTIFY = 0x0001;
@@ -250,6 +261,9 @@ constexpr LRESULT LB_ERRSPACE = -2;
 constexpr DWORD CBS_DROPDOWN = 0x0002;
 constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 constexpr DWORD CBS_SORT = 0x0100;
+constexpr DWORD CBS_SIMPLE = 0x0001;
+constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
+constexpr DWORD CBS_HASSTRINGS = 0x0200;
 constexpr UINT CB_GETEDITSEL = WM_USER + 0;
 constexpr UINT CB_LIMITTEXT = WM_USER + 1;
 constexpr UINT CB_ADDSTRING = WM_USER + 3;
@@ -257,12 +271,27 @@ constexpr UINT CB_DELETESTRING = WM_USER + 4;
 constexpr UINT CB_GETCOUNT = WM_USER + 6;
 constexpr UINT CB_GETCURSEL = WM_USER + 7;
 constexpr UINT CB_GETLBTEXT = WM_USER + 8;
+constexpr UINT CB_GETLBTEXTLEN = WM_USER + 9;
+constexpr UINT CB_INSERTSTRING = WM_USER + 10;
 constexpr UINT CB_RESETCONTENT = WM_USER + 11;
 constexpr UINT CB_FINDSTRING = WM_USER + 12;
+constexpr UINT CB_SELECTSTRING = WM_USER + 13;
 constexpr UINT CB_SETCURSEL = WM_USER + 14;
+constexpr UINT CB_SETEDITSEL = WM_USER + 2;
+constexpr UINT CB_SHOWDROPDOWN = WM_USER + 15;
 constexpr LRESULT CB_ERR = -1;
+constexpr LRESULT CB_OKAY = 0;
 
 // Edit controls.
+constexpr DWORD ES_LEFT = 0x0000;
+constexpr DWORD ES_CENTER = 0x0001;
+constexpr DWORD ES_RIGHT = 0x0002;
+constexpr DWORD ES_UPPERCASE = 0x0008;
+constexpr DWORD ES_LOWERCASE = 0x0010;
+constexpr DWORD ES_PASSWORD = 0x0020;
+constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+constexpr DWORD ES_READONLY = 0x0800;
+constexpr UINT EM_GETSEL = WM_USER + 0;
 constexpr UINT EM_SETSEL = WM_USER + 1;
 constexpr UINT EM_LIMITTEXT = WM_USER + 21;
 
@@ -273,17 +302,42 @@ constexpr DWORD BS_CHECKBOX = 0x02;
 constexpr DWORD BS_AUTOCHECKBOX = 0x03;
 constexpr DWORD BS_RADIOBUTTON = 0x04;
 constexpr DWORD BS_AUTORADIOBUTTON = 0x09;
+constexpr DWORD BS_3STATE = 0x05;
+constexpr DWORD BS_AUTO3STATE = 0x06;
+constexpr DWORD BS_GROUPBOX = 0x07;
+constexpr DWORD BS_LEFTTEXT = 0x20;
 constexpr DWORD BS_OWNERDRAW = 0x0B;
 constexpr UINT BM_GETCHECK = WM_USER + 0;
 constexpr UINT BM_SETCHECK = WM_USER + 1;
+constexpr UINT BM_GETSTATE = WM_USER + 2;
+constexpr UINT BM_SETSTATE = WM_USER + 3;
+
+// Static controls.
+constexpr DWORD SS_LEFT = 0x00;
+constexpr DWORD SS_CENTER = 0x01;
+constexpr DWORD SS_RIGHT = 0x02;
+constexpr DWORD SS_BLACKRECT = 0x04;
+constexpr DWORD SS_GRAYRECT = 0x05;
+constexpr DWORD SS_WHITERECT = 0x06;
+constexpr DWORD SS_BLACKFRAME = 0x07;
+constexpr DWORD SS_GRAYFRAME = 0x08;
+constexpr DWORD SS_WHITEFRAME = 0x09;
+constexpr DWORD SS_SIMPLE = 0x0B;
+constexpr DWORD SS_LEFTNOWORDWRAP = 0x0C;
+constexpr DWORD SS_NOPREFIX = 0x80;
 
 // Scroll bars.
 constexpr DWORD SBS_VERT = 0x0001;
+constexpr DWORD SBS_HORZ = 0x0000;
 constexpr UINT SB_LINEUP = 0;
 constexpr UINT SB_LINEDOWN = 1;
+constexpr UINT SB_PAGEUP = 2;
+constexpr UINT SB_PAGEDOWN = 3;
 constexpr UINT SB_ENDSCROLL = 8;
 
 // --- dialogs --------------------------------------------------------------------------------
+constexpr DWORD DS_SETFONT = 0x40;
+constexpr DWORD DS_MODALFRAME = 0x80;
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                        LPARAM param);
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
@@ -296,6 +350,9 @@ void SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
 UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
+BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId);
+// Dialog units to pixels with the dialog's own font, rounded as MulDiv rounds.
+BOOL MapDialogRect(HWND dialog, RECT* rect);
 // Procedure instances are the procedures themselves here.
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
 void FreeProcInstance(FARPROC proc);
