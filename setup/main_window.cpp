@@ -50,13 +50,14 @@ HWND createMainWindow(HINSTANCE instance, int cmdShow) {
     wc.lpszClassName = mainClassName;
     RegisterClass(&wc); // already registered by an earlier run of this process: kept
 
-    const HWND main = CreateWindow(mainClassName, "Orvial Set-Up", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, 501, captionHeight + 279, 0, 0, instance, nullptr);
+    const HWND main = CreateWindow(
+        mainClassName, "Orvial Set-Up", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
+        CW_USEDEFAULT, 501, captionHeight + 279, 0, 0, instance, nullptr);
     if (!main) return 0;
     editor.mainWindow = main;
     editor.listBox = CreateWindow("LISTBOX", "Liste",
-                                  WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT |
-                                      LBS_USETABSTOPS,
+                                  WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY |
+                                      LBS_SORT | LBS_USETABSTOPS,
                                   17, 49, 314, 218, main, idListBox, instance, nullptr);
     listFont = createListFont();
     SendMessage(editor.listBox, WM_SETFONT, listFont, 0);

@@ -7,4 +7,5 @@
 // and list font; 0 when the window cannot be made.
 win::HWND createMainWindow(win::HINSTANCE instance, int cmdShow);
 // The main window's procedure.
-win::LRESULT mainWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+win::LRESULT mainWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
+                            win::LPARAM lParam);

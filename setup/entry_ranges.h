@@ -1,0 +1,9 @@
+// What the parameter dialogs can produce. Settings files are outside input: a record that lies
+// outside these ranges would later send or write corrupted MIDI, so it is not taken into the list.
+#pragma once
+
+#include "setting_entry.h"
+
+// True when the kind is 100..105, its key and every slot it uses hold a value its dialog can
+// store, and every slot it does not use is not set.
+bool entryInRange(const SettingEntry& entry);

@@ -1,0 +1,73 @@
+#include "file_commands.h"
+
+#include "editor_state.h"
+#include "entry_list.h"
+#include "export_files.h"
+#include "messages.h"
+#include "settings_file.h"
+
+#include <win/bwcc.h>
+#include <win/user.h>
+
+#include <cstring>
+
+namespace {
+
+void tellOpenFailed() {
+    win::BWCCMessageBox(editor.mainWindow, textOpenFailed, captionError,
+                        win::MB_OK | win::MB_ICONEXCLAMATION);
+}
+
+void includeAllKinds() {
+    for (int kind = kindChannel; kind <= kindChorus; ++kind)
+        includeKind(kind, true);
+}
+
+} // namespace
+
+void openFileCommand(const FileDialog& openDialog) {
+    int answer = win::IDNO;
+    if (editor.entryList) {
+        answer = win::BWCCMessageBox(editor.mainWindow, textAddOrReplace, captionOpen,
+                                     win::MB_YESNOCANCEL | win::MB_ICONQUESTION);
+        if (answer == win::IDCANCEL) return;
+    }
+    includeAllKinds(); // the dialog opens with every kind checked
+    if (!openDialog()) return;
+    if (answer == win::IDYES) {
+        editor.listSaved = 0;
+    } else {
+        clearEntries();
+        editor.listSaved = 1;
+    }
+    if (readSettingsFile() == 0) tellOpenFailed();
+}
+
+void saveFileCommand(const FileDialog& saveDialog) {
+    if (!editor.entryList) {
+        win::BWCCMessageBox(editor.mainWindow, textNoData, captionSave,
+                            win::MB_OK | win::MB_ICONEXCLAMATION);
+        return;
+    }
+    setDestination(toMidiFileTrack);
+    if (!saveDialog()) return;
+    const bool settingsFormat = !midiFileFormat() && destination() != toSysexFile;
+    const WriteResult result = midiFileFormat()               ? writeMidiFile()
+                               : destination() == toSysexFile ? writeSysexFile()
+                                                              : writeSettingsFile();
+    if (result == WriteResult::failed)
+        win::BWCCMessageBox(editor.mainWindow, textSaveFailed, captionError,
+                            win::MB_OK | win::MB_ICONEXCLAMATION);
+    else if (result == WriteResult::written && settingsFormat)
+        editor.listSaved = 1;
+}
+
+void readStartupFile(const std::string& commandLine) {
+    if (commandLine.empty()) return;
+    includeAllKinds();
+    // A name longer than the buffer is cut rather than written past its end.
+    const std::size_t n = std::min(commandLine.size(), sizeof editor.filePath - 1);
+    std::memcpy(editor.filePath, commandLine.data(), n);
+    editor.filePath[n] = '\0';
+    if (readSettingsFile() == 0) tellOpenFailed();
+}

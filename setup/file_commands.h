@@ -1,0 +1,19 @@
+// The open and save commands of the main window, and reading the file named at start. The
+// dialogs that choose the file, the kinds and the format are handed in, so the commands read the
+// same with or without them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Runs the open or save dialog; true when the user confirmed it. It leaves its choices in the
+// editor state (filePath, the kind bits, messageSelection, midiFileFormat, destination).
+using FileDialog = std::function<bool()>;
+
+// Asks whether to add to or replace a non-empty list, runs the dialog, clears the list when
+// replacing, and reads the file.
+void openFileCommand(const FileDialog& openDialog);
+// Refuses an empty list, runs the dialog and writes the chosen format.
+void saveFileCommand(const FileDialog& saveDialog);
+// The settings file named on the command line, read with all six kinds into the fresh list.
+void readStartupFile(const std::string& commandLine);

@@ -1,0 +1,136 @@
+#include "entries.h"
+#include "file_commands.h"
+#include "file_fixture.h"
+#include "settings_file.h"
+
+using namespace win;
+
+namespace {
+
+class FileCommands : public FileFixture {
+  protected:
+    // A settings file with one chorus and one channel-3 entry.
+    void makeSettingsFile(const std::string& name) {
+        FileBytes bytes{'K', 'X', 2, 0};
+        appendRecord(bytes, kindChorus, entry(kindChorus, {{slot::chorusLevel, 7}}).values);
+        appendRecord(bytes, kindChannel,
+                     entry(kindChannel, {{slot::channel, 3}, {slot::coarseTune, 70}}).values);
+        writeFile(path(name), bytes);
+    }
+    FileDialog choosing(const std::string& name, bool confirm = true) {
+        return [this, name, confirm] {
+            ++dialogRuns;
+            useFile(name);
+            return confirm;
+        };
+    }
+    int dialogRuns = 0;
+};
+
+TEST_F(FileCommands, open_asks_to_add_or_replace_and_honours_every_answer) {
+    makeSettingsFile("neu.orv");
+    struct Case {
+        int answer;
+        std::size_t entries;
+        int saved;
+        int dialogs;
+    };
+    for (const Case& c : {Case{IDCANCEL, 1, 1, 0}, Case{IDYES, 3, 0, 1}, Case{IDNO, 2, 1, 1}}) {
+        clearEntries();
+        insertEntry(newEntry(kindReverb, {{slot::reverbType, 1}}));
+        editor.listSaved = 1;
+        dialogRuns = 0;
+        boxes.clear();
+        boxes.answer(c.answer);
+        openFileCommand(choosing("neu.orv"));
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  "Sollen die neuen Midi-Daten zu den alten hinzugefügt werden?\nFalls nicht, "
+                  "werden die alten Midi-Daten gelöscht.");
+        EXPECT_EQ(boxes.shown()[0].caption, "Datei öffnen");
+        EXPECT_EQ(boxes.shown()[0].style, MB_YESNOCANCEL | MB_ICONQUESTION);
+        EXPECT_EQ(listed().size(), c.entries) << c.answer;
+        EXPECT_EQ(editor.listSaved, c.saved) << c.answer;
+        EXPECT_EQ(dialogRuns, c.dialogs) << c.answer;
+    }
+}
+
+TEST_F(FileCommands,
+       open_changes_nothing_when_the_dialog_is_not_confirmed_and_reports_a_missing_file) {
+    insertEntry(newEntry(kindReverb, {{slot::reverbType, 1}}));
+    boxes.answer(IDNO);
+    openFileCommand(choosing("neu.orv", false));
+    EXPECT_EQ(listed().size(), 1u);
+
+    clearEntries();
+    boxes.answer(IDOK);
+    openFileCommand(choosing("fehlt.orv")); // an empty list asks nothing
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].text, "Beim Öffnen der Datei ist ein Fehler aufgetreten.");
+    EXPECT_EQ(boxes.shown()[1].caption, "Fehler");
+    EXPECT_EQ(boxes.shown()[1].owner, editor.mainWindow);
+}
+
+TEST_F(FileCommands, save_refuses_an_empty_list) {
+    boxes.answer(IDOK);
+    saveFileCommand(choosing("x.orv"));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Keine Midi-Daten vorhanden!");
+    EXPECT_EQ(boxes.shown()[0].caption, "Datei speichern");
+    EXPECT_EQ(boxes.shown()[0].style, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(dialogRuns, 0);
+}
+
+TEST_F(FileCommands, only_a_settings_file_marks_the_list_saved) {
+    insertEntry(newEntry(kindDrum, {{slot::note, 36}}));
+    struct Case {
+        const char* name;
+        bool midi;
+        int dest;
+        int saved;
+        std::size_t size;
+    };
+    for (const Case& c : {Case{"a.mid", true, 0, 0, 63}, Case{"a.syx", false, -1, 0, 11},
+                          Case{"a.orv", false, 0, 1, 38}}) {
+        editor.listSaved = 0;
+        saveFileCommand([&] {
+            useFile(c.name);
+            setMidiFileFormat(c.midi);
+            setDestination(c.dest);
+            setMessageSelection(bothMessages);
+            return true;
+        });
+        EXPECT_EQ(editor.listSaved, c.saved) << c.name;
+        EXPECT_EQ(readFile(path(c.name)).size(), c.size) << c.name;
+    }
+}
+
+TEST_F(FileCommands, a_failed_save_is_reported) {
+    insertEntry(newEntry(kindDrum, {{slot::note, 36}}));
+    editor.listSaved = 0;
+    boxes.answer(IDOK);
+    saveFileCommand(choosing("fehlt/a.orv"));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Beim Speichern der Midi-Daten ist ein Fehler aufgetreten.");
+    EXPECT_EQ(boxes.shown()[0].caption, "Fehler");
+    EXPECT_EQ(editor.listSaved, 0);
+}
+
+TEST_F(FileCommands, the_file_named_at_start_is_read_with_every_kind) {
+    makeSettingsFile("start.orv");
+    editor.kindFilter = 0;
+    readStartupFile(path("start.orv"));
+    EXPECT_EQ(listed().size(), 2u);
+    EXPECT_EQ(editor.listSaved, 1);
+
+    clearEntries();
+    boxes.answer(IDOK);
+    readStartupFile(path("fehlt.orv"));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Beim Öffnen der Datei ist ein Fehler aufgetreten.");
+
+    readStartupFile(""); // no name, nothing read and nothing said
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+} // namespace

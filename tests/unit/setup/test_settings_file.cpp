@@ -1,0 +1,239 @@
+#include "entries.h"
+#include "file_fixture.h"
+#include "settings_file.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+using namespace win;
+
+namespace {
+
+class SettingsFile : public FileFixture {
+  protected:
+    // Records in file order, read from a file made of them.
+    FileBytes fileOf(std::int16_t count, const std::vector<SettingEntry>& records) {
+        FileBytes bytes{'K', 'X', static_cast<std::uint8_t>(count & 0xFF),
+                        static_cast<std::uint8_t>((count >> 8) & 0xFF)};
+        for (const SettingEntry& e : records)
+            appendRecord(bytes, e.kind, e.values);
+        return bytes;
+    }
+    int readBytes(const FileBytes& bytes) {
+        writeFile(path("in.orv"), bytes);
+        useFile("in.orv");
+        return readSettingsFile();
+    }
+};
+
+TEST_F(SettingsFile, writes_three_entries_newest_first_in_106_bytes_and_reads_them_back_reversed) {
+    insertEntry(newEntry(kindChannel, {{slot::channel, 5}, {slot::pitchBendRange, 12}}));
+    insertEntry(newEntry(kindReverb, {{slot::reverbType, 4}, {slot::reverbLevel, 100}}));
+    insertEntry(newEntry(kindDrum, {{slot::note, 36}, {slot::drumPan, 0}}));
+    useFile("lied.orv");
+    ASSERT_EQ(writeSettingsFile(), WriteResult::written);
+    const FileBytes written = readFile(path("lied.orv"));
+    ASSERT_EQ(written.size(), 106u);
+    EXPECT_EQ(FileBytes(written.begin(), written.begin() + 6), (FileBytes{'K', 'X', 3, 0, 101, 0}));
+    EXPECT_EQ(written[4 + 34], 104); // the reverb entry second
+    EXPECT_EQ(written[4 + 68], 100); // the oldest last
+
+    clearEntries();
+    ASSERT_EQ(readSettingsFile(), 1);
+    ASSERT_EQ(listed().size(), 3u);
+    EXPECT_EQ(listed()[0]->kind, kindChannel); // reversed: the file's last record is now newest
+    EXPECT_EQ(listed()[0]->values[slot::pitchBendRange], 12);
+    EXPECT_EQ(listed()[2]->kind, kindDrum);
+    useFile("again.orv");
+    ASSERT_EQ(writeSettingsFile(), WriteResult::written);
+    clearEntries();
+    useFile("again.orv");
+    ASSERT_EQ(readSettingsFile(), 1);
+    useFile("third.orv");
+    ASSERT_EQ(writeSettingsFile(), WriteResult::written);
+    EXPECT_EQ(readFile(path("third.orv")), written); // two reversals give the original order
+    EXPECT_EQ(filesInFolder().size(), 3u);           // no temporary file left behind
+}
+
+TEST_F(SettingsFile, writes_and_reads_only_the_included_kinds) {
+    insertEntry(newEntry(kindChannel, {{slot::channel, 1}, {slot::coarseTune, 64}}));
+    insertEntry(newEntry(kindReverb, {{slot::reverbType, 0}}));
+    editor.kindFilter = 1 << (kindReverb - kindChannel);
+    useFile("hall.orv");
+    ASSERT_EQ(writeSettingsFile(), WriteResult::written);
+    EXPECT_EQ(readFile(path("hall.orv")).size(), 4u + 34u);
+
+    clearEntries();
+    editor.kindFilter = allKinds & ~(1 << (kindChannel - kindChannel));
+    insertEntry(newEntry(kindChannel, {{slot::channel, 1}, {slot::coarseTune, 40}}));
+    // A channel record equal to the listed one is skipped with its kind, so nothing is asked.
+    ASSERT_EQ(readBytes(fileOf(2, {entry(kindChannel, {{slot::channel, 1}, {slot::coarseTune, 88}}),
+                                   entry(kindChorus, {{slot::chorusRate, 3}})})),
+              1);
+    ASSERT_EQ(listed().size(), 2u);
+    EXPECT_EQ(listed()[0]->kind, kindChorus);
+    EXPECT_EQ(listed()[1]->values[slot::coarseTune], 40);
+}
+
+TEST_F(SettingsFile, asks_once_about_duplicates_and_the_answer_holds_for_the_whole_reading) {
+    for (int answer : {IDYES, IDNO}) {
+        clearEntries();
+        insertEntry(newEntry(kindChannel, {{slot::channel, 3}, {slot::coarseTune, 40}}));
+        insertEntry(newEntry(kindTuning, {{slot::keyShift, 40}}));
+        boxes.clear();
+        boxes.answer(answer);
+        ASSERT_EQ(
+            readBytes(fileOf(3, {entry(kindChannel, {{slot::channel, 3}, {slot::coarseTune, 88}}),
+                                 entry(kindDrum, {{slot::note, 40}, {slot::drumLevel, 9}}),
+                                 entry(kindTuning, {{slot::keyShift, 88}})})),
+            1);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "Entsprechende Midi-Daten sind bereits vorhanden. Sollen "
+                                         "die vorhandenen Daten ersetzt werden ?");
+        EXPECT_EQ(boxes.shown()[0].caption, "Doppelter Eintrag");
+        EXPECT_EQ(boxes.shown()[0].style, MB_YESNO | MB_ICONQUESTION);
+        ASSERT_EQ(listed().size(), 3u);
+        const int expected = answer == IDYES ? 88 : 40;
+        for (const SettingEntry* e : listed()) {
+            if (e->kind == kindChannel) EXPECT_EQ(e->values[slot::coarseTune], expected);
+            if (e->kind == kindTuning) EXPECT_EQ(e->values[slot::keyShift], expected);
+        }
+        EXPECT_EQ(rows().size(), 3u);
+    }
+}
+
+TEST_F(SettingsFile, refuses_anything_that_is_not_a_settings_file) {
+    insertEntry(newEntry(kindChorus, {{slot::chorusLevel, 1}}));
+    for (const FileBytes& bytes :
+         {FileBytes{'M', 'T', 'h', 'd', 0, 0, 0, 6}, FileBytes{'K'}, FileBytes{}}) {
+        boxes.clear();
+        boxes.answer(IDOK);
+        ASSERT_EQ(readBytes(bytes), 1);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "Dies ist keine Orvial Set-Up Datei!");
+        EXPECT_EQ(boxes.shown()[0].caption, "Fehler");
+        EXPECT_EQ(boxes.shown()[0].style, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_EQ(listed().size(), 1u);
+    }
+    useFile("missing.orv");
+    EXPECT_EQ(readSettingsFile(), 0);
+}
+
+TEST_F(SettingsFile, reads_what_is_there_of_short_files_and_nothing_for_a_negative_count) {
+    const SettingEntry chorus = entry(kindChorus, {{slot::chorusLevel, 5}});
+    const SettingEntry hall = entry(kindReverb, {{slot::reverbType, 1}});
+    struct Case {
+        const char* what;
+        FileBytes bytes;
+        std::size_t expected;
+    };
+    FileBytes cut = fileOf(2, {chorus, hall});
+    cut.resize(cut.size() - 1);
+    const std::vector<Case> cases{
+        {"count above the records", fileOf(5, {chorus, hall}), 2},
+        {"last record cut short", cut, 1},
+        {"negative count", fileOf(-1, {chorus, hall}), 0},
+        {"count 0", fileOf(0, {chorus, hall}), 0},
+        {"no count", FileBytes{'K', 'X'}, 0},
+        {"kind outside 100..105", fileOf(2, {entry(99, {{9, 1}}), entry(106, {{9, 1}})}), 0},
+    };
+    for (const Case& c : cases) {
+        clearEntries();
+        EXPECT_EQ(readBytes(c.bytes), 1) << c.what;
+        EXPECT_EQ(listed().size(), c.expected) << c.what;
+    }
+}
+
+// Records no dialog can produce would send or write corrupted MIDI; they are skipped, and the
+// user hears of it once per reading.
+TEST_F(SettingsFile, skips_records_outside_the_dialog_ranges_and_says_how_many_once) {
+    std::vector<SettingEntry> bad{
+        entry(kindChannel, {{slot::channel, 0}}),
+        entry(kindChannel, {{slot::channel, 17}, {slot::coarseTune, 64}}),
+        entry(kindChannel, {{slot::channel, 2}, {slot::coarseTune, 89}}),
+        entry(kindChannel, {{slot::channel, 2}, {slot::cafTvfCutoff, 128}}),
+        entry(kindChannel, {{slot::channel, 2}, {slot::fineTune, 2025}}),
+        entry(kindChannel, {{slot::channel, 2}, {slot::pitchBendRange, 25}}),
+        entry(kindChannel, {{slot::channel, 2}, {slot::resetControllers, 1}}),
+        entry(kindChannel, {{slot::channel, 2}, {5, 64}}), // a slot the kind does not use
+        entry(kindChannel, {{slot::coarseTune, 64}}),      // no key
+        entry(kindDrum, {{slot::note, 26}, {slot::drumLevel, 1}}),
+        entry(kindDrum, {{slot::note, 89}, {slot::drumLevel, 1}}),
+        entry(kindDrum, {{slot::note, 40}, {slot::drumPan, 200}}),
+        entry(kindAssign, {{0, assignWord(1, 27)}}), // one part reserved, the others not
+        entry(kindAssign, {{0, assignWord(18, noReservation)}}),
+        entry(kindTuning, {{slot::masterTune, 23}}),
+        entry(kindReverb, {{slot::reverbType, 8}}),
+        entry(kindReverb, {{slot::reverbLevel, 5}}), // no type
+        entry(kindChorus, {{slot::chorusDepth, -2}}),
+    };
+    SettingEntry tooManyVoices = entry(kindAssign);
+    for (int i = 0; i < 16; ++i)
+        tooManyVoices.values[i] = assignWord(0, 2); // 32 voices
+    bad.push_back(tooManyVoices);
+    SettingEntry fullReserve = entry(kindAssign);
+    for (int i = 0; i < 16; ++i)
+        fullReserve.values[i] = assignWord(i == 3 ? 17 : 0, i < 13 ? 2 : 0); // 26
+    std::vector<SettingEntry> records = bad;
+    records.push_back(fullReserve);
+    records.push_back(entry(
+        kindChannel, {{slot::channel, 16}, {slot::fineTune, 24}, {slot::resetControllers, 0}}));
+    records.push_back(entry(kindDrum, {{slot::note, 88}, {slot::drumPitch, 0}}));
+
+    boxes.answer(IDOK);
+    ASSERT_EQ(readBytes(fileOf(static_cast<std::int16_t>(records.size()), records)), 1);
+    ASSERT_EQ(listed().size(), 3u);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              std::to_string(bad.size()) +
+                  " Einträge der Datei enthalten ungültige Werte und wurden nicht übernommen.");
+    EXPECT_EQ(boxes.shown()[0].caption, "Datei öffnen");
+    EXPECT_EQ(boxes.shown()[0].style, MB_OK | MB_ICONEXCLAMATION);
+}
+
+TEST_F(SettingsFile, asks_before_replacing_a_file_and_leaves_it_alone_when_declined) {
+    insertEntry(newEntry(kindChorus, {{slot::chorusLevel, 1}}));
+    writeFile(path("alt.orv"), FileBytes{'a', 'l', 't'});
+    useFile("alt.orv");
+    boxes.answer(IDNO);
+    EXPECT_EQ(writeSettingsFile(), WriteResult::declined);
+    EXPECT_EQ(readFile(path("alt.orv")), (FileBytes{'a', 'l', 't'}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Die Datei existiert !\n\nSoll sie überschrieben werden ?");
+    EXPECT_EQ(boxes.shown()[0].caption, "Datei speichern");
+    EXPECT_EQ(boxes.shown()[0].style, MB_YESNO | MB_ICONQUESTION);
+    boxes.answer(IDYES);
+    EXPECT_EQ(writeSettingsFile(), WriteResult::written);
+    EXPECT_EQ(readFile(path("alt.orv")).size(), 38u);
+}
+
+TEST_F(SettingsFile, a_file_that_cannot_be_created_fails) {
+    insertEntry(newEntry(kindChorus, {{slot::chorusLevel, 1}}));
+    useFile("no-such-folder/lied.orv");
+    EXPECT_EQ(writeSettingsFile(), WriteResult::failed);
+}
+
+// A write that fails part-way (here: the file size limit, as a full disk would) must neither be
+// reported as written nor cost the file that was there.
+TEST_F(SettingsFile, a_write_that_fails_part_way_keeps_the_old_file) {
+    for (int note = 27; note <= 88; ++note)
+        insertEntry(newEntry(kindDrum, {{slot::note, note}, {slot::drumLevel, 1}}));
+    const FileBytes old{'K', 'X', 0, 0};
+    writeFile(path("voll.orv"), old);
+    useFile("voll.orv");
+    boxes.answer(IDYES);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 1000; // the list needs 4 + 62 * 34 bytes
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const WriteResult result = writeSettingsFile();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(result, WriteResult::failed);
+    EXPECT_EQ(readFile(path("voll.orv")), old);
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"voll.orv"});
+}
+
+} // namespace
