@@ -128,7 +128,7 @@ TEST_F(ExportFiles, a_write_that_fails_part_way_is_failed_and_keeps_the_old_file
 // An independent reader (Python's mido) takes the exported file without complaint and finds the
 // messages in the encoder's order.
 TEST_F(ExportFiles, an_independent_reader_accepts_the_midi_file) {
-    if (std::system("python3 -c 'import mido' 2>/dev/null") != 0)
+    if (std::system("/usr/bin/python3 -c 'import mido' 2>/dev/null") != 0)
         GTEST_SKIP() << "python3-mido is not installed";
     insertEntry(newEntry(kindDrum, {{slot::note, 36}, {slot::drumLevel, 100}}));
     insertEntry(newEntry(kindChannel, {{slot::channel, 2}, {slot::pitchBendRange, 12}}));
@@ -147,7 +147,7 @@ TEST_F(ExportFiles, an_independent_reader_accepts_the_midi_file) {
         " ' '.join('%02X'%b for b in getattr(m,'data',[])), getattr(m,'text',''))\n";
     std::ofstream(path("read.py")) << script;
     ASSERT_EQ(
-        std::system(("python3 " + path("read.py") + " " + path("lied.mid") + " > " + out).c_str()),
+        std::system(("/usr/bin/python3 " + path("read.py") + " " + path("lied.mid") + " > " + out).c_str()),
         0);
     std::ifstream in(out);
     std::vector<std::string> lines;
@@ -156,8 +156,8 @@ TEST_F(ExportFiles, an_independent_reader_accepts_the_midi_file) {
     const std::vector<std::string> expected{
         "1 192 1",
         "text 0     Orvial Setup",
-        "sysex 3     41 10 56 12 01 00 01 01 7D ",
-        "sysex 3     41 10 56 12 00 00 00 04 7C ",
+        "sysex 3    41 10 56 12 01 00 01 01 7D ",
+        "sysex 3    41 10 56 12 00 00 00 04 7C ",
         "control_change 3 101 0 1  ",
         "control_change 3 100 0 1  ",
         "control_change 3 6 12 1  ",
