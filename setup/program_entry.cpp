@@ -1,4 +1,5 @@
 // Orvial Set-Up: start, message loop, end.
+#include "file_commands.h"
 #include "instance.h"
 #include "main_window.h"
 
@@ -12,9 +13,8 @@ int main(int argc, char** argv) {
         if (!commandLine.empty()) commandLine += ' ';
         commandLine += argv[i];
     }
-    (void)commandLine; // the settings file named here is read once files can be read
-
     if (!createMainWindow(programInstance(), win::SW_SHOW)) return 1;
+    readStartupFile(commandLine);
     win::MSG msg;
     while (win::GetMessage(&msg, 0, 0, 0)) {
         win::TranslateMessage(&msg);
