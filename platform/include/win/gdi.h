@@ -51,4 +51,45 @@ HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
+// --- bitmaps and memory contexts -------------------------------------------------------------
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
+HDC CreateCompatibleDC(HDC dc); // 0 gives a context compatible with the screen
+BOOL DeleteDC(HDC dc);
+// Selects a bitmap, font or brush into the context; returns the object it replaces.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+constexpr DWORD SRCCOPY = 0x00CC0020;
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop);
+
+// --- text and pixels -------------------------------------------------------------------------
+COLORREF SetBkColor(HDC dc, COLORREF colour);
+COLORREF SetTextColor(HDC dc, COLORREF colour);
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+int SetBkMode(HDC dc, int mode);
+constexpr int MM_TEXT = 1;
+int SetMapMode(HDC dc, int mode);
+constexpr UINT TA_LEFT = 0;
+constexpr UINT TA_RIGHT = 2;
+constexpr UINT TA_CENTER = 6;
+constexpr UINT TA_TOP = 0;
+constexpr UINT TA_BOTTOM = 8;
+constexpr UINT TA_BASELINE = 24;
+UINT SetTextAlign(HDC dc, UINT align);
+constexpr UINT ETO_OPAQUE = 0x0002;
+constexpr UINT ETO_CLIPPED = 0x0004;
+// The text at (x, y) by the context's alignment, with the background colour behind it when the
+// mode is OPAQUE; ETO_CLIPPED keeps it inside rect.
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int* dx);
+BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_NOCLIP = 0x0100;
+int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
+COLORREF GetPixel(HDC dc, int x, int y);
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+
 } // namespace win
