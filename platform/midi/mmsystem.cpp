@@ -1,0 +1,247 @@
+// The MMSYSTEM MIDI functions: handles, header bookkeeping and the rules every device obeys,
+// whichever table (RtMidi's ports or the test back-end) is behind them.
+#include "win/mmsystem.h"
+
+#include "core/handles.h"
+#include "midi/ports.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace win {
+namespace {
+
+using detail::HandleKind;
+using detail::midi::activeDevices;
+using detail::midi::activeFake;
+using detail::midi::FakeBackend;
+using detail::midi::midiLock;
+using detail::midi::MidiPort;
+using detail::midi::openPorts;
+using detail::midi::PreparedHeader;
+
+// The caps the programs read besides the name.
+constexpr UINT kTechnologyPort = 1;   // an external MIDI port
+constexpr UINT kTechnologyMapper = 5; // the MIDI Mapper
+constexpr UINT kDriverVersion = 0x0100;
+constexpr UINT kAllChannels = 0xFFFF;
+
+// One call as the test back-end records it; nothing is kept while no FakeMidi lives.
+class Call {
+  public:
+    Call(const char* name, bool input, UINT device = 0) {
+        record_.call = name;
+        record_.input = input;
+        record_.device = device;
+    }
+    void concerns(MidiPort& port) {
+        record_.device = port.deviceId();
+        port_ = &port;
+    }
+    void carries(const BYTE* data, std::size_t n) { record_.bytes.assign(data, data + n); }
+    MMRESULT answer(MMRESULT result) {
+        FakeBackend* target = port_ && port_->fake() ? port_->fake() : activeFake();
+        if (target) {
+            record_.result = result;
+            target->calls.push_back(std::move(record_));
+        }
+        return result;
+    }
+
+  private:
+    testing::MidiCall record_;
+    MidiPort* port_ = nullptr;
+};
+
+MidiPort* findPort(HANDLE handle, bool input) {
+    return detail::handleAs<MidiPort>(handle, input ? HandleKind::MidiIn : HandleKind::MidiOut);
+}
+
+bool validHeader(const MIDIHDR* header, UINT size) {
+    return header && size >= sizeof(MIDIHDR);
+}
+
+template <class Caps>
+MMRESULT getCaps(bool input, UINT deviceId, Caps* caps, UINT size, UINT technology) {
+    std::lock_guard lock(midiLock());
+    Call call("caps", input, deviceId);
+    if (!caps) return call.answer(MMSYSERR_INVALPARAM);
+    std::string name;
+    if (MMRESULT r = activeDevices().describe(input, deviceId, name)) return call.answer(r);
+    Caps filled;
+    filled.vDriverVersion = kDriverVersion;
+    std::memcpy(filled.szPname, name.data(), std::min<std::size_t>(name.size(), MAXPNAMELEN - 1));
+    if constexpr (requires { filled.wTechnology; }) {
+        filled.wTechnology = technology;
+        filled.wChannelMask = kAllChannels;
+    }
+    // A caller with an older, shorter structure gets what fits, as it always did.
+    std::memcpy(caps, &filled, std::min<std::size_t>(size, sizeof filled));
+    return call.answer(MMSYSERR_NOERROR);
+}
+
+MMRESULT openPort(bool input, HANDLE* handle, UINT deviceId) {
+    std::lock_guard lock(midiLock());
+    Call call("open", input, deviceId);
+    if (!handle) return call.answer(MMSYSERR_INVALPARAM);
+    *handle = 0;
+    std::unique_ptr<MidiPort> port;
+    if (MMRESULT r = activeDevices().open(input, deviceId, port)) return call.answer(r);
+    call.concerns(*port);
+    const HANDLE h =
+        detail::allocHandle(input ? HandleKind::MidiIn : HandleKind::MidiOut, port.get());
+    if (h == 0) return call.answer(MMSYSERR_NOMEM);
+    openPorts()[h] = std::move(port);
+    *handle = h;
+    return call.answer(MMSYSERR_NOERROR);
+}
+
+MMRESULT closePort(bool input, HANDLE handle) {
+    std::lock_guard lock(midiLock());
+    Call call("close", input);
+    MidiPort* port = findPort(handle, input);
+    if (!port) return call.answer(MMSYSERR_INVALHANDLE);
+    call.concerns(*port);
+    // Closing would free buffers the device may still read from.
+    if (!port->headers.empty()) return call.answer(MIDIERR_STILLPLAYING);
+    if (MMRESULT r = port->close()) return call.answer(r);
+    MMRESULT result = call.answer(MMSYSERR_NOERROR);
+    detail::freeHandle(handle);
+    openPorts().erase(handle);
+    return result;
+}
+
+MMRESULT getId(bool input, HANDLE handle, UINT* deviceId) {
+    std::lock_guard lock(midiLock());
+    Call call("getid", input);
+    MidiPort* port = findPort(handle, input);
+    if (!port) return call.answer(MMSYSERR_INVALHANDLE);
+    call.concerns(*port);
+    if (!deviceId) return call.answer(MMSYSERR_INVALPARAM);
+    if (MMRESULT r = port->checkGetId()) return call.answer(r);
+    *deviceId = port->deviceId();
+    return call.answer(MMSYSERR_NOERROR);
+}
+
+UINT numDevs(bool input) {
+    std::lock_guard lock(midiLock());
+    Call call("numdevs", input);
+    const UINT n = activeDevices().count(input);
+    call.answer(MMSYSERR_NOERROR);
+    return n;
+}
+
+} // namespace
+
+UINT midiOutGetNumDevs() {
+    return numDevs(false);
+}
+UINT midiInGetNumDevs() {
+    return numDevs(true);
+}
+
+MMRESULT midiOutGetDevCaps(UINT deviceId, MIDIOUTCAPS* caps, UINT size) {
+    return getCaps(false, deviceId, caps, size,
+                   deviceId == MIDI_MAPPER ? kTechnologyMapper : kTechnologyPort);
+}
+
+MMRESULT midiInGetDevCaps(UINT deviceId, MIDIINCAPS* caps, UINT size) {
+    return getCaps(true, deviceId, caps, size, 0);
+}
+
+// No callbacks are ever made: the programs use none, so callback and flags are accepted as
+// given and left alone.
+MMRESULT midiOutOpen(HMIDIOUT* handle, UINT deviceId, DWORD, DWORD, DWORD) {
+    return openPort(false, handle, deviceId);
+}
+
+MMRESULT midiInOpen(HMIDIIN* handle, UINT deviceId, DWORD, DWORD, DWORD) {
+    return openPort(true, handle, deviceId);
+}
+
+MMRESULT midiOutClose(HMIDIOUT handle) {
+    return closePort(false, handle);
+}
+MMRESULT midiInClose(HMIDIIN handle) {
+    return closePort(true, handle);
+}
+
+MMRESULT midiOutGetID(HMIDIOUT handle, UINT* deviceId) {
+    return getId(false, handle, deviceId);
+}
+MMRESULT midiInGetID(HMIDIIN handle, UINT* deviceId) {
+    return getId(true, handle, deviceId);
+}
+
+MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message) {
+    std::lock_guard lock(midiLock());
+    Call call("short", false);
+    MidiPort* port = findPort(handle, false);
+    if (!port) return call.answer(MMSYSERR_INVALHANDLE);
+    call.concerns(*port);
+    std::vector<BYTE> bytes;
+    if (!port->encoder.encode(message, bytes)) return call.answer(MMSYSERR_INVALPARAM);
+    call.carries(bytes.data(), bytes.size());
+    return call.answer(port->sendShort(bytes));
+}
+
+MMRESULT midiOutPrepareHeader(HMIDIOUT handle, MIDIHDR* header, UINT size) {
+    std::lock_guard lock(midiLock());
+    Call call("prepare", false);
+    MidiPort* port = findPort(handle, false);
+    if (!port) return call.answer(MMSYSERR_INVALHANDLE);
+    call.concerns(*port);
+    if (!validHeader(header, size)) return call.answer(MMSYSERR_INVALPARAM);
+    if (port->headers.count(header)) return call.answer(MMSYSERR_NOERROR);
+    if (MMRESULT r = port->prepare()) return call.answer(r);
+    header->dwFlags = (header->dwFlags & ~(MHDR_DONE | MHDR_INQUEUE)) | MHDR_PREPARED;
+    port->headers[header] = PreparedHeader{};
+    return call.answer(MMSYSERR_NOERROR);
+}
+
+MMRESULT midiOutLongMsg(HMIDIOUT handle, MIDIHDR* header, UINT size) {
+    std::lock_guard lock(midiLock());
+    Call call("long", false);
+    MidiPort* port = findPort(handle, false);
+    if (!port) return call.answer(MMSYSERR_INVALHANDLE);
+    call.concerns(*port);
+    if (!validHeader(header, size)) return call.answer(MMSYSERR_INVALPARAM);
+    const auto* data = reinterpret_cast<const BYTE*>(header->lpData);
+    if (data) call.carries(data, header->dwBufferLength);
+    auto it = port->headers.find(header);
+    // The flag alone is not enough: it must have been this port that prepared the header.
+    if (it == port->headers.end() || !(header->dwFlags & MHDR_PREPARED))
+        return call.answer(MIDIERR_UNPREPARED);
+    if (!data || header->dwBufferLength == 0) return call.answer(MMSYSERR_INVALPARAM);
+    PreparedHeader& prepared = it->second;
+    if (port->inFlight(prepared)) return call.answer(MIDIERR_STILLPLAYING);
+    if (MMRESULT r = port->sendLong(data, header->dwBufferLength, prepared)) return call.answer(r);
+    prepared.sent = true;
+    header->dwFlags = (header->dwFlags & ~MHDR_DONE) | MHDR_INQUEUE;
+    return call.answer(MMSYSERR_NOERROR);
+}
+
+MMRESULT midiOutUnprepareHeader(HMIDIOUT handle, MIDIHDR* header, UINT size) {
+    std::lock_guard lock(midiLock());
+    Call call("unprepare", false);
+    MidiPort* port = findPort(handle, false);
+    if (!port) return call.answer(MMSYSERR_INVALHANDLE);
+    call.concerns(*port);
+    if (!validHeader(header, size)) return call.answer(MMSYSERR_INVALPARAM);
+    auto it = port->headers.find(header);
+    if (it == port->headers.end()) return call.answer(MMSYSERR_NOERROR); // nothing to undo
+    if (MMRESULT r = port->unprepare(it->second)) return call.answer(r);
+    header->dwFlags = MHDR_DONE;
+    port->headers.erase(it);
+    return call.answer(MMSYSERR_NOERROR);
+}
+
+MMRESULT midiOutGetErrorText(MMRESULT error, LPSTR text, UINT size) {
+    return detail::midi::copyErrorText(error, text, size);
+}
+
+MMRESULT midiInGetErrorText(MMRESULT error, LPSTR text, UINT size) {
+    return detail::midi::copyErrorText(error, text, size);
+}
+
+} // namespace win

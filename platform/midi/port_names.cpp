@@ -1,0 +1,63 @@
+#include "midi/port_names.h"
+
+#include "midi/messages.h"
+#include "win/mmsystem.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <unistd.h>
+
+namespace win::detail::midi {
+namespace {
+
+bool allDigits(const std::string& s, std::size_t from, std::size_t to) {
+    if (from >= to) return false;
+    for (std::size_t i = from; i < to; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    return true;
+}
+
+} // namespace
+
+std::string portLabel(PortSystem system, const std::string& rtmidiName) {
+    if (system != PortSystem::Alsa) return rtmidiName;
+    const std::size_t space = rtmidiName.rfind(' ');
+    if (space == std::string::npos) return rtmidiName;
+    const std::size_t colon = rtmidiName.find(':', space);
+    if (colon == std::string::npos || !allDigits(rtmidiName, space + 1, colon) ||
+        !allDigits(rtmidiName, colon + 1, rtmidiName.size()))
+        return rtmidiName;
+    return rtmidiName.substr(0, space);
+}
+
+std::string deviceName(const std::string& label) {
+    char buffer[MAXPNAMELEN];
+    const std::size_t n = copyWholeCharacters(label.data(), label.size(), buffer, sizeof buffer);
+    return std::string(buffer, n);
+}
+
+bool isOwnPort(const std::string& label, const std::string& program) {
+    if (program.empty()) return false;
+    const std::size_t colon = label.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string client = label.substr(0, colon);
+    if (client == program) return true;
+    return client.size() > program.size() + 1 && client.compare(0, program.size(), program) == 0 &&
+           client[program.size()] == '-' && allDigits(client, program.size() + 1, client.size());
+}
+
+const std::string& programName() {
+    static const std::string name = [] {
+        char path[PATH_MAX];
+        const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+        std::string full = n > 0 ? std::string(path, static_cast<std::size_t>(n))
+                                 : std::string(program_invocation_name);
+        const std::size_t slash = full.rfind('/');
+        std::string base = slash == std::string::npos ? full : full.substr(slash + 1);
+        return base.empty() ? std::string("orvial") : base;
+    }();
+    return name;
+}
+
+} // namespace win::detail::midi

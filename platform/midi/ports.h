@@ -1,0 +1,94 @@
+// What the MMSYSTEM functions share between the RtMidi ports and the test back-end: open ports
+// behind handles, their prepared headers, and the device table in use.
+#pragma once
+
+#include "midi/cable_clock.h"
+#include "midi/messages.h"
+#include "win/mmsystem.h"
+#include "win/testing.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace win::detail::midi {
+
+// A header between PrepareHeader and a successful UnprepareHeader.
+struct PreparedHeader {
+    bool sent = false;
+    CableTime doneAt{};       // when its bytes and pause have left the cable
+    int stillPlayingLeft = 0; // the test back-end's count of STILLPLAYING answers
+};
+
+class FakeBackend;
+
+// One open device. The common rules (handles, header flags, still-prepared checks) live in
+// mmsystem.cpp; a port only does what differs between a real transport and the test back-end.
+class MidiPort {
+  public:
+    MidiPort(UINT deviceId, bool input) : deviceId_(deviceId), input_(input) {}
+    virtual ~MidiPort() = default;
+    MidiPort(const MidiPort&) = delete;
+    MidiPort& operator=(const MidiPort&) = delete;
+
+    UINT deviceId() const { return deviceId_; }
+    bool input() const { return input_; }
+    virtual FakeBackend* fake() { return nullptr; }
+
+    // Called once no header is prepared any more; on success the port is gone.
+    virtual MMRESULT close() = 0;
+    virtual MMRESULT checkGetId() { return MMSYSERR_NOERROR; }
+    virtual MMRESULT sendShort(const std::vector<BYTE>&) { return MMSYSERR_NOTSUPPORTED; }
+    virtual MMRESULT prepare() { return MMSYSERR_NOERROR; }
+    virtual MMRESULT sendLong(const BYTE*, std::size_t, PreparedHeader&) {
+        return MMSYSERR_NOTSUPPORTED;
+    }
+    // Whether a block sent from this header is still on its way (without waiting).
+    virtual bool inFlight(const PreparedHeader&) { return false; }
+    // MIDIERR_STILLPLAYING while the block is on its way, otherwise the final answer.
+    virtual MMRESULT unprepare(PreparedHeader&) { return MMSYSERR_NOERROR; }
+
+    ShortMessageEncoder encoder;
+    std::map<const MIDIHDR*, PreparedHeader> headers;
+
+  private:
+    UINT deviceId_;
+    bool input_;
+};
+
+// A table of devices: the RtMidi ports or the test back-end's list.
+class MidiDevices {
+  public:
+    virtual ~MidiDevices() = default;
+    virtual UINT count(bool input) = 0;
+    // The device's name; MIDI_MAPPER (outputs only) is the mapper.
+    virtual MMRESULT describe(bool input, UINT deviceId, std::string& name) = 0;
+    virtual MMRESULT open(bool input, UINT deviceId, std::unique_ptr<MidiPort>& port) = 0;
+};
+
+MidiDevices& rtmidiDevices();
+
+// The test back-end: its device table, and the record of every call while it lives.
+class FakeBackend final : public MidiDevices {
+  public:
+    explicit FakeBackend(testing::FakeMidiSetup s) : setup(std::move(s)) {}
+    UINT count(bool input) override;
+    MMRESULT describe(bool input, UINT deviceId, std::string& name) override;
+    MMRESULT open(bool input, UINT deviceId, std::unique_ptr<MidiPort>& port) override;
+
+    testing::FakeMidiSetup setup;
+    std::vector<testing::MidiCall> calls;
+};
+
+// All MIDI state is behind one lock. The programs call from their message loop only, but RtMidi
+// runs threads of its own and tests may poke from elsewhere.
+std::recursive_mutex& midiLock();
+// The open ports by handle (the handle table points at the same objects).
+std::map<HANDLE, std::unique_ptr<MidiPort>>& openPorts();
+// The live FakeMidi's back-end, or nullptr.
+FakeBackend* activeFake();
+MidiDevices& activeDevices();
+
+} // namespace win::detail::midi

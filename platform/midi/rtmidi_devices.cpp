@@ -1,0 +1,340 @@
+// The devices behind MMSYSTEM on this platform: every port RtMidi finds through the ALSA
+// sequencer and through JACK, and a virtual port of our own for the MIDI Mapper.
+#include "core/config.h"
+#include "midi/port_names.h"
+#include "midi/ports.h"
+
+#include <RtMidi.h>
+#include <alsa/asoundlib.h>
+#include <jack/jack.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+namespace win::detail::midi {
+namespace {
+
+constexpr const char* kMapperName = "MIDI Mapper";
+
+// --- keeping the transports quiet -------------------------------------------------------------
+// A machine without a sequencer or a JACK server is normal, and a program must not litter the
+// terminal because of it: RtMidi, libjack and libasound each have their own printer.
+
+void discardJackText(const char*) {}
+void discardAlsaText(const char*, int, const char*, int, const char*, ...) {}
+
+void quietTransports() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // RtMidi asks JACK not to start a server; this covers every other client in the
+        // process, ours included.
+        ::setenv("JACK_NO_START_SERVER", "1", 0);
+        jack_set_error_function(discardJackText);
+        jack_set_info_function(discardJackText);
+        snd_lib_error_set_handler(discardAlsaText);
+    });
+}
+
+// RtMidi's constructors report a failing back-end on std::cerr before a callback can be set.
+class CerrMuted {
+  public:
+    CerrMuted() : saved_(std::cerr.rdbuf(nullptr)) {}
+    ~CerrMuted() { std::cerr.rdbuf(saved_); }
+    CerrMuted(const CerrMuted&) = delete;
+    CerrMuted& operator=(const CerrMuted&) = delete;
+
+  private:
+    std::streambuf* saved_;
+};
+
+struct Transport {
+    RtMidi::Api api;
+    PortSystem system;
+};
+
+bool compiled(RtMidi::Api api) {
+    std::vector<RtMidi::Api> apis;
+    RtMidi::getCompiledApi(apis);
+    return std::find(apis.begin(), apis.end(), api) != apis.end();
+}
+
+// Device ids count ALSA's ports first, then JACK's.
+const std::vector<Transport>& transports() {
+    static const std::vector<Transport> list = [] {
+        std::vector<Transport> t;
+        if (compiled(RtMidi::LINUX_ALSA)) t.push_back({RtMidi::LINUX_ALSA, PortSystem::Alsa});
+        if (compiled(RtMidi::UNIX_JACK)) t.push_back({RtMidi::UNIX_JACK, PortSystem::Jack});
+        return t;
+    }();
+    return list;
+}
+
+// One RtMidi client with its error flag. With a callback set RtMidi reports through it instead
+// of throwing, so every call is followed by a look at the flag.
+template <class Rt> class Client {
+  public:
+    Client() = default;
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+    ~Client() { stop(); }
+
+    // false when the back-end cannot start at all (no sequencer device, for instance).
+    bool start(RtMidi::Api api) {
+        quietTransports();
+        CerrMuted muted;
+        try {
+            rt_ = std::make_unique<Rt>(api, programName());
+            rt_->setErrorCallback(&Client::note, this);
+            return true;
+        } catch (const RtMidiError&) {
+            rt_.reset();
+            return false;
+        }
+    }
+    // Whether the back-end reaches its server: RtMidi's JACK client retries the connection on
+    // each look-up and warns when there is nothing to connect to.
+    bool connected() {
+        failed_ = false;
+        ports();
+        return !failed_;
+    }
+    unsigned ports() {
+        CerrMuted muted;
+        return rt_->getPortCount();
+    }
+    std::string portName(unsigned index) {
+        CerrMuted muted;
+        return rt_->getPortName(index);
+    }
+    std::optional<unsigned> find(const std::string& rtmidiName) {
+        const unsigned n = ports();
+        for (unsigned i = 0; i < n; ++i)
+            if (portName(i) == rtmidiName) return i;
+        return std::nullopt;
+    }
+    // Runs one RtMidi call; false when it reported a problem.
+    template <class F> bool call(F f) {
+        failed_ = false;
+        CerrMuted muted;
+        try {
+            f(*rt_);
+        } catch (const RtMidiError&) {
+            return false;
+        }
+        return !failed_;
+    }
+    void stop() {
+        if (!rt_) return;
+        CerrMuted muted;
+        rt_.reset();
+    }
+    Rt& rt() { return *rt_; }
+
+  private:
+    static void note(RtMidiError::Type type, const std::string&, void* self) {
+        if (type != RtMidiError::DEBUG_WARNING) static_cast<Client*>(self)->failed_ = true;
+    }
+
+    std::unique_ptr<Rt> rt_;
+    bool failed_ = false;
+};
+
+// --- open ports -------------------------------------------------------------------------------
+
+class RtOutPort final : public MidiPort {
+  public:
+    explicit RtOutPort(UINT deviceId)
+        : MidiPort(deviceId, false),
+          pause_(std::chrono::milliseconds(std::max(0, configInt("midi", "sysexpause", 40)))) {}
+
+    MMRESULT close() override {
+        // Whatever the cable still carries would be lost with the port.
+        cable_.waitUntilFree();
+        client.stop();
+        return MMSYSERR_NOERROR;
+    }
+    MMRESULT sendShort(const std::vector<BYTE>& bytes) override {
+        const CableTime start = cable_.waitUntilFree();
+        if (!transmit(bytes)) return MMSYSERR_ERROR;
+        cable_.book(start, bytes.size());
+        return MMSYSERR_NOERROR;
+    }
+    MMRESULT sendLong(const BYTE* data, std::size_t length, PreparedHeader& header) override {
+        const CableTime start = cable_.waitUntilFree();
+        for (const std::vector<BYTE>& message : splitMessages(data, length))
+            if (!transmit(message)) return MMSYSERR_ERROR;
+        header.doneAt = cable_.book(start, length, pause_);
+        return MMSYSERR_NOERROR;
+    }
+    bool inFlight(const PreparedHeader& header) override {
+        return header.sent && cable_.now() < header.doneAt;
+    }
+    MMRESULT unprepare(PreparedHeader& header) override {
+        return header.sent && cable_.stillBusy(header.doneAt) ? MIDIERR_STILLPLAYING
+                                                              : MMSYSERR_NOERROR;
+    }
+
+    Client<RtMidiOut> client;
+
+  private:
+    bool transmit(const std::vector<BYTE>& message) {
+        return client.call([&](RtMidiOut& rt) { rt.sendMessage(message.data(), message.size()); });
+    }
+
+    Cable cable_;
+    CableDuration pause_;
+};
+
+class RtInPort final : public MidiPort {
+  public:
+    explicit RtInPort(UINT deviceId) : MidiPort(deviceId, true) {}
+    MMRESULT close() override {
+        client.stop();
+        return MMSYSERR_NOERROR;
+    }
+    Client<RtMidiIn> client;
+};
+
+// --- the device table -------------------------------------------------------------------------
+
+struct Device {
+    RtMidi::Api api;
+    std::string rtmidiName; // to find the port again when it is opened
+    std::string name;       // what szPname shows
+};
+
+class RtMidiDevices final : public MidiDevices {
+  public:
+    UINT count(bool input) override {
+        Table& t = table(input);
+        t.devices = input ? enumerate<RtMidiIn>() : enumerate<RtMidiOut>();
+        t.enumerated = true;
+        return static_cast<UINT>(std::min<std::size_t>(t.devices.size(), MIDI_MAPPER - 1));
+    }
+
+    MMRESULT describe(bool input, UINT deviceId, std::string& name) override {
+        if (!input && deviceId == MIDI_MAPPER) {
+            if (!mapperPossible()) return MMSYSERR_NODRIVER;
+            name = kMapperName;
+            return MMSYSERR_NOERROR;
+        }
+        const Device* device = lookUp(input, deviceId);
+        if (!device) return MMSYSERR_BADDEVICEID;
+        name = device->name;
+        return MMSYSERR_NOERROR;
+    }
+
+    MMRESULT open(bool input, UINT deviceId, std::unique_ptr<MidiPort>& port) override {
+        if (!input && deviceId == MIDI_MAPPER) return openMapper(port);
+        const Device* device = lookUp(input, deviceId);
+        if (!device) return MMSYSERR_BADDEVICEID;
+        return input ? openInput(*device, deviceId, port) : openOutput(*device, deviceId, port);
+    }
+
+  private:
+    struct Table {
+        bool enumerated = false;
+        std::vector<Device> devices;
+    };
+
+    Table& table(bool input) { return input ? inputs_ : outputs_; }
+
+    // The ids of the last enumeration; a program that opens before it ever counted gets one.
+    const Device* lookUp(bool input, UINT deviceId) {
+        Table& t = table(input);
+        if (!t.enumerated) count(input);
+        return deviceId < t.devices.size() ? &t.devices[deviceId] : nullptr;
+    }
+
+    template <class Rt> static std::vector<Device> enumerate() {
+        std::vector<Device> devices;
+        for (const Transport& transport : transports()) {
+            Client<Rt> client;
+            if (!client.start(transport.api)) continue;
+            if (!client.connected()) continue;
+            const unsigned n = client.ports();
+            for (unsigned i = 0; i < n; ++i) {
+                const std::string raw = client.portName(i);
+                if (raw.empty()) continue;
+                const std::string label = portLabel(transport.system, raw);
+                if (isOwnPort(label, programName())) continue;
+                devices.push_back({transport.api, raw, deviceName(label)});
+            }
+        }
+        return devices;
+    }
+
+    static MMRESULT openOutput(const Device& device, UINT deviceId,
+                               std::unique_ptr<MidiPort>& port) {
+        auto out = std::make_unique<RtOutPort>(deviceId);
+        if (!out->client.start(device.api) || !out->client.connected()) return MIDIERR_NODEVICE;
+        const std::optional<unsigned> index = out->client.find(device.rtmidiName);
+        if (!index) return MIDIERR_NODEVICE;
+        if (!out->client.call([&](RtMidiOut& rt) { rt.openPort(*index, "out"); }) ||
+            !out->client.rt().isPortOpen())
+            return MMSYSERR_ALLOCATED;
+        port = std::move(out);
+        return MMSYSERR_NOERROR;
+    }
+
+    static MMRESULT openInput(const Device& device, UINT deviceId,
+                              std::unique_ptr<MidiPort>& port) {
+        auto in = std::make_unique<RtInPort>(deviceId);
+        if (!in->client.start(device.api) || !in->client.connected()) return MIDIERR_NODEVICE;
+        const std::optional<unsigned> index = in->client.find(device.rtmidiName);
+        if (!index) return MIDIERR_NODEVICE;
+        // Setup programs only need the port held; incoming data stays in RtMidi's queue.
+        if (!in->client.call([&](RtMidiIn& rt) {
+                rt.ignoreTypes(false, true, true);
+                rt.openPort(*index, "in");
+            }) ||
+            !in->client.rt().isPortOpen())
+            return MMSYSERR_ALLOCATED;
+        port = std::move(in);
+        return MMSYSERR_NOERROR;
+    }
+
+    // JACK first: where a JACK server runs, that is where the user's synthesizers are wired up.
+    static std::vector<RtMidi::Api> mapperTransports() {
+        std::vector<RtMidi::Api> apis;
+        if (compiled(RtMidi::UNIX_JACK)) apis.push_back(RtMidi::UNIX_JACK);
+        if (compiled(RtMidi::LINUX_ALSA)) apis.push_back(RtMidi::LINUX_ALSA);
+        return apis;
+    }
+
+    static bool mapperPossible() {
+        for (RtMidi::Api api : mapperTransports()) {
+            Client<RtMidiOut> client;
+            if (client.start(api) && client.connected()) return true;
+        }
+        return false;
+    }
+
+    static MMRESULT openMapper(std::unique_ptr<MidiPort>& port) {
+        bool reachable = false;
+        for (RtMidi::Api api : mapperTransports()) {
+            auto out = std::make_unique<RtOutPort>(MIDI_MAPPER);
+            if (!out->client.start(api) || !out->client.connected()) continue;
+            reachable = true;
+            if (out->client.call([](RtMidiOut& rt) { rt.openVirtualPort(programName()); })) {
+                port = std::move(out);
+                return MMSYSERR_NOERROR;
+            }
+        }
+        return reachable ? MMSYSERR_ALLOCATED : MMSYSERR_NODRIVER;
+    }
+
+    Table outputs_;
+    Table inputs_;
+};
+
+} // namespace
+
+MidiDevices& rtmidiDevices() {
+    static auto* devices = new RtMidiDevices;
+    return *devices;
+}
+
+} // namespace win::detail::midi
