@@ -1,0 +1,19 @@
+#include "win/console.h"
+
+#include "core/test_hooks.h"
+
+#include <utility>
+
+namespace win {
+
+void setMessageBoxHandler(MessageBoxHandler handler) {
+    if (!handler) {
+        detail::boxHook = nullptr;
+        return;
+    }
+    detail::boxHook = [h = std::move(handler)](const detail::BoxRequest& r) {
+        return h(r.owner, r.text.c_str(), r.caption.c_str(), r.style);
+    };
+}
+
+} // namespace win
