@@ -84,10 +84,14 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
 constexpr UINT DT_LEFT = 0x0000;
 constexpr UINT DT_CENTER = 0x0001;
 constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_TOP = 0x0000;
 constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_BOTTOM = 0x0008;
 constexpr UINT DT_SINGLELINE = 0x0020;
 constexpr UINT DT_NOCLIP = 0x0100;
+constexpr UINT DT_NOPREFIX = 0x0800; // without it, "&" underlines the next character, "&&" is "&"
 int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF; // GetPixel/SetPixel outside the picture
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
 COLORREF GetPixel(HDC dc, int x, int y);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
