@@ -9,6 +9,7 @@
 #include <jack/jack.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -141,6 +142,62 @@ template <class Rt> class Client {
     bool failed_ = false;
 };
 
+// --- JACK's port list ----------------------------------------------------------------------
+// Counting devices through a fresh RtMidi client costs an activated JACK client each time (about
+// 90 ms here); a client of our own that is never activated lists the same ports and stays
+// connected between counts. It is opened again when the server went away or the process now
+// asks for another server.
+
+class JackDirectory {
+  public:
+    // The MIDI ports that take data (sinks) or give it, named as RtMidi names them; nullopt
+    // when no server answers.
+    std::optional<std::vector<std::string>> midiPorts(bool sinks) {
+        if (!connect()) return std::nullopt;
+        std::vector<std::string> names;
+        const char** found = jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE,
+                                            sinks ? JackPortIsInput : JackPortIsOutput);
+        if (lost_) return std::nullopt;
+        if (found) {
+            for (const char** p = found; *p; ++p)
+                names.emplace_back(*p);
+            jack_free(found);
+        }
+        return names;
+    }
+    bool serverRunning() { return connect(); }
+
+  private:
+    bool connect() {
+        const char* env = std::getenv("JACK_DEFAULT_SERVER");
+        const std::string server = env ? env : "";
+        if (client_ && (lost_ || server != server_)) {
+            jack_client_close(client_);
+            client_ = nullptr;
+        }
+        if (client_) return true;
+        quietTransports();
+        lost_ = false;
+        // Not the program's name itself: the mapper's client should get that.
+        const std::string name = programName() + " devices";
+        client_ = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+        if (!client_) return false;
+        server_ = server;
+        jack_on_shutdown(client_, &JackDirectory::onShutdown, this);
+        return true;
+    }
+    static void onShutdown(void* self) { static_cast<JackDirectory*>(self)->lost_ = true; }
+
+    jack_client_t* client_ = nullptr;
+    std::string server_;
+    std::atomic<bool> lost_{false};
+};
+
+JackDirectory& jackDirectory() {
+    static auto* directory = new JackDirectory; // see openPorts() for why it is never torn down
+    return *directory;
+}
+
 // --- open ports -------------------------------------------------------------------------------
 
 class RtOutPort final : public MidiPort {
@@ -209,7 +266,7 @@ class RtMidiDevices final : public MidiDevices {
   public:
     UINT count(bool input) override {
         Table& t = table(input);
-        t.devices = input ? enumerate<RtMidiIn>() : enumerate<RtMidiOut>();
+        t.devices = enumerate(input);
         t.enumerated = true;
         return static_cast<UINT>(std::min<std::size_t>(t.devices.size(), MIDI_MAPPER - 1));
     }
@@ -248,15 +305,16 @@ class RtMidiDevices final : public MidiDevices {
         return deviceId < t.devices.size() ? &t.devices[deviceId] : nullptr;
     }
 
-    template <class Rt> static std::vector<Device> enumerate() {
+    // Output devices are the ports that take data, input devices those that give it.
+    static std::vector<Device> enumerate(bool input) {
         std::vector<Device> devices;
         for (const Transport& transport : transports()) {
-            Client<Rt> client;
-            if (!client.start(transport.api)) continue;
-            if (!client.connected()) continue;
-            const unsigned n = client.ports();
-            for (unsigned i = 0; i < n; ++i) {
-                const std::string raw = client.portName(i);
+            const std::optional<std::vector<std::string>> names =
+                transport.system == PortSystem::Jack ? jackDirectory().midiPorts(!input)
+                : input                              ? alsaPorts<RtMidiIn>(transport.api)
+                                                     : alsaPorts<RtMidiOut>(transport.api);
+            if (!names) continue;
+            for (const std::string& raw : *names) {
                 if (raw.empty()) continue;
                 const std::string label = portLabel(transport.system, raw);
                 if (isOwnPort(label, programName())) continue;
@@ -264,6 +322,16 @@ class RtMidiDevices final : public MidiDevices {
             }
         }
         return devices;
+    }
+
+    template <class Rt> static std::optional<std::vector<std::string>> alsaPorts(RtMidi::Api api) {
+        Client<Rt> client;
+        if (!client.start(api) || !client.connected()) return std::nullopt;
+        std::vector<std::string> names;
+        const unsigned n = client.ports();
+        for (unsigned i = 0; i < n; ++i)
+            names.push_back(client.portName(i));
+        return names;
     }
 
     static MMRESULT openOutput(const Device& device, UINT deviceId,
@@ -306,6 +374,10 @@ class RtMidiDevices final : public MidiDevices {
 
     static bool mapperPossible() {
         for (RtMidi::Api api : mapperTransports()) {
+            if (api == RtMidi::UNIX_JACK) {
+                if (jackDirectory().serverRunning()) return true;
+                continue;
+            }
             Client<RtMidiOut> client;
             if (client.start(api) && client.connected()) return true;
         }
