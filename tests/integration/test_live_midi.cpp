@@ -1,0 +1,263 @@
+// MMSYSTEM over a real transport: a JACK server of the tests' own (see with_jackd.sh), a capture
+// client standing in for the sound module, and the real back-end in between.
+#include "core/config.h"
+#include "jack_capture.h"
+#include "win/mmsystem.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+using namespace win;
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::optional<UINT> outputNamed(const std::string& name) {
+    const UINT n = midiOutGetNumDevs();
+    for (UINT id = 0; id < n; ++id) {
+        MIDIOUTCAPS caps;
+        if (midiOutGetDevCaps(id, &caps, sizeof caps) == 0 && name == caps.szPname) return id;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> inputNames() {
+    std::vector<std::string> names;
+    const UINT n = midiInGetNumDevs();
+    for (UINT id = 0; id < n; ++id) {
+        MIDIINCAPS caps;
+        if (midiInGetDevCaps(id, &caps, sizeof caps) == 0) names.push_back(caps.szPname);
+    }
+    return names;
+}
+
+// Sends one block the way the programs do: prepare, send, poll until it is out.
+MMRESULT sendBlock(HMIDIOUT out, Bytes bytes, int* stillPlaying = nullptr) {
+    MIDIHDR header;
+    header.lpData = reinterpret_cast<LPSTR>(bytes.data());
+    header.dwBufferLength = static_cast<DWORD>(bytes.size());
+    if (MMRESULT r = midiOutPrepareHeader(out, &header, sizeof header)) return r;
+    if (MMRESULT r = midiOutLongMsg(out, &header, sizeof header)) {
+        midiOutUnprepareHeader(out, &header, sizeof header);
+        return r;
+    }
+    MMRESULT r;
+    int answers = 0;
+    while ((r = midiOutUnprepareHeader(out, &header, sizeof header)) == MIDIERR_STILLPLAYING)
+        ++answers;
+    if (stillPlaying) *stillPlaying = answers;
+    return r;
+}
+
+Bytes sysex(std::size_t length, std::uint8_t fill) {
+    Bytes b(length, fill);
+    b.front() = 0xF0;
+    b.back() = 0xF7;
+    return b;
+}
+
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// A capture client on the server and a win.ini of the test's own.
+class LiveMidi : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("JACK_DEFAULT_SERVER"), nullptr) << "run through with_jackd.sh";
+        ASSERT_TRUE(capture.running()) << "no JACK server";
+        configureSysexPause(40);
+    }
+    void TearDown() override { std::filesystem::remove_all(configDir_); }
+
+    void configureSysexPause(int ms) {
+        std::filesystem::create_directories(configDir_ / "orvial");
+        std::ofstream(configDir_ / "orvial" / "win.ini") << "[midi]\nsysexpause=" << ms << "\n";
+        ::setenv("XDG_CONFIG_HOME", configDir_.c_str(), 1);
+        detail::reloadConfig();
+    }
+
+    HMIDIOUT openCapture() {
+        const std::optional<UINT> id = outputNamed("orvcapture:in");
+        EXPECT_TRUE(id.has_value()) << "the capture port is not among the devices";
+        HMIDIOUT out = 0;
+        if (id) {
+            EXPECT_EQ(midiOutOpen(&out, *id, 0, 0, CALLBACK_NULL), 0);
+        }
+        return out;
+    }
+
+    orvtest::JackCapture capture;
+    const std::filesystem::path configDir_ =
+        std::filesystem::temp_directory_path() / ("orvlive-" + std::to_string(::getpid()));
+};
+
+TEST_F(LiveMidi, SystemExclusiveAndShortMessagesArriveExactlyAndInOrder) {
+    HMIDIOUT out = openCapture();
+    ASSERT_NE(out, 0);
+    const Bytes gsReset = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
+    int stillPlaying = 0;
+    ASSERT_EQ(sendBlock(out, gsReset, &stillPlaying), 0);
+    EXPECT_GT(stillPlaying, 0); // 3.5 ms of cable and the pause cannot be over at once
+    ASSERT_EQ(midiOutShortMsg(out, 0x00647BB0), 0); // control change
+    ASSERT_EQ(midiOutShortMsg(out, 0x007F05C0), 0); // program change: two bytes on the wire
+    ASSERT_EQ(midiOutShortMsg(out, 0x00403C90), 0); // note on
+    ASSERT_EQ(midiOutShortMsg(out, 0x00003C80), 0); // note off
+    ASSERT_EQ(midiOutClose(out), 0);
+
+    const std::vector<Bytes> expected = {
+        gsReset, {0xB0, 0x7B, 0x64}, {0xC0, 0x05}, {0x90, 0x3C, 0x40}, {0x80, 0x3C, 0x00}};
+    Bytes all;
+    for (const Bytes& e : expected)
+        all.insert(all.end(), e.begin(), e.end());
+    ASSERT_TRUE(capture.waitForBytes(all.size(), 2s)) << capture.bytes().size() << " bytes";
+    std::this_thread::sleep_for(50ms); // nothing more may follow
+    EXPECT_EQ(capture.bytes(), all);
+    EXPECT_EQ(capture.events(), expected);
+}
+
+TEST_F(LiveMidi, ABlockHoldingSeveralMessagesArrivesAsThoseMessages) {
+    HMIDIOUT out = openCapture();
+    ASSERT_NE(out, 0);
+    const Bytes first = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x01, 0x30, 0x04, 0x0B, 0xF7};
+    const Bytes second = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x01, 0x38, 0x02, 0x05, 0xF7};
+    Bytes block = first;
+    block.insert(block.end(), second.begin(), second.end());
+    ASSERT_EQ(sendBlock(out, block), 0);
+    ASSERT_EQ(midiOutClose(out), 0);
+    ASSERT_TRUE(capture.waitForBytes(block.size(), 2s));
+    EXPECT_EQ(capture.events(), (std::vector<Bytes>{first, second}));
+}
+
+TEST_F(LiveMidi, PacingFollowsTheCableAndTheConfiguredPause) {
+    configureSysexPause(25);
+    HMIDIOUT out = openCapture();
+    ASSERT_NE(out, 0);
+
+    // Three 30-byte blocks: 9.6 ms of cable and 25 ms of pause each.
+    const auto start = Clock::now();
+    const double cpuStart = processCpuMs();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(sendBlock(out, sysex(30, 0x10 + i)), 0);
+    const double wall = ms(Clock::now() - start);
+    const double cpu = processCpuMs() - cpuStart;
+    EXPECT_GE(wall, 3 * 34.6);
+    EXPECT_LT(wall, 3 * 34.6 + 15);
+    EXPECT_LT(cpu, 0.2 * wall) << "ms of processor time in " << wall << " ms";
+
+    // A short message right after a block waits for the block and its pause.
+    Bytes block = sysex(30, 0x20);
+    MIDIHDR header;
+    header.lpData = reinterpret_cast<LPSTR>(block.data());
+    header.dwBufferLength = static_cast<DWORD>(block.size());
+    ASSERT_EQ(midiOutPrepareHeader(out, &header, sizeof header), 0);
+    ASSERT_EQ(midiOutLongMsg(out, &header, sizeof header), 0);
+    EXPECT_EQ(midiOutClose(out), MIDIERR_STILLPLAYING);
+    const auto beforeShort = Clock::now();
+    ASSERT_EQ(midiOutShortMsg(out, 0x00403C90), 0);
+    EXPECT_GE(ms(Clock::now() - beforeShort), 34.0);
+    EXPECT_EQ(midiOutUnprepareHeader(out, &header, sizeof header), 0);
+    // And closing waits for the short message's 0.96 ms.
+    const auto beforeClose = Clock::now();
+    ASSERT_EQ(midiOutClose(out), 0);
+    EXPECT_GE(ms(Clock::now() - beforeClose), 0.9);
+
+    // Without a pause only the cable counts.
+    configureSysexPause(0);
+    out = openCapture();
+    ASSERT_NE(out, 0);
+    const auto again = Clock::now();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(sendBlock(out, sysex(30, 0x30 + i)), 0);
+    const double plain = ms(Clock::now() - again);
+    EXPECT_GE(plain, 3 * 9.6);
+    EXPECT_LT(plain, 3 * 9.6 + 10);
+    ASSERT_EQ(midiOutClose(out), 0);
+    EXPECT_TRUE(capture.waitForBytes(7 * 30 + 3, 2s));
+}
+
+TEST_F(LiveMidi, TheMapperIsAVirtualPortNamedAfterTheProgram) {
+    MIDIOUTCAPS caps;
+    ASSERT_EQ(midiOutGetDevCaps(MIDI_MAPPER, &caps, sizeof caps), 0);
+    EXPECT_STREQ(caps.szPname, "MIDI Mapper");
+
+    HMIDIOUT mapper = 0;
+    ASSERT_EQ(midiOutOpen(&mapper, MIDI_MAPPER, 0, 0, 0), 0);
+    UINT id = 0;
+    EXPECT_EQ(midiOutGetID(mapper, &id), 0);
+    EXPECT_EQ(id, MIDI_MAPPER);
+
+    std::string port;
+    for (const std::string& name : capture.ports(true, true))
+        if (name.size() > 11 && name.substr(name.size() - 11) == ":live_tests") port = name;
+    ASSERT_FALSE(port.empty()) << "no JACK port named after the program";
+    EXPECT_EQ(port.rfind("live_tests", 0), 0u) << port;
+
+    // Our own ports are no devices of ours.
+    for (const std::string& name : inputNames())
+        EXPECT_NE(name.rfind("live_tests", 0), 0u) << name;
+
+    ASSERT_TRUE(capture.connectFrom(port));
+    ASSERT_EQ(midiOutShortMsg(mapper, 0x007F05C1), 0);
+    ASSERT_EQ(midiOutClose(mapper), 0);
+    ASSERT_TRUE(capture.waitForBytes(2, 2s));
+    EXPECT_EQ(capture.bytes(), (Bytes{0xC1, 0x05}));
+    // The port goes with the handle.
+    std::this_thread::sleep_for(20ms);
+    for (const std::string& name : capture.ports(true, true))
+        EXPECT_NE(name, port);
+}
+
+TEST_F(LiveMidi, APortThatVanishedAfterCountingIsNoDevice) {
+    std::optional<UINT> id;
+    {
+        orvtest::JackCapture gone("orvgone", "in");
+        ASSERT_TRUE(gone.running());
+        id = outputNamed("orvgone:in");
+        ASSERT_TRUE(id.has_value());
+    }
+    HMIDIOUT out = 5;
+    EXPECT_EQ(midiOutOpen(&out, *id, 0, 0, 0), MIDIERR_NODEVICE);
+    EXPECT_EQ(out, 0);
+    EXPECT_FALSE(outputNamed("orvgone:in").has_value());
+}
+
+TEST_F(LiveMidi, AnInputDeviceOpensAndHoldsAConnection) {
+    orvtest::JackSource source;
+    ASSERT_TRUE(source.running());
+    const std::vector<std::string> names = inputNames();
+    UINT id = 0;
+    while (id < names.size() && names[id] != "orvsource:out")
+        ++id;
+    ASSERT_LT(id, names.size()) << "the source port is not among the input devices";
+
+    HMIDIIN in = 0;
+    ASSERT_EQ(midiInOpen(&in, id, 0, 0, CALLBACK_NULL), 0);
+    UINT got = 99;
+    EXPECT_EQ(midiInGetID(in, &got), 0);
+    EXPECT_EQ(got, id);
+    const std::vector<std::string> connected = capture.connections("orvsource:out");
+    ASSERT_EQ(connected.size(), 1u);
+    EXPECT_EQ(connected[0].rfind("live_tests", 0), 0u) << connected[0];
+    EXPECT_EQ(midiInClose(in), 0);
+    EXPECT_EQ(midiInClose(in), MMSYSERR_INVALHANDLE);
+    EXPECT_TRUE(capture.connections("orvsource:out").empty());
+}
+
+} // namespace
