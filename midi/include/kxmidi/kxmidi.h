@@ -3,3 +3,4 @@
 
 #include "kxmidi/midi_input.h"
 #include "kxmidi/midi_output.h"
+#include "kxmidi/midi_setup.h"
