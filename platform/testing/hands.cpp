@@ -1,21 +1,19 @@
 // A user's hands: input arrives as the toolkit would deliver it, through the message queue.
 #include "core/backend.h"
 #include "core/window_table.h"
+#include "qt/control_hands.h"
 #include "qt/widgets.h"
 #include "win/testing.h"
 
 #include <QImage>
 #include <QWidget>
 
-namespace win::detail {
-void userSelectListItem(HWND hwnd, int index, bool doubleClick);
-}
-
 namespace win::testing {
 namespace {
 
 LPARAM point(int x, int y) {
-    return MAKELONG(static_cast<WORD>(static_cast<std::int16_t>(x)), static_cast<WORD>(static_cast<std::int16_t>(y)));
+    return MAKELONG(static_cast<WORD>(static_cast<std::int16_t>(x)),
+                    static_cast<WORD>(static_cast<std::int16_t>(y)));
 }
 
 UINT buttonMessage(int button, bool down) {
@@ -36,14 +34,74 @@ HWND mouseTarget(HWND hwnd, int* x, int* y) {
     return capture;
 }
 
+// What a user can reach: a control shown in its parents and enabled all the way up. Whether the
+// top-level window itself is on the screen is the test's business.
+bool reachable(HWND hwnd) {
+    for (const detail::Window* w = detail::findWindow(hwnd); w; w = detail::findWindow(w->parent)) {
+        if (!w->enabled) return false;
+        if (!detail::isChild(*w)) return true;
+        if (!w->visible) return false;
+    }
+    return false;
+}
+
 } // namespace
 
 void chooseItem(HWND listOrCombo, int index) {
-    detail::userSelectListItem(listOrCombo, index, false);
+    if (!reachable(listOrCombo)) return;
+    if (detail::controlKindOf(listOrCombo) == detail::ControlKind::ComboBox)
+        detail::userSelectComboItem(listOrCombo, index);
+    else
+        detail::userSelectListItem(listOrCombo, index, false);
+    pumpMessages();
+}
+
+void typeText(HWND control, const std::string& text) {
+    if (!reachable(control)) return;
+    switch (detail::controlKindOf(control)) {
+    case detail::ControlKind::Edit:
+        detail::userEditText(control, text);
+        break;
+    case detail::ControlKind::ComboBox:
+        detail::userEditComboText(control, text);
+        break;
+    default: // a window of the program's own class gets the characters
+        for (unsigned char c : text)
+            PostMessage(control, WM_CHAR, c, 1);
+        break;
+    }
+    pumpMessages();
+}
+
+void click(HWND control) {
+    if (!reachable(control)) return;
+    switch (detail::controlKindOf(control)) {
+    case detail::ControlKind::Button:
+    case detail::ControlKind::BorBtn:
+        SetFocus(control);
+        detail::userClickButton(control);
+        break;
+    case detail::ControlKind::ScrollBar:
+        return; // its arrows: clickSpin
+    default: {
+        RECT r;
+        GetClientRect(control, &r);
+        PostMessage(control, WM_LBUTTONDOWN, 0x0001, point(r.right / 2, r.bottom / 2));
+        PostMessage(control, WM_LBUTTONUP, 0, point(r.right / 2, r.bottom / 2));
+        break;
+    }
+    }
+    pumpMessages();
+}
+
+void clickSpin(HWND scrollBar, bool up) {
+    if (!reachable(scrollBar)) return;
+    detail::userClickSpin(scrollBar, up);
     pumpMessages();
 }
 
 void doubleClickItem(HWND list, int index) {
+    if (!reachable(list)) return;
     detail::userSelectListItem(list, index, true);
     pumpMessages();
 }

@@ -1,0 +1,17 @@
+// Bitmap resources of the deliverables, registered as pixels.
+#include "core/resources.h"
+#include "win/kernel.h"
+
+namespace win {
+
+void registerBitmap(HINSTANCE instance, UINT id, int width, int height, const std::uint32_t* argb) {
+    if (width <= 0 || height <= 0 || !argb) return;
+    detail::ImageResource image;
+    image.width = width;
+    image.height = height;
+    image.argb.assign(argb,
+                      argb + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    detail::registerImage(instance, detail::ImageKind::Bitmap, id, std::move(image));
+}
+
+} // namespace win

@@ -1,0 +1,27 @@
+// The dialog manager's inside: what the controls, the back-end and the testing part need of it.
+#pragma once
+
+#include "core/window_table.h"
+#include "win/dialog_template.h"
+
+namespace win::detail {
+
+// The state of a dialog window (classes "BorDlg" and the plain dialog class).
+struct DialogState : ControlState {
+    const DialogTemplate* dialogTemplate = nullptr;
+    HFONT font = 0; // 0: the system font
+    int baseX = 8;  // base units of the dialog's font, in pixels
+    int baseY = 16;
+};
+
+const DialogTemplate* findDialogTemplate(HINSTANCE instance, LPCSTR name);
+DialogState* dialogStateOf(HWND hwnd); // nullptr when hwnd is no dialog
+// Registers the plain dialog class and "BorDlg"; the back-end calls it once it runs.
+void registerDialogClasses();
+// Tab, Enter and Escape pressed in a control of a dialog: the dialog's default handling. False
+// when the control is not in a dialog or the key is none of those.
+bool dialogKeyFromControl(HWND control, UINT virtualKey, bool shift);
+HWND innermostModalDialog();
+int mulDiv(int value, int numerator, int denominator); // rounded, as MulDiv rounds
+
+} // namespace win::detail

@@ -1,0 +1,80 @@
+// What the dialog manager asks of Qt: font measures for dialog units, and the dialog keys.
+#include "core/backend.h"
+#include "core/dialog_manager.h"
+#include "qt/control_look.h"
+#include "qt/gdi_objects.h"
+#include "qt/widgets.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+
+namespace win::detail {
+namespace {
+
+// Tab, Enter and Escape in a dialog's control belong to the dialog, not to the widget.
+class DialogKeys : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        UINT vk = 0;
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            vk = VK_TAB;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            vk = VK_RETURN;
+            break;
+        case Qt::Key_Escape:
+            vk = VK_ESCAPE;
+            break;
+        default:
+            return false;
+        }
+        if (event->type() == QEvent::ShortcutOverride) { // keep the key from shortcuts
+            event->accept();
+            return false;
+        }
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        const bool shift = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        return dialogKeyFromControl(windowOfWidget(widget), vk, shift);
+    }
+};
+
+DialogKeys* dialogKeys() {
+    static auto* filter = new DialogKeys; // lives with the application
+    return filter;
+}
+
+} // namespace
+} // namespace win::detail
+
+namespace win::detail::backend {
+
+POINT fontBaseUnits(HFONT font) {
+    const QFont* f = fontOf(font);
+    if (!f) {
+        const LONG units = GetDialogBaseUnits();
+        return POINT{LOWORD(units), HIWORD(units)};
+    }
+    // Windows' measure: the width of the 52 letters, halved per pair and rounded, and the
+    // height of a line.
+    const QFontMetrics m(*f);
+    const int letters =
+        m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return POINT{(letters / 26 + 1) / 2, m.height()};
+}
+
+void adoptDialogControl(Window& control) {
+    auto* q = static_cast<QWidget*>(control.widget);
+    if (!q) return;
+    q->installEventFilter(dialogKeys());
+    for (QWidget* inner : q->findChildren<QWidget*>())
+        inner->installEventFilter(dialogKeys());
+}
+
+} // namespace win::detail::backend

@@ -1,0 +1,94 @@
+// The STATIC control and BWCC's "BorStatic": text labels, and the plain rectangles and frames.
+// Mouse input passes through them to the dialog, as it did.
+#include "qt/control_look.h"
+#include "qt/widgets.h"
+
+#include <QPainter>
+#include <QWidget>
+
+namespace win::detail {
+namespace {
+
+class StaticWidget : public QWidget {
+  public:
+    StaticWidget(HWND hwnd, QWidget* parent, bool bwcc)
+        : QWidget(parent), hwnd_(hwnd), bwcc_(bwcc) {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        Window* w = findWindow(hwnd_);
+        if (!w) return;
+        QPainter p(this);
+        const DWORD kind = w->style & 0x1F;
+        const QRect r = rect();
+        switch (kind) {
+        case SS_BLACKRECT:
+            p.fillRect(r, look::frame);
+            return;
+        case SS_GRAYRECT:
+            p.fillRect(r, look::shadow);
+            return;
+        case SS_WHITERECT:
+            p.fillRect(r, look::highlight);
+            return;
+        case SS_BLACKFRAME:
+        case SS_GRAYFRAME:
+        case SS_WHITEFRAME:
+            p.setPen(kind == SS_BLACKFRAME  ? look::frame
+                     : kind == SS_GRAYFRAME ? look::shadow
+                                            : look::highlight);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            return;
+        default:
+            break;
+        }
+        int flags = Qt::AlignTop;
+        if (kind == SS_CENTER)
+            flags |= Qt::AlignHCenter | Qt::TextWordWrap;
+        else if (kind == SS_RIGHT)
+            flags |= Qt::AlignRight | Qt::TextWordWrap;
+        else if (kind == SS_LEFT)
+            flags |= Qt::AlignLeft | Qt::TextWordWrap;
+        else
+            flags |= Qt::AlignLeft; // SS_SIMPLE, SS_LEFTNOWORDWRAP: one line, cut at the edge
+        flags |= (w->style & SS_NOPREFIX) ? 0 : Qt::TextShowMnemonic;
+        p.setFont(font());
+        look::controlText(p, r, flags, look::textOf(*w), isEnabled(), bwcc_);
+    }
+
+  private:
+    HWND hwnd_;
+    bool bwcc_;
+};
+
+LRESULT CALLBACK_static(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
+    if (message == WM_SETTEXT)
+        if (Window* w = findWindow(hwnd); w && w->widget)
+            static_cast<QWidget*>(w->widget)->update();
+    return r;
+}
+
+QWidget* makeStatic(Window& w, QWidget* parent) {
+    auto* s = new StaticWidget(w.handle, parent, false);
+    s->setFont(look::systemFont());
+    return s;
+}
+
+QWidget* makeBorStatic(Window& w, QWidget* parent) {
+    auto* s = new StaticWidget(w.handle, parent, true);
+    s->setFont(look::systemFont());
+    return s;
+}
+
+} // namespace
+
+void registerStatics() {
+    registerControl("STATIC", CALLBACK_static, makeStatic);
+    registerControl("BorStatic", CALLBACK_static, makeBorStatic);
+}
+
+} // namespace win::detail
