@@ -1,0 +1,74 @@
+// The setup editor's send path over a real transport: the encoder hands every message of a list
+// of all six kinds to the output, and a JACK client standing in for the card receives exactly
+// those bytes, in order.
+#include "editor_state.h"
+#include "entry_list.h"
+#include "gs_encoder.h"
+#include "jack_capture.h"
+#include "largest_list.h"
+
+#include <win/mmsystem.h>
+#include <win/testing.h>
+#include <win/user.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+using namespace win;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::optional<UINT> outputNamed(const std::string& name) {
+    const UINT n = midiOutGetNumDevs();
+    for (UINT id = 0; id < n; ++id) {
+        MIDIOUTCAPS caps;
+        if (midiOutGetDevCaps(id, &caps, sizeof caps) == 0 && name == caps.szPname) return id;
+    }
+    return std::nullopt;
+}
+
+// What the encoder sends for the list, taken from the test back-end.
+std::vector<BYTE> expectedBytes(const SettingEntry* list) {
+    win::testing::FakeMidi fake({{{"Karte"}}});
+    HMIDIOUT out = 0;
+    EXPECT_EQ(midiOutOpen(&out, 0, 0, 0, 0), 0u);
+    editor.midiOut = out;
+    encodeEntries(list);
+    midiOutClose(out);
+    editor.midiOut = 0;
+    return fake.sentBytes();
+}
+
+TEST(LiveEncoder, a_list_of_every_kind_arrives_at_the_card_byte_for_byte) {
+    editor = EditorState{};
+    editor.kindFilter = allKinds;
+    setMessageSelection(bothMessages);
+    setDestination(toDevice);
+    SettingEntry* list = buildLargestList();
+    const std::vector<BYTE> expected = expectedBytes(list);
+    ASSERT_GT(expected.size(), 4000u);
+
+    orvtest::JackCapture card;
+    ASSERT_TRUE(card.running());
+    const auto id = outputNamed(card.portName());
+    ASSERT_TRUE(id.has_value()) << "no device for " << card.portName();
+    HMIDIOUT out = 0;
+    ASSERT_EQ(midiOutOpen(&out, *id, 0, 0, 0), 0u);
+    editor.midiOut = out;
+    win::testing::BoxScript boxes; // any error box would be unexpected
+    const UINT total = encodeEntries(list);
+    EXPECT_EQ(midiOutClose(out), 0u);
+    editor.midiOut = 0;
+
+    EXPECT_TRUE(card.waitForBytes(expected.size(), 5s));
+    EXPECT_EQ(card.bytes(), expected);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_GT(total, 0u);
+    freeList(list);
+}
+
+} // namespace
