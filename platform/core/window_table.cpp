@@ -415,6 +415,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
         return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 closes the window, through the system menu's command.
+        if (wParam == VK_F4 && (lParam & 0x20000000)) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
     case WM_PAINT:
         backend::defaultPaint(hwnd);
         return 0;

@@ -54,6 +54,7 @@ UINT buttonMessage(Qt::MouseButton b, bool down) {
 
 LPARAM keyParam(const QKeyEvent* e, bool up) {
     LPARAM lp = 1 | (static_cast<LPARAM>(e->nativeScanCode() & 0xFF) << 16);
+    if (e->modifiers() & Qt::AltModifier) lp |= 0x20000000; // the context code: Alt is down
     if (up) lp |= static_cast<LPARAM>(0xC0000000u);
     return lp;
 }

@@ -96,6 +96,8 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
                   int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
+// The first top-level window of that class (any case) and text; a null argument matches any.
+HWND FindWindow(LPCSTR className, LPCSTR windowName);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsWindowEnabled(HWND hwnd);
 
@@ -353,6 +355,9 @@ UINT IsDlgButtonChecked(HWND dialog, int id);
 BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId);
 // Dialog units to pixels with the dialog's own font, rounded as MulDiv rounds.
 BOOL MapDialogRect(HWND dialog, RECT* rect);
+// Tab, Enter and Escape for the dialog's controls; any other message of the dialog or its
+// controls is translated and dispatched. FALSE for a message of another window.
+BOOL IsDialogMessage(HWND dialog, MSG* msg);
 // Procedure instances are the procedures themselves here.
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
 void FreeProcInstance(FARPROC proc);
