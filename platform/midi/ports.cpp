@@ -2,8 +2,8 @@
 
 namespace win::detail::midi {
 
-// Both are left standing at exit: a port still open then belongs to a JACK or ALSA client whose
-// libraries may already be torn down, and the transport cleans up after a dead client anyway.
+// Both are left standing at exit, when the transports' own libraries may be half torn down;
+// the clients of ports still open are closed before that (see TransportsAtExit).
 std::recursive_mutex& midiLock() {
     static auto* lock = new std::recursive_mutex;
     return *lock;

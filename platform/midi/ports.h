@@ -49,6 +49,8 @@ class MidiPort {
     virtual bool inFlight(const PreparedHeader&) { return false; }
     // MIDIERR_STILLPLAYING while the block is on its way, otherwise the final answer.
     virtual MMRESULT unprepare(PreparedHeader&) { return MMSYSERR_NOERROR; }
+    // At exit: let go of the transport at once, nothing more.
+    virtual void releaseTransport() {}
 
     ShortMessageEncoder encoder;
     std::map<const MIDIHDR*, PreparedHeader> headers;

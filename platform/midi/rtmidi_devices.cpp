@@ -26,6 +26,8 @@ constexpr const char* kMapperName = "MIDI Mapper";
 void discardJackText(const char*) {}
 void discardAlsaText(const char*, int, const char*, int, const char*, ...) {}
 
+void closeTransportsAtExit();
+
 void quietTransports() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -35,6 +37,7 @@ void quietTransports() {
         jack_set_error_function(discardJackText);
         jack_set_info_function(discardJackText);
         snd_lib_error_set_handler(discardAlsaText);
+        closeTransportsAtExit();
     });
 }
 
@@ -166,15 +169,16 @@ class JackDirectory {
         return names;
     }
     bool serverRunning() { return connect(); }
+    void close() {
+        if (client_) jack_client_close(client_);
+        client_ = nullptr;
+    }
 
   private:
     bool connect() {
         const char* env = std::getenv("JACK_DEFAULT_SERVER");
         const std::string server = env ? env : "";
-        if (client_ && (lost_ || server != server_)) {
-            jack_client_close(client_);
-            client_ = nullptr;
-        }
+        if (client_ && (lost_ || server != server_)) close();
         if (client_) return true;
         quietTransports();
         lost_ = false;
@@ -196,6 +200,26 @@ class JackDirectory {
 JackDirectory& jackDirectory() {
     static auto* directory = new JackDirectory; // see openPorts() for why it is never torn down
     return *directory;
+}
+
+// A JACK server stopped just after one of its clients vanished without saying goodbye hangs on
+// its way down (seen with jackd 1.9.21), so a program that ends with devices still open closes
+// its clients on the way out. The handle table may be gone by then and is left alone; the
+// object is made on the first MIDI use, after the transports' libraries were set up, so it goes
+// before them.
+class TransportsAtExit {
+  public:
+    ~TransportsAtExit() {
+        std::unique_lock lock(midiLock(), std::try_to_lock);
+        if (!lock.owns_lock()) return; // another thread is inside a MIDI call; leave it be
+        for (auto& [handle, port] : openPorts())
+            port->releaseTransport();
+        jackDirectory().close();
+    }
+};
+
+void closeTransportsAtExit() {
+    static TransportsAtExit atExit;
 }
 
 // --- open ports -------------------------------------------------------------------------------
@@ -233,6 +257,8 @@ class RtOutPort final : public MidiPort {
                                                               : MMSYSERR_NOERROR;
     }
 
+    void releaseTransport() override { client.stop(); }
+
     Client<RtMidiOut> client;
 
   private:
@@ -251,6 +277,7 @@ class RtInPort final : public MidiPort {
         client.stop();
         return MMSYSERR_NOERROR;
     }
+    void releaseTransport() override { client.stop(); }
     Client<RtMidiIn> client;
 };
 
