@@ -2,8 +2,8 @@
 # with_jackd.sh CMD ARGS... — runs CMD with a private JACK server (dummy driver, no real time)
 # and stops the server afterwards, whatever happens. Exits with CMD's status.
 #
-# The server gets a name of its own, exported as JACK_DEFAULT_SERVER to CMD, so a user's server
-# is never touched and several runs can go side by side.
+# The server gets a name of its own ("orvtest-N"), exported as JACK_DEFAULT_SERVER to CMD, so a
+# user's server is never touched and several runs can go side by side.
 set -uo pipefail
 
 if [ $# -eq 0 ]; then
@@ -11,13 +11,15 @@ if [ $# -eq 0 ]; then
     exit 2
 fi
 
-export JACK_DEFAULT_SERVER="orvtest-$$"
 export JACK_NO_START_SERVER=1 # jack_lsp below must not start a server of its own
 log=$(mktemp -t orvjackd.XXXXXX)
 jackd_pid=""
 
 stop_server() {
     if [ -n "$jackd_pid" ] && kill -0 "$jackd_pid" 2>/dev/null; then
+        # jackd 1.9.21 can hang on its way down when told to stop while it is still removing a
+        # client that vanished without closing (a test that crashed, say): give it a moment.
+        sleep 0.5
         kill -TERM "$jackd_pid" 2>/dev/null
         for _ in $(seq 50); do
             kill -0 "$jackd_pid" 2>/dev/null || break
@@ -32,21 +34,50 @@ trap stop_server EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy >"$log" 2>&1 &
-jackd_pid=$!
+# JACK keeps at most 8 servers in its registry, and a server that had to be killed leaves its
+# entry behind until a server of the same name starts again. So the names come from a small
+# set, and names of our own dead servers still registered are tried first to win their entries
+# back.
+candidates() {
+    local registry=/dev/shm/jack-shm-registry
+    if [ -r "$registry" ]; then
+        tr -c 'a-zA-Z0-9:_-' '\n' <"$registry" | sed -n 's/^jack-[0-9]*:\(orvtest-[0-9]*\):$/\1/p'
+    fi
+    seq -f 'orvtest-%g' 0 7
+}
 
-# Wait until the server answers, at most 10 s.
-ready=0
-for _ in $(seq 100); do
-    if ! kill -0 "$jackd_pid" 2>/dev/null; then break; fi
-    if jack_lsp >/dev/null 2>&1; then
-        ready=1
+# Starts jackd under $1; true once it answers, false if it gave up (name taken, no slot).
+start_server() {
+    export JACK_DEFAULT_SERVER="$1"
+    if jack_lsp >/dev/null 2>&1; then return 1; fi # another run has it
+    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy >"$log" 2>&1 &
+    jackd_pid=$!
+    for _ in $(seq 100); do # at most 10 s
+        kill -0 "$jackd_pid" 2>/dev/null || break
+        if jack_lsp >/dev/null 2>&1; then
+            # Make sure it was ours that answered and not a server started under the same name
+            # a moment earlier.
+            sleep 0.1
+            kill -0 "$jackd_pid" 2>/dev/null && return 0
+            break
+        fi
+        sleep 0.1
+    done
+    kill -KILL "$jackd_pid" 2>/dev/null
+    wait "$jackd_pid" 2>/dev/null
+    jackd_pid=""
+    return 1
+}
+
+started=0
+for name in $(candidates | awk '!seen[$0]++'); do
+    if start_server "$name"; then
+        started=1
         break
     fi
-    sleep 0.1
 done
-if [ "$ready" -ne 1 ]; then
-    echo "with_jackd.sh: the JACK server '$JACK_DEFAULT_SERVER' did not start:" >&2
+if [ "$started" -ne 1 ]; then
+    echo "with_jackd.sh: no private JACK server could be started; jackd said:" >&2
     cat "$log" >&2
     exit 1
 fi
