@@ -1,5 +1,4 @@
 #include "library.h"
-#include "keyboard_window.h"
 #include "resources/strings.h"
 
 #include <win/kernel.h>
@@ -13,7 +12,6 @@ namespace {
 win::HINSTANCE loadLibrary() {
     const win::HINSTANCE instance = win::moduleInstance("kxmidi");
     registerLibraryStrings(instance);
-    loadKeyboard(instance);
     return instance;
 }
 

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 
 #include <cstring>
+#include <set>
 
 namespace win::detail {
 namespace {
@@ -13,10 +14,12 @@ namespace {
 HBRUSH stockBrushes[6] = {};
 
 BrushObject* stockBrush(int index) {
-    static const QColor colours[6] = {QColor(255, 255, 255), QColor(192, 192, 192), QColor(128, 128, 128),
-                                      QColor(64, 64, 64),    QColor(0, 0, 0),       QColor()};
+    static const QColor colours[6] = {QColor(255, 255, 255), QColor(192, 192, 192),
+                                      QColor(128, 128, 128), QColor(64, 64, 64),
+                                      QColor(0, 0, 0),       QColor()};
     if (!stockBrushes[index]) {
-        auto* b = new BrushObject{index == NULL_BRUSH ? QBrush(Qt::NoBrush) : QBrush(colours[index]), true};
+        auto* b = new BrushObject{
+            index == NULL_BRUSH ? QBrush(Qt::NoBrush) : QBrush(colours[index]), true};
         stockBrushes[index] = allocHandle(HandleKind::Brush, b);
     }
     return handleAs<BrushObject>(stockBrushes[index], HandleKind::Brush);
@@ -44,7 +47,8 @@ QFont qtFont(const LOGFONT& lf) {
     } else if (lf.lfHeight > 0) {
         int px = lf.lfHeight;
         f.setPixelSize(px);
-        while (px > 1 && QFontMetrics(f).height() > lf.lfHeight) f.setPixelSize(--px);
+        while (px > 1 && QFontMetrics(f).height() > lf.lfHeight)
+            f.setPixelSize(--px);
     }
     f.setWeight(lf.lfWeight >= 600 ? QFont::Bold : QFont::Normal);
     f.setItalic(lf.lfItalic != 0);
@@ -55,6 +59,84 @@ QFont qtFont(const LOGFONT& lf) {
         if (average > 0) f.setStretch(std::clamp(100 * lf.lfWidth / average, 50, 200));
     }
     return f;
+}
+
+namespace {
+
+std::set<HDC>& liveContexts() {
+    static std::set<HDC> all;
+    return all;
+}
+
+} // namespace
+
+HDC registerContext(DeviceContext* dc) {
+    const HDC h = allocHandle(HandleKind::DC, dc);
+    if (!h) {
+        delete dc;
+        return 0;
+    }
+    liveContexts().insert(h);
+    return h;
+}
+
+void unregisterContext(HDC h) {
+    DeviceContext* dc = contextOf(h);
+    if (!dc) return;
+    liveContexts().erase(h);
+    freeHandle(h);
+    delete dc;
+}
+
+DeviceContext* contextOf(HDC dc) {
+    return handleAs<DeviceContext>(dc, HandleKind::DC);
+}
+
+HDC contextHolding(HGDIOBJ object) {
+    for (HDC h : liveContexts()) {
+        const DeviceContext* dc = contextOf(h);
+        if (dc && (dc->bitmap == object || dc->font == object || dc->brush == object)) return h;
+    }
+    return 0;
+}
+
+QImage* drawingTarget(DeviceContext& dc) {
+    if (dc.memory) {
+        auto* b = handleAs<BitmapObject>(dc.bitmap, HandleKind::Bitmap);
+        return b ? &b->image : nullptr;
+    }
+    auto* ww = dynamic_cast<WindowWidget*>(widgetOf(dc.hwnd));
+    return ww ? &ww->surface() : nullptr;
+}
+
+void showDrawing(DeviceContext& dc) {
+    if (dc.memory) return;
+    if (QWidget* q = widgetOf(dc.hwnd)) q->update();
+}
+
+HFONT systemFont() {
+    static HFONT font = 0;
+    if (!font) {
+        LOGFONT lf;
+        lf.lfHeight = 16;
+        lf.lfWeight = FW_BOLD;
+        lf.lfPitchAndFamily = VARIABLE_PITCH;
+        std::strcpy(lf.lfFaceName, "Arial");
+        backend::ensureApplication();
+        auto* f = new FontObject{qtFont(lf), lf, true};
+        font = allocHandle(HandleKind::Font, f);
+        if (!font) delete f;
+    }
+    return font;
+}
+
+QFont contextFont(const DeviceContext& dc) {
+    const QFont* f = fontOf(dc.font);
+    if (!f) f = fontOf(systemFont());
+    QFont font = f ? *f : QFont();
+    // Screen fonts of the time had no grey edges; crisp text also keeps its colours exact.
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
 }
 
 } // namespace win::detail
@@ -72,14 +154,27 @@ HFONT CreateFontIndirect(const LOGFONT* font) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
+    // An object selected into a context stays until it is selected out, as GDI insists; stock
+    // objects are never deleted.
+    const bool selected = object && contextHolding(object);
     if (auto* f = handleAs<FontObject>(object, HandleKind::Font)) {
+        if (f->stock) return TRUE;
+        if (selected) return FALSE;
         delete f;
         freeHandle(object);
         return TRUE;
     }
     if (auto* b = handleAs<BrushObject>(object, HandleKind::Brush)) {
         if (b->stock) return TRUE;
+        if (selected) return FALSE;
         delete b;
+        freeHandle(object);
+        return TRUE;
+    }
+    if (auto* bm = handleAs<BitmapObject>(object, HandleKind::Bitmap)) {
+        if (bm->stock) return TRUE;
+        if (selected) return FALSE;
+        delete bm;
         freeHandle(object);
         return TRUE;
     }
@@ -99,20 +194,14 @@ HDC openContext(HWND hwnd) {
     if (!ww) return 0;
     auto* dc = new DeviceContext;
     dc->hwnd = hwnd;
-    dc->painter = std::make_unique<QPainter>(&ww->surface());
-    const HDC h = allocHandle(HandleKind::DC, dc);
-    if (!h) delete dc;
-    return h;
+    return registerContext(dc);
 }
 
 void closeContext(HDC hdc) {
-    auto* dc = handleAs<DeviceContext>(hdc, HandleKind::DC);
-    if (!dc) return;
-    const HWND hwnd = dc->hwnd;
-    dc->painter->end();
-    delete dc;
-    freeHandle(hdc);
-    if (QWidget* q = widgetOf(hwnd)) q->update();
+    DeviceContext* dc = contextOf(hdc);
+    if (!dc || dc->memory) return;
+    showDrawing(*dc);
+    unregisterContext(hdc);
 }
 
 } // namespace
@@ -127,8 +216,10 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     paint->hdc = openContext(hwnd);
     Window* w = findWindow(hwnd);
     if (paint->hdc && w && w->classBackground) {
-        if (const QBrush* b = brushOf(w->classBackground); b && b->style() != Qt::NoBrush)
-            handleAs<DeviceContext>(paint->hdc, HandleKind::DC)->painter->fillRect(area, *b);
+        if (const QBrush* b = brushOf(w->classBackground); b && b->style() != Qt::NoBrush) {
+            QPainter p(&ww->surface());
+            p.fillRect(area, *b);
+        }
     }
     return paint->hdc;
 }
@@ -138,18 +229,28 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
     return TRUE;
 }
 
-HDC GetDC(HWND hwnd) { return openContext(hwnd); }
+HDC GetDC(HWND hwnd) {
+    return openContext(hwnd);
+}
 
 int ReleaseDC(HWND, HDC dc) {
+    DeviceContext* c = contextOf(dc);
+    if (!c || c->memory) return 0;
     closeContext(dc);
     return 1;
 }
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
-    auto* dc = handleAs<DeviceContext>(hdc, HandleKind::DC);
+    DeviceContext* dc = contextOf(hdc);
     const QBrush* b = brushOf(brush);
-    if (!dc || !rect || !b) return 0;
-    dc->painter->fillRect(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top), *b);
+    QImage* target = dc ? drawingTarget(*dc) : nullptr;
+    if (!target || !rect || !b) return 0;
+    {
+        QPainter p(target);
+        p.fillRect(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top),
+                   *b);
+    }
+    showDrawing(*dc);
     return 1;
 }
 

@@ -15,6 +15,8 @@ class WindowWidget : public QWidget {
     WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags);
     HWND hwnd() const { return hwnd_; }
     QImage& surface();
+    // Before a window without background is shown: its surface becomes the screen beneath it.
+    void startFromScreen();
     void markDirty(const QRect& area);
     bool takeDirty(QRect* area);
     bool programMove = false; // geometry being set by the program, not by the user

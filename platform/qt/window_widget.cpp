@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QScreen>
 
 #include <map>
 #include <string>
@@ -84,6 +86,26 @@ QImage& WindowWidget::surface() {
         dirty_ = rect();
     }
     return surface_;
+}
+
+void WindowWidget::startFromScreen() {
+    QImage& picture = surface();
+    picture.fill(Qt::white);
+    QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = geometry();
+    const QPixmap shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    if (shot.isNull()) return;
+    QPainter p(&picture);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        // The offscreen screen leaves what no window covers undefined: take only the windows.
+        QRegion covered;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != this && top->isVisible()) covered += top->geometry();
+        p.setClipRegion(covered.translated(-area.topLeft()));
+    }
+    p.drawPixmap(0, 0, shot);
 }
 
 void WindowWidget::markDirty(const QRect& area) {
@@ -282,7 +304,15 @@ void destroyWidget(Window& w) {
 }
 
 void applyVisible(Window& w) {
-    if (auto* q = static_cast<QWidget*>(w.widget)) q->setVisible(w.visible);
+    auto* q = static_cast<QWidget*>(w.widget);
+    if (!q) return;
+    // A window without a background of its own starts out showing what lies beneath it.
+    if (w.visible && !q->isVisible() && !isChild(w)) {
+        const QBrush* background = brushOf(w.classBackground);
+        auto* ww = dynamic_cast<WindowWidget*>(q);
+        if (ww && background && background->style() == Qt::NoBrush) ww->startFromScreen();
+    }
+    q->setVisible(w.visible);
 }
 
 void applyGeometry(Window& w) {
