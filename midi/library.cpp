@@ -1,4 +1,5 @@
 #include "library.h"
+#include "resources/setup_dialogs.h"
 #include "resources/strings.h"
 
 #include <win/kernel.h>
@@ -12,6 +13,7 @@ namespace {
 win::HINSTANCE loadLibrary() {
     const win::HINSTANCE instance = win::moduleInstance("kxmidi");
     registerLibraryStrings(instance);
+    registerSetupDialogs(instance);
     return instance;
 }
 

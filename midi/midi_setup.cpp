@@ -1,0 +1,144 @@
+#include "kxmidi/midi_setup.h"
+#include "device_direction.h"
+#include "kxmidi/midi_output.h"
+#include "midi_texts.h"
+#include "setup_dialog.h"
+#include "setup_texts.h"
+
+#include <win/bwcc.h>
+#include <win/mmsystem.h>
+#include <win/user.h>
+
+#include <cstring>
+#include <optional>
+
+namespace {
+
+using kxmidi::DeviceDirection;
+
+// The automatic opening of one direction: its device functions and what it says and answers.
+struct AutoOpening {
+    const DeviceDirection& direction;
+    const char* alreadyOpenText;
+    const char* chosenFailedText;
+    const char* cardMissingText;
+    const char* nothingOpenedText;
+    int found; // the card (or the requested device) is open or was found
+    int wantsDialog;
+};
+
+const AutoOpening inputOpening{
+    .direction = kxmidi::inputDirection,
+    .alreadyOpenText = kxmidi::inputAlreadyOpenText,
+    .chosenFailedText = kxmidi::inputChosenFailedText,
+    .cardMissingText = kxmidi::inputCardMissingText,
+    .nothingOpenedText = kxmidi::noInputOpenedText,
+    .found = 1,
+    .wantsDialog = 0x100,
+};
+
+const AutoOpening outputOpening{
+    .direction = kxmidi::outputDirection,
+    .alreadyOpenText = kxmidi::outputAlreadyOpenText,
+    .chosenFailedText = kxmidi::outputChosenFailedText,
+    .cardMissingText = kxmidi::outputCardMissingText,
+    .nothingOpenedText = kxmidi::noOutputOpenedText,
+    .found = 2,
+    .wantsDialog = 0x200,
+};
+
+bool askYes(win::HWND hwnd, const char* text, win::UINT icon) {
+    return win::BWCCMessageBox(hwnd, text, kxmidi::errorCaption, win::MB_YESNO | icon) ==
+           win::IDYES;
+}
+
+bool opens(midiSetup_tag& setup, const AutoOpening& side, win::UINT deviceId) {
+    if (kxmidi::openDevice(setup, side.direction, deviceId) != win::MMSYSERR_NOERROR) return false;
+    setup.*side.direction.device = deviceId;
+    return true;
+}
+
+// Closes what the caller has open in this direction, after asking unless told to close.
+// false when the caller's device stays open (the user said no or the close failed).
+bool closeOpenDevice(win::HWND hwnd, midiSetup_tag& setup, const AutoOpening& side) {
+    const win::HANDLE handle = kxmidi::openHandle(setup, side.direction);
+    if (handle == 0) return true;
+    if ((setup.flags & MSF_CLOSE) == 0 && !askYes(hwnd, side.alreadyOpenText, win::MB_ICONQUESTION))
+        return false;
+    const win::MMRESULT result = side.direction.close(handle);
+    if (result != win::MMSYSERR_NOERROR) {
+        midiError(hwnd, result);
+        // The device no longer knows the handle, so the caller's variable is stale.
+        if (result == win::MMSYSERR_INVALHANDLE) kxmidi::clearHandle(setup, side.direction);
+        return false;
+    }
+    kxmidi::clearHandle(setup, side.direction);
+    return true;
+}
+
+// 'found', 'wantsDialog' or 0 (also after opening a fallback device).
+int openAutomatically(win::HWND hwnd, midiSetup_tag& setup, const AutoOpening& side) {
+    const DeviceDirection& direction = side.direction;
+    const win::UINT flags = setup.flags;
+
+    if ((flags & MSF_FINDONLY) == 0 && !closeOpenDevice(hwnd, setup, side)) return 0;
+    if (flags & MSF_CLOSE) return 0;
+
+    if (flags & MSF_USEID) {
+        if (kxmidi::openDevice(setup, direction, setup.*direction.device) == win::MMSYSERR_NOERROR)
+            return side.found;
+        return askYes(hwnd, side.chosenFailedText, win::MB_ICONEXCLAMATION) ? side.wantsDialog : 0;
+    }
+
+    std::optional<win::UINT> cardId;
+    std::optional<win::UINT> mpuId;
+    const win::UINT count = direction.count();
+    for (win::UINT id = 0; id < count; ++id) {
+        char name[win::MAXPNAMELEN] = {};
+        if (direction.name(id, name) != win::MMSYSERR_NOERROR) continue;
+        if (std::strcmp(name, kxmidi::cardName) == 0) {
+            if (flags & MSF_FINDONLY) {
+                setup.*direction.device = id;
+                return side.found;
+            }
+            cardId = id; // with two cards the later one is used
+        } else if (std::strcmp(name, kxmidi::mpuName) == 0) {
+            mpuId = id;
+        }
+    }
+
+    if (cardId && opens(setup, side, *cardId)) return side.found;
+    if (flags & (MSF_CARDONLY | MSF_FINDONLY))
+        return askYes(hwnd, side.cardMissingText, win::MB_ICONQUESTION) ? side.wantsDialog : 0;
+    if (mpuId && opens(setup, side, *mpuId)) return 0;
+    for (win::UINT id = 0; id < count; ++id) {
+        if (id == cardId || id == mpuId) continue;
+        if (opens(setup, side, id)) return 0;
+    }
+    if (direction.hasMapper && opens(setup, side, win::MIDI_MAPPER)) return 0;
+    win::BWCCMessageBox(hwnd, side.nothingOpenedText, kxmidi::errorCaption,
+                        win::MB_OK | win::MB_ICONEXCLAMATION);
+    return 0;
+}
+
+} // namespace
+
+extern "C" {
+
+int midiSetup(win::HWND hwnd, midiSetup_tag* setup) {
+    if (setup == nullptr) return 0;
+    if ((setup->flags & MSF_DIALOG) == 0) {
+        int r = 0;
+        if ((setup->flags & MSF_OUTONLY) == 0) r += openAutomatically(hwnd, *setup, inputOpening);
+        if ((setup->flags & MSF_INONLY) == 0) r += openAutomatically(hwnd, *setup, outputOpening);
+        if (r < 0x100) return r;
+        // The dialog then offers only the direction that asked; when both asked it offers both.
+        const int asking = r & 0x300;
+        if ((setup->flags & (MSF_INONLY | MSF_OUTONLY)) == 0 &&
+            (asking == 0x100 || asking == 0x200))
+            setup->flags |= static_cast<win::UINT>(asking);
+    }
+    return kxmidi::runSetupDialog(hwnd, setup);
+}
+
+} // extern "C"
