@@ -1,0 +1,38 @@
+// What the keyboard window's painting, commands and input share inside the library.
+#pragma once
+
+#include "kxmidi/keyboard.h"
+
+#include <win/types.h>
+
+namespace kxmidi {
+
+// Every keyboard window's record, newest first.
+extern keyWindow_tag* keyWindows;
+// The font of the three text fields, made when the library loads.
+extern win::HFONT keyFont;
+
+// Input state shared by all keyboard windows.
+extern int heldKeys;       // note keys of the computer keyboard held down
+extern int pressedElement; // element of the current mouse press, 0 when none
+extern int repeatDelay;    // timer ticks still to wait before auto-repeat
+extern win::DWORD lastDragTime;
+
+inline constexpr int masterChannel = 16;
+
+keyWindow_tag* findKeyWindow(win::HWND window);
+
+void drawChannelField(keyWindow_tag* k, win::HDC dc);
+void drawProgramField(keyWindow_tag* k, win::HDC dc);
+void drawControllerField(keyWindow_tag* k, win::HDC dc);
+// Puts the knob of slider i (0 A, 1 H, 2 C) from one position to another on the screen.
+void moveKnob(keyWindow_tag* k, int slider, int from, int to);
+void showKeyMenu(keyWindow_tag* k);
+
+// Mouse, key and timer messages; false for a message that is none of these.
+bool keyInput(keyWindow_tag* k, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
+
+// The library's load and unload steps for the keyboard: the field font and the pictures.
+void loadKeyboard(win::HINSTANCE instance);
+
+} // namespace kxmidi
