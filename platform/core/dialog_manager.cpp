@@ -52,7 +52,7 @@ bool isDefaultButton(const Window& w) {
 
 bool canTakeFocus(HWND hwnd) {
     Window* w = findWindow(hwnd);
-    return w && (w->style & WS_TABSTOP) && IsWindowVisible(hwnd) && w->enabled;
+    return w && (w->style & WS_TABSTOP) && w->visible && w->enabled; // the dialog may be hidden yet
 }
 
 // The next (or previous) control with a tab stop after `from`, wrapping round; 0 when none.
@@ -79,6 +79,14 @@ HWND focusedChild(HWND dialog) {
         if (!w || !isChild(*w)) break;
     }
     return 0;
+}
+
+// The dialog gives a control the focus; an edit then has its whole text selected, so that typing
+// replaces it.
+void focusControl(HWND control) {
+    SetFocus(control);
+    if (Window* w = findWindow(control); w && folded(w->className) == "edit")
+        SendMessage(control, EM_SETSEL, 0, MAKELONG(0, 32767));
 }
 
 void sendCommand(HWND dialog, int id) {
@@ -110,7 +118,7 @@ void cancel(HWND dialog) {
 bool dialogKey(HWND dialog, UINT vk, bool shift) {
     switch (vk) {
     case VK_TAB:
-        if (const HWND next = nextTabStop(dialog, focusedChild(dialog), shift)) SetFocus(next);
+        if (const HWND next = nextTabStop(dialog, focusedChild(dialog), shift)) focusControl(next);
         return true;
     case VK_RETURN:
         pressEnter(dialog);
@@ -227,7 +235,7 @@ HWND createDialog(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LP
     const HWND first = nextTabStop(dlg, 0, false);
     const LRESULT focusDefault = SendMessage(dlg, WM_INITDIALOG, first, param);
     if (!IsWindow(dlg)) return 0;
-    if (focusDefault && first && IsWindow(first)) SetFocus(first);
+    if (focusDefault && first && IsWindow(first)) focusControl(first);
     return dlg;
 }
 
@@ -262,8 +270,10 @@ int runModal(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM 
             quitCode = msg.wParam;
             break;
         }
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
+        if (!IsDialogMessage(dlg, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
     }
     modalRuns().erase(std::remove(modalRuns().begin(), modalRuns().end(), &run), modalRuns().end());
     const bool stillThere = alive(dlg, run);
@@ -428,6 +438,18 @@ BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
         const int id = GetDlgCtrlID(c);
         if (id >= firstId && id <= lastId) SendMessage(c, BM_SETCHECK, id == checkId ? 1 : 0, 0);
     }
+    return TRUE;
+}
+
+BOOL IsDialogMessage(HWND dialog, MSG* msg) {
+    if (!msg || !dialogStateOf(dialog) || !msg->hwnd) return FALSE;
+    bool ours = false;
+    for (Window* w = findWindow(msg->hwnd); w; w = isChild(*w) ? findWindow(w->parent) : nullptr)
+        if (w->handle == dialog) ours = true;
+    if (!ours) return FALSE;
+    if (msg->message == WM_KEYDOWN && dialogKey(dialog, msg->wParam, false)) return TRUE;
+    TranslateMessage(msg);
+    DispatchMessage(msg);
     return TRUE;
 }
 

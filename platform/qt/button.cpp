@@ -200,27 +200,33 @@ class ButtonWidget : public QAbstractButton {
     }
 
     static void diamond(QPainter& p, const QRect& r, bool checked, bool enabled) {
+        // BWCC's radio button: a diamond, raised when clear, pressed in with a dark core when set.
         const QPoint c = r.center();
-        const int h = r.width() / 2;
-        const QPoint top(c.x(), c.y() - h), right(c.x() + h, c.y()), bottom(c.x(), c.y() + h),
-            left(c.x() - h, c.y());
+        const int h = r.width() / 2 + 1;
+        const auto shape = [&](int k) {
+            return QPolygon({QPoint(c.x(), c.y() - k), QPoint(c.x() + k, c.y()),
+                             QPoint(c.x(), c.y() + k), QPoint(c.x() - k, c.y())});
+        };
         p.save();
         p.setPen(Qt::NoPen);
         p.setBrush(look::face);
-        p.drawPolygon(QPolygon({top, right, bottom, left}));
-        p.setPen(checked ? look::shadow : look::highlight);
-        p.drawLine(left, top);
-        p.drawLine(left + QPoint(0, 1), top + QPoint(1, 0));
-        p.setPen(checked ? look::highlight : look::shadow);
-        p.drawLine(top, right);
-        p.drawLine(right, bottom);
-        p.drawLine(bottom, left);
+        p.drawPolygon(shape(h));
+        for (int k = h; k > h - 2; --k) {
+            const QPoint top(c.x(), c.y() - k), right(c.x() + k, c.y()), bottom(c.x(), c.y() + k),
+                left(c.x() - k, c.y());
+            p.setPen(k == h ? (checked ? look::shadow : look::highlight)
+                            : (checked ? look::frame : look::face));
+            p.drawLine(left, top);
+            p.drawLine(top, right);
+            p.setPen(k == h ? (checked ? look::highlight : look::frame)
+                            : (checked ? look::face : look::shadow));
+            p.drawLine(right, bottom);
+            p.drawLine(bottom, left);
+        }
         if (checked) {
-            p.setPen(enabled ? look::frame : look::shadow);
+            p.setPen(Qt::NoPen);
             p.setBrush(enabled ? look::frame : look::shadow);
-            const int k = h - 3;
-            p.drawPolygon(QPolygon({QPoint(c.x(), c.y() - k), QPoint(c.x() + k, c.y()),
-                                    QPoint(c.x(), c.y() + k), QPoint(c.x() - k, c.y())}));
+            p.drawPolygon(shape(h - 4));
         }
         p.restore();
     }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPalette>
 
 namespace win::detail {
 namespace {
@@ -72,6 +73,13 @@ POINT fontBaseUnits(HFONT font) {
 void adoptDialogControl(Window& control) {
     auto* q = static_cast<QWidget*>(control.widget);
     if (!q) return;
+    // The selection colours of the time: white on navy.
+    QPalette palette = q->palette();
+    palette.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    q->setPalette(palette);
     q->installEventFilter(dialogKeys());
     for (QWidget* inner : q->findChildren<QWidget*>())
         inner->installEventFilter(dialogKeys());

@@ -60,13 +60,15 @@ QWidget* makeEdit(Window& w, QWidget* parent) {
     line->setCursorPosition(0);
     line->setFrame(false);
     line->setTextMargins(1, 0, 1, 0);
-    line->setStyleSheet((w.style & WS_BORDER)
-                            ? QStringLiteral("QLineEdit { background: white; color: black; "
-                                             "border: 1px solid black; }"
-                                             "QLineEdit:disabled { color: #808080; }")
-                            : QStringLiteral("QLineEdit { background: white; color: black; "
-                                             "border: none; }"
-                                             "QLineEdit:disabled { color: #808080; }"));
+    line->setStyleSheet(
+        (w.style & WS_BORDER)
+            ? QStringLiteral("QLineEdit { background: white; color: black; "
+                             "border: 1px solid black; selection-background-color: #000080; "
+                             "selection-color: white; }"
+                             "QLineEdit:disabled { color: #808080; }")
+            : QStringLiteral("QLineEdit { background: white; color: black; "
+                             "border: none; }"
+                             "QLineEdit:disabled { color: #808080; }"));
     line->setReadOnly((w.style & ES_READONLY) != 0);
     if (w.style & ES_PASSWORD) line->setEchoMode(QLineEdit::Password);
     if ((w.style & 3) == ES_CENTER)

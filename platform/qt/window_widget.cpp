@@ -367,7 +367,12 @@ POINT clientOrigin(const Window& w) {
 }
 
 void setFocus(Window& w) {
-    if (auto* q = static_cast<QWidget*>(w.widget)) q->setFocus(Qt::OtherFocusReason);
+    auto* q = static_cast<QWidget*>(w.widget);
+    if (!q) return;
+    q->setFocus(Qt::OtherFocusReason);
+    // Focus is the program's at once, as it was, whether or not a window manager has activated
+    // the window yet (offscreen, none ever does).
+    if (q->isVisible() && !q->window()->isActiveWindow()) QApplication::setActiveWindow(q->window());
 }
 
 HWND focusWindow() { return windowOfWidget(QApplication::focusWidget()); }

@@ -1,5 +1,6 @@
 // A user's hands: input arrives as the toolkit would deliver it, through the message queue.
 #include "core/backend.h"
+#include "core/dialog_manager.h"
 #include "core/window_table.h"
 #include "qt/control_hands.h"
 #include "qt/widgets.h"
@@ -142,6 +143,10 @@ void pumpMessages() {
         detail::backend::processPendingEvents();
         if (!PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE) || msg.message == WM_QUIT) return;
         PeekMessage(&msg, 0, 0, 0, PM_REMOVE);
+        // Inside a modal dialog's step this stands in for the dialog's loop, keys included.
+        if (const HWND modal = detail::innermostModalDialog();
+            modal && IsDialogMessage(modal, &msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
