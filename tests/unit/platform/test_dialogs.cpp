@@ -1,0 +1,356 @@
+// The dialog manager: modal and modeless dialogs from templates, dialog units, the default keys,
+// scripted modal dialogs, and the check of a template's table.
+#include "dialog_fixture.h"
+
+#include "win/gdi.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace win;
+using namespace dialog_fixture;
+namespace wt = win::testing;
+
+namespace {
+
+RECT rectIn(HWND dialog, HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    POINT origin{0, 0};
+    ClientToScreen(dialog, &origin);
+    return RECT{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+}
+
+// Liberation Sans, the metric twin of Arial, at 10 points on a 96 dpi screen (13 pixels): the
+// 52 letters give 8 pixels by Windows' rule (half their width per pair, rounded), a line 15.
+constexpr int arialBaseX = 8;
+constexpr int arialBaseY = 15;
+
+int mulDiv(int v, int n, int d) {
+    return (v * n + d / 2) / d;
+}
+
+} // namespace
+
+using ModalDialogs = DialogTest;
+
+TEST_F(ModalDialogs, a_step_drives_the_initialised_dialog_and_end_dialog_gives_the_result) {
+    rec.onCommand = [](HWND dlg, int id) {
+        if (id == IDOK) EndDialog(dlg, 7);
+    };
+    wt::DialogScript script;
+    HWND seenDialog = 0;
+    bool ownerEnabledInside = true, visibleInside = false;
+    script.then([&](HWND dlg) {
+        seenDialog = dlg;
+        EXPECT_EQ(rec.inits, 1);
+        EXPECT_EQ(wt::modalDialog(), dlg);
+        ownerEnabledInside = IsWindowEnabled(owner) != FALSE;
+        visibleInside = IsWindowVisible(dlg) != FALSE;
+        wt::click(GetDlgItem(dlg, IDOK));
+    });
+    int payload = 0;
+    const int result = BWCCDialogBoxParam(testInstance(), MAKEINTRESOURCE(sampleDialog), owner,
+                                          recordingDialogProc, reinterpret_cast<LPARAM>(&payload));
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(rec.initParam, reinterpret_cast<LPARAM>(&payload));
+    EXPECT_FALSE(ownerEnabledInside);
+    EXPECT_TRUE(visibleInside);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_NE(seenDialog, 0);
+    EXPECT_FALSE(IsWindow(seenDialog));
+    EXPECT_EQ(wt::modalDialog(), 0);
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(script.pending(), 0);
+}
+
+TEST_F(ModalDialogs, a_dialog_left_open_or_without_a_step_ends_with_cancel_as_unexpected) {
+    struct Case {
+        const char* name;
+        bool giveStep;
+    };
+    for (const Case c : {Case{"no step waiting", false}, Case{"step leaves it open", true}}) {
+        SCOPED_TRACE(c.name);
+        wt::DialogScript script;
+        int stepsRun = 0;
+        if (c.giveStep)
+            script.then([&](HWND dlg) {
+                ++stepsRun;
+                wt::typeText(GetDlgItem(dlg, editId), "5");
+            });
+        EXPECT_EQ(DialogBoxParam(testInstance(), MAKEINTRESOURCE(sampleDialog), owner,
+                                 recordingDialogProc, 0),
+                  IDCANCEL);
+        EXPECT_EQ(script.unexpected(), 1);
+        EXPECT_EQ(stepsRun, c.giveStep ? 1 : 0);
+        EXPECT_TRUE(IsWindowEnabled(owner));
+    }
+}
+
+TEST_F(ModalDialogs, nested_dialogs_take_the_steps_in_order_and_the_inner_one_disables_the_outer) {
+    rec.onCommand = [](HWND dlg, int id) {
+        if (id == sendId) {
+            const int inner = DialogBoxParam(testInstance(), MAKEINTRESOURCE(hiddenDialog), dlg,
+                                             recordingDialogProc, 0);
+            SetDlgItemInt(dlg, editId, static_cast<UINT>(inner), TRUE);
+        }
+        if (id == IDOK || id == IDCANCEL) EndDialog(dlg, id);
+    };
+    wt::DialogScript script;
+    HWND outer = 0;
+    bool outerEnabledInside = true;
+    script.then([&](HWND dlg) {
+        outer = dlg;
+        wt::click(GetDlgItem(dlg, sendId));
+        EXPECT_EQ(GetDlgItemInt(dlg, editId, nullptr, TRUE), static_cast<UINT>(IDCANCEL));
+        wt::click(GetDlgItem(dlg, IDOK));
+    });
+    script.then([&](HWND inner) {
+        EXPECT_NE(inner, outer);
+        EXPECT_EQ(wt::modalDialog(), inner);
+        outerEnabledInside = IsWindowEnabled(outer) != FALSE;
+        wt::keyDown(GetDlgItem(inner, listId), VK_ESCAPE); // the dialog's loop takes the key
+    });
+    EXPECT_EQ(DialogBoxParam(testInstance(), MAKEINTRESOURCE(sampleDialog), owner,
+                             recordingDialogProc, 0),
+              IDOK);
+    EXPECT_FALSE(outerEnabledInside);
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(ModalDialogs, a_quit_message_ends_the_loop_and_is_posted_again_for_the_program) {
+    wt::DialogScript script;
+    script.then([](HWND) { PostQuitMessage(3); });
+    EXPECT_EQ(DialogBoxParam(testInstance(), MAKEINTRESOURCE(sampleDialog), owner,
+                             recordingDialogProc, 0),
+              0);
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3);
+}
+
+TEST_F(ModalDialogs, an_unknown_template_fails_without_a_loop) {
+    wt::DialogScript script;
+    EXPECT_EQ(DialogBoxParam(testInstance(), MAKEINTRESOURCE(999), owner, recordingDialogProc, 0),
+              -1);
+    EXPECT_EQ(BWCCCreateDialogParam(moduleInstance("dialog-tests-other"),
+                                    MAKEINTRESOURCE(sampleDialog), owner, recordingDialogProc, 0),
+              0);
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+using ModelessDialogs = DialogTest;
+
+TEST_F(ModelessDialogs, show_themselves_when_their_style_says_so_and_outlive_end_dialog) {
+    ASSERT_NE(openModeless(sampleDialog, 0x4242), 0);
+    EXPECT_EQ(rec.initParam, 0x4242);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(GetParent(dialog), owner);
+    EXPECT_EQ(rec.initFocus, item(editId)); // the first control with a tab stop
+    EXPECT_TRUE(EndDialog(dialog, 1));
+    wt::pumpMessages();
+    EXPECT_TRUE(IsWindow(dialog)); // the program destroys a modeless dialog itself
+
+    const HWND visible = dialog;
+    ASSERT_NE(openModeless(hiddenDialog), 0);
+    EXPECT_FALSE(IsWindowVisible(dialog));
+    ShowWindow(dialog, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    DestroyWindow(visible);
+}
+
+TEST_F(ModelessDialogs, lay_out_in_the_dialog_fonts_units_while_the_system_units_stay) {
+    ASSERT_NE(openModeless(), 0);
+    EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(8, 16));
+    RECT client;
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client.right, mulDiv(200, arialBaseX, 4));
+    EXPECT_EQ(client.bottom, mulDiv(156, arialBaseY, 8));
+
+    for (const DialogItem& it : sampleItems) {
+        if (it.id <= 0 || std::string(it.className) == "COMBOBOX") continue;
+        SCOPED_TRACE(it.id);
+        const RECT r = rectIn(dialog, item(it.id));
+        EXPECT_EQ(r.left, mulDiv(it.x, arialBaseX, 4));
+        EXPECT_EQ(r.top, mulDiv(it.y, arialBaseY, 8));
+        EXPECT_EQ(r.right - r.left, mulDiv(it.cx, arialBaseX, 4));
+        EXPECT_EQ(r.bottom - r.top, mulDiv(it.cy, arialBaseY, 8));
+    }
+    RECT du{139, 16, 139 + 25, 16 + 16};
+    ASSERT_TRUE(MapDialogRect(dialog, &du));
+    EXPECT_EQ(du.left, mulDiv(139, arialBaseX, 4));
+    EXPECT_EQ(du.bottom, mulDiv(32, arialBaseY, 8));
+
+    // A combo box is one line high: the rest of its template height is the dropped list's.
+    const RECT combo = rectIn(dialog, item(instrumentId));
+    EXPECT_EQ(combo.top, mulDiv(70, arialBaseY, 8));
+    EXPECT_GE(combo.bottom - combo.top, arialBaseY);
+    EXPECT_LT(combo.bottom - combo.top, mulDiv(60, arialBaseY, 8) / 2);
+    // Every control got the dialog's font.
+    const HFONT font = static_cast<HFONT>(SendMessage(item(editId), WM_GETFONT, 0, 0));
+    EXPECT_NE(font, 0);
+    EXPECT_EQ(SendMessage(item(instrumentId), WM_GETFONT, 0, 0), font);
+}
+
+// The default keys of a dialog, and the frame's close box.
+TEST_F(ModelessDialogs, enter_escape_and_the_close_box_become_commands) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND dlg)> act;
+        std::vector<int> commands; // the ids of the WM_COMMANDs that follow, in order
+    };
+    const std::vector<Case> cases = {
+        {"enter in the edit gives the default button",
+         [](HWND dlg) { wt::keyDown(GetDlgItem(dlg, editId), VK_RETURN); },
+         {IDOK}},
+        {"enter on a push button gives that button",
+         [](HWND dlg) {
+             SetFocus(GetDlgItem(dlg, sendId));
+             wt::keyDown(GetDlgItem(dlg, sendId), VK_RETURN);
+         },
+         {sendId}},
+        {"enter with the default button disabled gives nothing",
+         [](HWND dlg) {
+             EnableWindow(GetDlgItem(dlg, IDOK), FALSE);
+             wt::keyDown(GetDlgItem(dlg, editId), VK_RETURN);
+         },
+         {}},
+        {"escape gives cancel",
+         [](HWND dlg) { wt::keyDown(GetDlgItem(dlg, instrumentId), VK_ESCAPE); },
+         {IDCANCEL}},
+        {"escape at the dialog itself gives cancel",
+         [](HWND dlg) { wt::keyDown(dlg, VK_ESCAPE); },
+         {IDCANCEL}},
+        {"escape with cancel disabled gives nothing",
+         [](HWND dlg) {
+             EnableWindow(GetDlgItem(dlg, IDCANCEL), FALSE);
+             wt::keyDown(GetDlgItem(dlg, editId), VK_ESCAPE);
+         },
+         {}},
+        {"the close box gives cancel",
+         [](HWND dlg) { SendMessage(dlg, WM_SYSCOMMAND, SC_CLOSE, 0); },
+         {IDCANCEL}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.seen.clear();
+        ASSERT_NE(openModeless(), 0);
+        c.act(dialog);
+        std::vector<int> ids;
+        for (const Seen& s : rec.commands()) {
+            ids.push_back(s.id);
+            EXPECT_EQ(s.code, BN_CLICKED);
+            EXPECT_EQ(s.control, item(s.id));
+        }
+        EXPECT_EQ(ids, c.commands);
+        EXPECT_TRUE(IsWindow(dialog)); // closing is the program's decision
+        DestroyWindow(dialog);
+    }
+}
+
+TEST_F(ModelessDialogs, tab_moves_the_focus_through_the_tab_stops_and_round) {
+    ASSERT_NE(openModeless(), 0);
+    SetFocus(item(editId));
+    ASSERT_EQ(GetFocus(), item(editId));
+    wt::keyDown(item(editId), VK_TAB); // past the spin arrows, which have no tab stop
+    EXPECT_EQ(GetFocus(), item(autoCheckId));
+    EnableWindow(item(plainCheckId), FALSE);
+    wt::keyDown(item(autoCheckId), VK_TAB); // past a disabled control
+    EXPECT_EQ(GetFocus(), item(hallId));
+    SetFocus(item(sendId));
+    wt::keyDown(item(sendId), VK_TAB); // from the last back to the first
+    EXPECT_EQ(GetFocus(), item(editId));
+}
+
+TEST(DialogLook, a_sample_dialog_with_every_control_on_bwcc_grey) {
+    const HINSTANCE instance = testInstance();
+    // The bitmap button's pictures: a blue face, and a darker one while pressed.
+    std::vector<std::uint32_t> normal(56 * 40, 0xFF3050A0), pressed(56 * 40, 0xFF102060);
+    for (int x = 0; x < 56; ++x)
+        normal[static_cast<std::size_t>(x)] = pressed[static_cast<std::size_t>(39 * 56 + x)] =
+            0xFFFFFFFF;
+    registerBitmap(instance, 1000 + bitmapButtonId, 56, 40, normal.data());
+    registerBitmap(instance, 3000 + bitmapButtonId, 56, 40, pressed.data());
+
+    const HWND dlg = CreateDialogParam(instance, MAKEINTRESOURCE(sampleDialog), 0, nullptr, 0);
+    ASSERT_NE(dlg, 0);
+    SetDlgItemText(dlg, editId, "64");
+    CheckDlgButton(dlg, autoCheckId, 1);
+    CheckRadioButton(dlg, hallId, offId, echoId);
+    CheckDlgButton(dlg, stereoId, 1);
+    for (const char* name : {"Piano 1", "Orgel 2", "Gitarre"})
+        SendDlgItemMessage(dlg, instrumentId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    SendDlgItemMessage(dlg, instrumentId, CB_SETCURSEL, 1, 0);
+    SetDlgItemText(dlg, nameId, "Hall 2");
+    for (const char* row : {"Kanal 1\tPiano", "Kanal 2\tOrgel", "Kanal 10\tSchlagzeug"})
+        SendDlgItemMessage(dlg, listId, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    SendDlgItemMessage(dlg, listId, LB_SETCURSEL, 0, 0);
+    EnableWindow(GetDlgItem(dlg, plainCheckId), FALSE);
+    wt::pumpMessages();
+
+    // The dialog's own surface: BWCC's light grey where no control stands.
+    const HDC dc = GetDC(dlg);
+    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(192, 192, 192));
+    ReleaseDC(dlg, dc);
+    const char* dir = std::getenv("ORVIAL_SCREENSHOT_DIR");
+    const std::string path = std::string(dir ? dir : "/tmp") + "/orvial_dialog_sample.png";
+    EXPECT_TRUE(wt::saveScreenshot(dlg, path));
+    DestroyWindow(dlg);
+}
+
+// --- the check of a template's table -------------------------------------------------------------
+
+TEST(DialogValidator, reports_what_is_wrong_with_a_table) {
+    struct Case {
+        const char* name;
+        std::vector<DialogItem> items;
+        std::vector<std::string> mentions; // one problem per entry, each naming this
+    };
+    const DialogItem ok{"BorBtn", "OK", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON, 10, 80, 40, 16};
+    const DialogItem cancel{"BorBtn", "Abbruch", IDCANCEL, WS_VISIBLE, 60, 80, 40, 16};
+    const DialogItem edit{"EDIT", "", 101, WS_VISIBLE, 10, 10, 30, 12};
+    const std::vector<Case> cases = {
+        {"sound", {edit, ok, cancel}, {}},
+        {"statics share 0 and -1",
+         {{"STATIC", "a", 0, 0, 0, 0, 10, 10},
+          {"STATIC", "b", 0, 0, 0, 20, 10, 10},
+          {"BorStatic", "c", -1, 0, 0, 30, 10, 10},
+          {"BorShade", "", -1, 0, 0, 40, 10, 2}},
+         {}},
+        {"an id twice",
+         {edit, ok, {"EDIT", "", 101, 0, 50, 10, 30, 12}, {"EDIT", "", 101, 0, 90, 10, 30, 12}},
+         {"101"}},
+        {"two default buttons",
+         {ok, {"BUTTON", "Senden", 121, BS_DEFPUSHBUTTON, 110, 80, 40, 16}},
+         {"default"}},
+        {"a control beyond the right edge",
+         {edit, {"BorBtn", "", 500, 0, 139, 16, 25, 16}},
+         {"500"}},
+        {"a control above the top", {{"STATIC", "x", 7, 0, 10, -2, 20, 10}}, {"7"}},
+        {"a combo box's list may hang out",
+         {{"COMBOBOX", "", 115, CBS_DROPDOWNLIST, 10, 60, 50, 90}},
+         {}},
+        {"a combo box itself may not",
+         {{"COMBOBOX", "", 115, CBS_DROPDOWNLIST, 10, 101, 50, 90}},
+         {"115"}},
+        {"a control without a class", {{nullptr, "x", 9, 0, 0, 0, 10, 10}}, {"class"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DialogTemplate t{900,      WS_POPUP, 0,       0,  150,    100,
+                               "BorDlg", "Test",   "Arial", 10, c.items};
+        const std::vector<std::string> problems = validateDialog(t);
+        ASSERT_EQ(problems.size(), c.mentions.size()) << (problems.empty() ? "" : problems.front());
+        for (std::size_t i = 0; i < problems.size(); ++i)
+            EXPECT_NE(problems[i].find(c.mentions[i]), std::string::npos) << problems[i];
+    }
+}
+
+TEST(DialogValidator, finds_the_sample_dialog_sound) {
+    EXPECT_TRUE(validateDialog(sampleTemplate).empty());
+}
