@@ -187,7 +187,11 @@ win::BOOL SETPROC(win::HWND dialog, win::UINT message, win::WPARAM wParam, win::
     using namespace kxmidi;
     switch (message) {
     case win::WM_INITDIALOG:
-        initialise(dialog, reinterpret_cast<midiSetup_tag*>(lParam));
+        // Without a record there is nothing to choose for.
+        if (lParam == 0)
+            win::EndDialog(dialog, 0);
+        else
+            initialise(dialog, reinterpret_cast<midiSetup_tag*>(lParam));
         return win::TRUE;
     case win::WM_DESTROY:
         openDialogs().erase(dialog);

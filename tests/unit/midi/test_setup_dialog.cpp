@@ -1,5 +1,8 @@
 #include "setup_fixture.h"
 
+#include <win/bwcc.h>
+#include <win/kernel.h>
+
 #include <cstdlib>
 #include <optional>
 
@@ -331,6 +334,12 @@ TEST_F(SetupDialog, at_the_editors_start_a_missing_card_leads_to_a_choice_withou
     EXPECT_EQ(setup.outDevice, 0);
     EXPECT_EQ(out, 0);
     EXPECT_TRUE(deviceCalls().empty());
+}
+
+TEST_F(SetupDialog, without_a_record_the_dialog_ends_at_once_with_nothing_chosen) {
+    const win::HINSTANCE library = win::moduleInstance("kxmidi");
+    EXPECT_EQ(win::BWCCDialogBoxParam(library, win::MAKEINTRESOURCE(100), owner, SETPROC, 0), 0);
+    EXPECT_TRUE(midi.calls().empty());
 }
 
 } // namespace
