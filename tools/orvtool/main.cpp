@@ -5,6 +5,7 @@
 #include "entry_list.h"
 #include "export_files.h"
 #include "file_results.h"
+#include "gs_encoder.h"
 #include "messages.h"
 #include "settings_file.h"
 
@@ -12,6 +13,10 @@
 #include <win/console.h>
 #include <win/mmsystem.h>
 #include <win/user.h>
+
+#include <kxmidi/midi_setup.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -34,6 +39,7 @@ const char* const helpMain =
     "  export   eine Set-Up Datei (.orv) als MIDI-Datei (.mid) oder SysEx-Datei (.syx) speichern\n"
     "  list     die Einträge einer Set-Up Datei so ausgeben, wie die Liste sie zeigt\n"
     "  ports    die MIDI-Ausgabegeräte ausgeben\n"
+    "  send     die Einträge einer Set-Up Datei an ein MIDI-Gerät senden (wie \"Alles senden\")\n"
     "\n"
     "orvtool BEFEHL --help zeigt die Optionen eines Befehls.\n"
     "Meldungen erscheinen als \"Titel: Text\" auf der Fehlerausgabe; es öffnet sich kein Fenster.\n"
@@ -68,12 +74,23 @@ const char* const helpPorts = "Aufruf: orvtool ports\n"
                               "Gibt je MIDI-Ausgabegerät eine Zeile aus: Nummer, Tabulator, Name.\n"
                               "Der MIDI Mapper erscheint als 65535, wenn er verfügbar ist.\n";
 
+const char* const helpSend =
+    "Aufruf: orvtool send [--device NUMMER|NAME] [--kinds K,...] [--replace-duplicates] EIN.orv\n"
+    "\n"
+    "Sendet alle Einträge von EIN.orv wie \"Alles senden\" des Editors: erst alle System-\n"
+    "Exclusive-Meldungen, dann alle Controller.\n"
+    "  --device D     dieses Ausgabegerät (Nummer oder Name wie bei orvtool ports);\n"
+    "                 Vorgabe: automatisch öffnen, die VAV-10 Karte zuerst.\n"
+    "  --kinds K,...  nur diese Eintragsarten (100 bis 105).\n"
+    "  --replace-duplicates  wie bei export.\n";
+
 // What the boxes of one run answered and showed.
 struct BoxPolicy {
     bool overwrite = false;         // Yes to the overwrite question
     bool replaceDuplicates = false; // Yes to the duplicate question
     bool notOurFile = false;
     bool overwriteDeclined = false;
+    int shown = 0; // every box so far
 };
 BoxPolicy policy;
 
@@ -91,6 +108,7 @@ std::string oneLine(const char* text) {
 
 int answerBox(win::HWND, const char* text, const char* caption, win::UINT style) {
     std::fprintf(stderr, "%s: %s\n", caption, oneLine(text).c_str());
+    ++policy.shown;
     if (std::strcmp(text, textNotOurFile) == 0) policy.notOurFile = true;
     switch (style & win::MB_TYPEMASK) {
     case win::MB_OK:
@@ -175,6 +193,7 @@ struct Options {
     std::vector<std::string> files;
     std::string messages;
     std::uint8_t kinds = allKinds;
+    std::string device;
     bool help = false;
 };
 
@@ -204,6 +223,8 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
             }
         } else if (takes("--kinds")) {
             if (!value(&v) || !parseKinds(v, &o->kinds)) return false;
+        } else if (takes("--device")) {
+            if (!value(&o->device)) return false;
         } else if (takes("--force")) {
             policy.overwrite = true;
         } else if (takes("--replace-duplicates")) {
@@ -339,6 +360,78 @@ int portsCommand(int argc, char** argv) {
     return exitOk;
 }
 
+// The output id for --device: a number as given, or the id whose name is exactly NAME.
+bool findDevice(const std::string& device, win::UINT* id) {
+    const bool number = !device.empty() && device.size() <= 5 &&
+                        std::all_of(device.begin(), device.end(), [](char c) {
+                            return std::isdigit(static_cast<unsigned char>(c));
+                        });
+    if (number) {
+        *id = static_cast<win::UINT>(std::atoi(device.c_str()));
+        return true;
+    }
+    const win::UINT n = win::midiOutGetNumDevs();
+    for (win::UINT i = 0; i < n; ++i) {
+        win::MIDIOUTCAPS caps;
+        if (win::midiOutGetDevCaps(i, &caps, sizeof caps) == win::MMSYSERR_NOERROR &&
+            device == caps.szPname) {
+            *id = i;
+            return true;
+        }
+    }
+    usageError("Kein MIDI-Ausgabegerät heißt \"" + device + "\" (orvtool ports).");
+    return false;
+}
+
+int sendCommand(int argc, char** argv) {
+    Options o;
+    if (!parseOptions(argc, argv, {"--device", "--kinds", "--replace-duplicates"}, &o))
+        return exitUsage;
+    if (o.help) {
+        std::fputs(helpSend, stdout);
+        return exitOk;
+    }
+    if (o.files.size() != 1) {
+        usageError("send erwartet eine Set-Up Datei (orvtool send --help).");
+        return exitUsage;
+    }
+    win::UINT deviceId = 0;
+    if (!o.device.empty() && !findDevice(o.device, &deviceId)) return exitUsage;
+    if (!makeHiddenList()) return exitFailed;
+    if (!readInput(o.files[0], o.kinds)) {
+        closeList();
+        return exitFailed;
+    }
+
+    win::HMIDIIN noInput = 0;
+    midiSetup_tag setup{};
+    setup.phIn = &noInput;
+    setup.phOut = &editor.midiOut;
+    setup.outDevice = deviceId;
+    setup.flags = o.device.empty() ? MSF_OUTONLY : (MSF_USEID | MSF_OUTONLY);
+    midiSetup(editor.mainWindow, &setup);
+    if (!editor.midiOut) {
+        usageError("Es konnte kein MIDI-Ausgabegerät geöffnet werden.");
+        closeList();
+        return exitFailed;
+    }
+
+    const bool terminal = ::isatty(STDERR_FILENO) != 0;
+    if (terminal)
+        std::fprintf(stderr, "Sende %s an Gerät %u ... ", o.files[0].c_str(), setup.outDevice);
+    const int boxesBefore = policy.shown;
+    setDestination(toDevice);
+    setMessageSelection(bothMessages);
+    encodeEntries(editor.entryList);
+    const bool sendErrors = policy.shown != boxesBefore; // KXMIDI tells every failed message
+    if (terminal && !sendErrors) std::fputs("fertig.\n", stderr);
+
+    setup.flags = MSF_CLOSE | MSF_OUTONLY;
+    midiSetup(editor.mainWindow, &setup);
+    closeList();
+    return sendErrors ? exitFailed : exitOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -359,6 +452,8 @@ int main(int argc, char** argv) {
         rc = exportCommand(argc - 2, argv + 2);
     } else if (command == "list") {
         rc = listCommand(argc - 2, argv + 2);
+    } else if (command == "send") {
+        rc = sendCommand(argc - 2, argv + 2);
     } else if (command == "ports") {
         rc = portsCommand(argc - 2, argv + 2);
     } else {
