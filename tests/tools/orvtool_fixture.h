@@ -1,0 +1,95 @@
+// orvtool run as a child process the way a user runs it, beside the editor's own writers on the
+// same list.
+#pragma once
+
+#include "entries.h"
+#include "export_files.h"
+#include "file_fixture.h"
+#include "settings_file.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+inline std::string fileText(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+// A private folder and list box for each test; the list can be filled with one entry of every
+// kind from a file the editor's writer made, as the tool will read it.
+class Orvtool : public FileFixture {
+  protected:
+    // Runs the tool as over ssh: no display and no platform chosen, so it has to stay headless.
+    ToolRun run(const std::vector<std::string>& args) {
+        std::string cmd =
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + quoted(ORVTOOL_PATH);
+        for (const std::string& a : args)
+            cmd += " " + quoted(a);
+        cmd += " >" + quoted(path("stdout")) + " 2>" + quoted(path("stderr"));
+        const int status = std::system(cmd.c_str());
+        ToolRun r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = fileText(path("stdout"));
+        r.err = fileText(path("stderr"));
+        std::filesystem::remove(path("stdout"));
+        std::filesystem::remove(path("stderr"));
+        return r;
+    }
+
+    // One entry of every kind, saved by the editor's writer and opened again.
+    std::string writeFixture() {
+        insertEntry(newEntry(kindChannel, {{slot::channel, 11},
+                                           {slot::cafAmplitude, 70},
+                                           {slot::pitchBendRange, 12},
+                                           {slot::coarseTune, 60},
+                                           {slot::resetControllers, 0}}));
+        insertEntry(newEntry(kindDrum, {{slot::note, 36}, {slot::drumPitch, 70}}));
+        SettingEntry* assign = newEntry(kindAssign);
+        for (int i = 0; i < slotCount; ++i) // 26 voices reserved, part 3 receives on no channel
+            assign->values[i] = assignWord(i == 3 ? rxNone : 0, i < 13 ? 2 : 0);
+        insertEntry(assign);
+        insertEntry(newEntry(kindTuning, {{slot::keyShift, 40}}));
+        insertEntry(newEntry(kindReverb, {{slot::reverbType, 4}, {slot::reverbTime, 70}}));
+        insertEntry(newEntry(kindChorus, {{slot::chorusRate, 3}}));
+        useFile("setup.orv");
+        EXPECT_EQ(writeSettingsFile(), WriteResult::written);
+        // The list the editor holds after opening that file, as the tool will hold it.
+        clearEntries();
+        EXPECT_EQ(readSettingsFile(), 1);
+        EXPECT_EQ(listed().size(), 6u);
+        return path("setup.orv");
+    }
+
+    // What the editor writes for the list as it stands.
+    FileBytes editorExport(const std::string& name, int selection) {
+        useFile(name);
+        setMessageSelection(selection);
+        const bool midi = name.ends_with(".mid");
+        EXPECT_EQ(midi ? writeMidiFile() : writeSysexFile(), WriteResult::written);
+        return readFile(path(name));
+    }
+};
