@@ -1,4 +1,5 @@
 #include "library.h"
+#include "keyboard_window.h"
 #include "resources/setup_dialogs.h"
 #include "resources/strings.h"
 
@@ -14,6 +15,7 @@ win::HINSTANCE loadLibrary() {
     const win::HINSTANCE instance = win::moduleInstance("kxmidi");
     registerLibraryStrings(instance);
     registerSetupDialogs(instance);
+    loadKeyboard(instance);
     return instance;
 }
 
