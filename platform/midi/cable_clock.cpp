@@ -35,9 +35,10 @@ CableTime Cable::book(CableTime start, std::size_t bytes, CableDuration pauseAft
 }
 
 bool Cable::stillBusy(CableTime doneAt) {
+    const CableTime handedOver = doneAt - cableTime(kTransmitBufferBytes);
     const CableTime now = timer_.now();
-    if (now >= doneAt) return false;
-    timer_.sleepFor(std::min(doneAt - now, kPollSlice));
+    if (now >= handedOver) return false;
+    timer_.sleepFor(std::min(handedOver - now, kPollSlice));
     return true;
 }
 

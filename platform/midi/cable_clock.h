@@ -15,6 +15,10 @@ using CableTime = std::chrono::time_point<std::chrono::steady_clock, CableDurati
 constexpr long kCableBytesPerSecond = 3125;
 // Longest single sleep while a caller polls a block that is still on its way.
 constexpr CableDuration kPollSlice = std::chrono::milliseconds(2);
+// A block counts as sent once its last bytes sit in the interface's transmit buffer, as with a
+// real UART: the sender can hand over the next message while they go out, so its wake-up does
+// not leave the cable idle after every block.
+constexpr std::size_t kTransmitBufferBytes = 4;
 
 // 1/3125 s is exactly 320 µs, so the arithmetic stays in whole nanoseconds.
 constexpr CableDuration cableTime(std::size_t bytes) {
@@ -46,9 +50,9 @@ class Cable {
     // cable for their transfer time plus pauseAfter. Returns the moment it is free again.
     CableTime book(CableTime start, std::size_t bytes,
                    CableDuration pauseAfter = CableDuration::zero());
-    // For a caller polling a block due at doneAt: false once it is out; otherwise sleeps
-    // min(remaining, kPollSlice) and answers true, so a loop without a pause of its own still
-    // leaves the processor alone.
+    // For a caller polling a block due at doneAt: false once no more than the transmit buffer
+    // is left of it; otherwise sleeps min(the time until then, kPollSlice) and answers true, so a
+    // loop without a pause of its own still leaves the processor alone.
     bool stillBusy(CableTime doneAt);
 
     CableTime freeAt() const { return freeAt_; }

@@ -157,7 +157,8 @@ TEST_F(LiveMidi, PacingFollowsTheCableAndTheConfiguredPause) {
         ASSERT_EQ(sendBlock(out, sysex(30, 0x10 + i)), 0);
     const double wall = ms(Clock::now() - start);
     const double cpu = processCpuMs() - cpuStart;
-    EXPECT_GE(wall, 3 * 34.6);
+    // The last 4 bytes (1.28 ms) may still be in the transmit buffer when the send returns.
+    EXPECT_GE(wall, 3 * 34.6 - 1.28);
     EXPECT_LT(wall, 3 * 34.6 + 15);
     EXPECT_LT(cpu, 0.2 * wall) << "ms of processor time in " << wall << " ms";
 
@@ -186,7 +187,7 @@ TEST_F(LiveMidi, PacingFollowsTheCableAndTheConfiguredPause) {
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(sendBlock(out, sysex(30, 0x30 + i)), 0);
     const double plain = ms(Clock::now() - again);
-    EXPECT_GE(plain, 3 * 9.6);
+    EXPECT_GE(plain, 3 * 9.6 - 1.28);
     EXPECT_LT(plain, 3 * 9.6 + 10);
     ASSERT_EQ(midiOutClose(out), 0);
     EXPECT_TRUE(capture.waitForBytes(7 * 30 + 3, 2s));

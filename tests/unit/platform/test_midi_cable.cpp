@@ -113,11 +113,12 @@ TEST(Cable, PollingSleepsShortSlicesAndNeverAnswersBusyWithoutSleeping) {
     int busyAnswers = 0;
     while (cable.stillBusy(doneAt))
         ++busyAnswers;
-    EXPECT_EQ(busyAnswers, 3);
-    EXPECT_EQ(timer.sleeps, (std::vector<CableDuration>{2ms, 2ms, 1ms}));
-    EXPECT_EQ(timer.now(), doneAt);
+    // Done once only the transmit buffer's 4 bytes (1 280 us) are left on the wire.
+    EXPECT_EQ(busyAnswers, 2);
+    EXPECT_EQ(timer.sleeps, (std::vector<CableDuration>{2ms, 1720us}));
+    EXPECT_EQ(timer.now(), doneAt - 1280us);
     EXPECT_FALSE(cable.stillBusy(doneAt));
-    EXPECT_EQ(timer.sleeps.size(), 3u);
+    EXPECT_EQ(timer.sleeps.size(), 2u);
 }
 
 double threadCpuMs() {
@@ -140,7 +141,7 @@ TEST(Cable, OnTheSteadyClockWaitingAndPollingSleep) {
 
     const auto wall = std::chrono::steady_clock::now() - wallStart;
     const double cpu = threadCpuMs() - cpuStart;
-    EXPECT_GE(wall, 48ms);
+    EXPECT_GE(wall, 48ms - 1280us); // the last 4 bytes may still be in the transmit buffer
     EXPECT_GE(polls, 4);  // 16 ms in slices of at most 2 ms, not one long sleep
     EXPECT_LT(polls, 20); // and not a spin either
     EXPECT_LT(cpu, 10.0) << "ms of processor time while waiting 48 ms";
