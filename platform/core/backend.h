@@ -33,6 +33,8 @@ void wakeUp();
 // which go to the dialog manager instead of the toolkit.
 POINT fontBaseUnits(HFONT font);
 void adoptDialogControl(Window& control);
+// A shown dialog becomes the active window, its focus control taking the keys.
+void activate(Window& topLevel);
 
 int screenWidth();
 int screenHeight();

@@ -133,6 +133,8 @@ bool dialogKey(HWND dialog, UINT vk, bool shift) {
 
 LRESULT defDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_INITDIALOG: // without a procedure of its own the dialog focuses its first control
+        return TRUE;
     case WM_CLOSE: // the frame's close box cancels; the program decides what that means
         cancel(hwnd);
         return 0;
@@ -235,8 +237,24 @@ HWND createDialog(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LP
     const HWND first = nextTabStop(dlg, 0, false);
     const LRESULT focusDefault = SendMessage(dlg, WM_INITDIALOG, first, param);
     if (!IsWindow(dlg)) return 0;
-    if (focusDefault && first && IsWindow(first)) focusControl(first);
+    if (focusDefault && first && IsWindow(first)) {
+        focusControl(first);
+        dialogStateOf(dlg)->focusOnShow = first;
+    }
     return dlg;
+}
+
+// Showing a dialog activates it; the control that got the focus at its start gets it again, now
+// that the window can take it.
+void showDialog(HWND dlg) {
+    ShowWindow(dlg, SW_SHOW);
+    Window* w = findWindow(dlg);
+    DialogState* s = dialogStateOf(dlg);
+    if (!w || !s) return;
+    backend::activate(*w);
+    if (s->focusOnShow && IsWindow(s->focusOnShow) && GetParent(s->focusOnShow) == dlg)
+        focusControl(s->focusOnShow);
+    s->focusOnShow = 0;
 }
 
 bool alive(HWND dialog, const ModalRun& run) {
@@ -251,7 +269,7 @@ int runModal(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM 
     const HWND owner = GetParent(dlg);
     const bool disabledOwner = owner && IsWindowEnabled(owner);
     if (disabledOwner) EnableWindow(owner, FALSE);
-    if (!findWindow(dlg)->ended) ShowWindow(dlg, SW_SHOW);
+    if (!findWindow(dlg)->ended) showDialog(dlg);
 
     bool quit = false;
     WPARAM quitCode = 0;
@@ -351,7 +369,7 @@ HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLG
     const HWND dlg = createDialog(instance, templateName, parent, proc, param, false);
     if (!dlg) return 0;
     const DialogState* s = dialogStateOf(dlg);
-    if (s && (s->dialogTemplate->style & WS_VISIBLE)) ShowWindow(dlg, SW_SHOW);
+    if (s && (s->dialogTemplate->style & WS_VISIBLE)) showDialog(dlg);
     return dlg;
 }
 

@@ -12,6 +12,7 @@ struct DialogState : ControlState {
     HFONT font = 0; // 0: the system font
     int baseX = 8;  // base units of the dialog's font, in pixels
     int baseY = 16;
+    HWND focusOnShow = 0; // the control that gets the focus when the dialog shows
 };
 
 const DialogTemplate* findDialogTemplate(HINSTANCE instance, LPCSTR name);

@@ -85,4 +85,9 @@ void adoptDialogControl(Window& control) {
         inner->installEventFilter(dialogKeys());
 }
 
+void activate(Window& topLevel) {
+    auto* q = static_cast<QWidget*>(topLevel.widget);
+    if (q && q->isVisible() && !q->isActiveWindow()) QApplication::setActiveWindow(q);
+}
+
 } // namespace win::detail::backend

@@ -152,6 +152,7 @@ TEST_F(ModelessDialogs, show_themselves_when_their_style_says_so_and_outlive_end
     EXPECT_TRUE(IsWindowVisible(dialog));
     EXPECT_EQ(GetParent(dialog), owner);
     EXPECT_EQ(rec.initFocus, item(editId)); // the first control with a tab stop
+    EXPECT_EQ(GetFocus(), item(editId));    // which has the focus once the dialog shows
     EXPECT_TRUE(EndDialog(dialog, 1));
     wt::pumpMessages();
     EXPECT_TRUE(IsWindow(dialog)); // the program destroys a modeless dialog itself
@@ -263,8 +264,10 @@ TEST_F(ModelessDialogs, tab_moves_the_focus_through_the_tab_stops_and_round) {
     wt::keyDown(item(autoCheckId), VK_TAB); // past a disabled control
     EXPECT_EQ(GetFocus(), item(hallId));
     SetFocus(item(sendId));
+    SetDlgItemText(dialog, editId, "127");
     wt::keyDown(item(sendId), VK_TAB); // from the last back to the first
     EXPECT_EQ(GetFocus(), item(editId));
+    EXPECT_EQ(SendMessage(item(editId), EM_GETSEL, 0, 0), MAKELONG(0, 3)); // typing replaces it all
 }
 
 TEST(DialogLook, a_sample_dialog_with_every_control_on_bwcc_grey) {
