@@ -38,9 +38,12 @@ class BoxScript {
 };
 
 // --- modal dialogs ---------------------------------------------------------------------------
-// A step runs once the modal dialog has been created and initialised, with its window handle;
-// it drives the controls (and usually ends the dialog). A modal dialog that finds no step waiting
-// ends itself with IDCANCEL and is recorded as unexpected.
+// While a DialogScript lives, a modal dialog's loop never waits: whenever it has nothing left to
+// do (first right after WM_INITDIALOG, with the dialog shown) it runs the next step with the
+// dialog's window handle. A step drives the controls and usually ends the dialog; one that leaves
+// it open lets the next step go on with the same dialog. A modal dialog that finds no step waiting
+// ends itself with IDCANCEL (its procedure is not asked) and is recorded as unexpected. Nested
+// modal dialogs take the steps in the order they need them.
 class DialogScript {
   public:
     DialogScript();
