@@ -20,6 +20,7 @@ using namespace win;
 enum : int {
     sampleDialog = 700,
     hiddenDialog = 701,
+    noDefaultDialog = 702,
     labelId = -1,
     editId = 101,
     spinId = 201,
@@ -75,6 +76,16 @@ inline constexpr DialogTemplate sampleTemplate{
 inline constexpr DialogTemplate hiddenTemplate{
     hiddenDialog, WS_POPUP | WS_CAPTION, 10,      10, 200,        156,
     "BorDlg",     "Verborgen",           "Arial", 10, sampleItems};
+
+inline constexpr DialogItem noDefaultItems[] = {
+    {"EDIT", "", editId, visibleTab | WS_BORDER, 8, 8, 40, 12},
+    {"BorBtn", "OK", IDOK, visibleTab, 8, 26, 40, 20},
+    {"BorBtn", "Abbruch", IDCANCEL, visibleTab, 56, 26, 40, 20},
+};
+
+inline constexpr DialogTemplate noDefaultTemplate{
+    noDefaultDialog, WS_POPUP | WS_VISIBLE, 0, 0, 104, 52, "BorDlg", nullptr, "Arial", 10,
+    noDefaultItems};
 
 // What reached the dialog procedure.
 struct Seen {
@@ -133,6 +144,7 @@ inline HINSTANCE testInstance() {
         const HINSTANCE h = moduleInstance("dialog-tests");
         registerDialog(h, sampleTemplate);
         registerDialog(h, hiddenTemplate);
+        registerDialog(h, noDefaultTemplate);
         return h;
     }();
     return instance;

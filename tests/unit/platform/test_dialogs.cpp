@@ -119,6 +119,23 @@ TEST_F(ModalDialogs, nested_dialogs_take_the_steps_in_order_and_the_inner_one_di
     EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
+TEST_F(ModalDialogs, ending_at_its_start_returns_at_once_without_showing_or_taking_a_step) {
+    static bool shown;
+    shown = false;
+    const DLGPROC endsAtOnce = [](HWND dlg, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+        if (message == WM_INITDIALOG) EndDialog(dlg, 9);
+        if (message == WM_SHOWWINDOW && wParam) shown = true;
+        return message == WM_INITDIALOG;
+    };
+    wt::DialogScript script;
+    script.then([](HWND) {});
+    EXPECT_EQ(DialogBoxParam(testInstance(), MAKEINTRESOURCE(sampleDialog), owner, endsAtOnce, 0),
+              9);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(script.pending(), 1);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
 TEST_F(ModalDialogs, a_quit_message_ends_the_loop_and_is_posted_again_for_the_program) {
     wt::DialogScript script;
     script.then([](HWND) { PostQuitMessage(3); });
@@ -204,6 +221,7 @@ TEST_F(ModelessDialogs, enter_escape_and_the_close_box_become_commands) {
         const char* name;
         std::function<void(HWND dlg)> act;
         std::vector<int> commands; // the ids of the WM_COMMANDs that follow, in order
+        UINT dialogId = sampleDialog;
     };
     const std::vector<Case> cases = {
         {"enter in the edit gives the default button",
@@ -221,6 +239,10 @@ TEST_F(ModelessDialogs, enter_escape_and_the_close_box_become_commands) {
              wt::keyDown(GetDlgItem(dlg, editId), VK_RETURN);
          },
          {}},
+        {"enter without a default button gives OK",
+         [](HWND dlg) { wt::keyDown(GetDlgItem(dlg, editId), VK_RETURN); },
+         {IDOK},
+         noDefaultDialog},
         {"escape gives cancel",
          [](HWND dlg) { wt::keyDown(GetDlgItem(dlg, instrumentId), VK_ESCAPE); },
          {IDCANCEL}},
@@ -240,7 +262,7 @@ TEST_F(ModelessDialogs, enter_escape_and_the_close_box_become_commands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rec.seen.clear();
-        ASSERT_NE(openModeless(), 0);
+        ASSERT_NE(openModeless(c.dialogId), 0);
         c.act(dialog);
         std::vector<int> ids;
         for (const Seen& s : rec.commands()) {
