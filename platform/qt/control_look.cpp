@@ -1,15 +1,14 @@
 #include "qt/control_look.h"
 
+#include "qt/gdi_objects.h"
+
 #include <QPolygon>
 
 namespace win::detail::look {
 
 QFont systemFont() {
-    QFont f(QStringLiteral("Arial"));
-    f.setStyleHint(QFont::SansSerif, QFont::PreferMatch);
-    f.setPixelSize(13);
-    f.setBold(true);
-    return f;
+    if (const QFont* f = fontOf(detail::systemFont())) return *f;
+    return QFont(QStringLiteral("Arial"));
 }
 
 void bevel(QPainter& p, const QRect& r, bool sunken, int depth) {
