@@ -1,11 +1,25 @@
 // The library's instance handle, under which its resources are registered.
+#include "library.h"
+#include "resources/info_icon.h"
+
 #include <win/kernel.h>
 
 namespace kxdialog {
 
 win::HINSTANCE libInstance() {
-    static const win::HINSTANCE instance = win::moduleInstance("kxdialog");
+    static const win::HINSTANCE instance = [] {
+        const win::HINSTANCE h = win::moduleInstance("kxdialog");
+        registerInfoIcon(h);
+        return h;
+    }();
     return instance;
 }
+
+namespace {
+
+// The load step: the handle is known, and the resources registered, before any export runs.
+[[maybe_unused]] const win::HINSTANCE loaded = libInstance();
+
+} // namespace
 
 } // namespace kxdialog
