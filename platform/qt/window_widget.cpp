@@ -381,6 +381,8 @@ HWND activeWindow() { return windowOfWidget(QApplication::activeWindow()); }
 
 void setCapture(Window* w) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    // The offscreen platform has no pointer to grab; the capture itself is kept in the core.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     if (w)
         if (auto* q = static_cast<QWidget*>(w->widget); q && q->isVisible()) q->grabMouse();
 }
