@@ -176,8 +176,7 @@ void command(keyWindow_tag* k, win::WPARAM id, win::LPARAM lParam) {
         k->soundCard = midiSetup(k->window, &k->setup) != 0 ? 1 : 0;
         break;
     case 104:
-        if (DRUMPROC)
-            win::BWCCDialogBox(libInstance, win::MAKEINTRESOURCE(110), k->window, DRUMPROC);
+        win::BWCCDialogBox(libInstance, win::MAKEINTRESOURCE(drumDialog), k->window, DRUMPROC);
         break;
     case 105:
         showInfo(k);

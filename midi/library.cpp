@@ -1,5 +1,6 @@
 #include "library.h"
 #include "keyboard_window.h"
+#include "resources/drum_dialog_template.h"
 #include "resources/setup_dialogs.h"
 #include "resources/strings.h"
 
@@ -15,6 +16,7 @@ win::HINSTANCE loadLibrary() {
     const win::HINSTANCE instance = win::moduleInstance("kxmidi");
     registerLibraryStrings(instance);
     registerSetupDialogs(instance);
+    registerDrumDialog(instance);
     loadKeyboard(instance);
     return instance;
 }
