@@ -20,6 +20,7 @@ class WindowWidget : public QWidget {
     void markDirty(const QRect& area);
     bool takeDirty(QRect* area);
     bool programMove = false; // geometry being set by the program, not by the user
+    bool takesInput() const { return IsWindowEnabled(hwnd_) != FALSE; }
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -38,14 +39,15 @@ class WindowWidget : public QWidget {
     HWND hwnd_;
     QImage surface_;
     QRect dirty_;
-  };
+};
 
 using ControlFactory = QWidget* (*)(Window& w, QWidget* parent);
 void registerControl(const char* className, WNDPROC proc, ControlFactory factory);
 void registerBuiltInControls();
 
 QWidget* widgetOf(HWND hwnd);
-HWND windowOfWidget(const QWidget* widget); // the window a widget (or one of its parents) belongs to
+HWND windowOfWidget(
+    const QWidget* widget); // the window a widget (or one of its parents) belongs to
 // WM_COMMAND to the control's parent with the control's id and the notification code.
 void notifyParent(HWND control, WORD code);
 // Virtual-key code of a Qt key event, 0 when it has none.

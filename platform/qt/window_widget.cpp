@@ -61,7 +61,9 @@ LPARAM keyParam(const QKeyEvent* e, bool up) {
     return lp;
 }
 
-QRect toQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+QRect toQRect(const RECT& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
 
 } // namespace
 
@@ -128,25 +130,32 @@ void WindowWidget::paintEvent(QPaintEvent*) {
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* e) {
-    PostMessage(hwnd_, buttonMessage(e->button(), true), mouseKeys(e), pointParam(e->position().toPoint()));
-}
-
-void WindowWidget::mouseReleaseEvent(QMouseEvent* e) {
-    PostMessage(hwnd_, buttonMessage(e->button(), false), mouseKeys(e), pointParam(e->position().toPoint()));
-}
-
-void WindowWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-    Window* w = findWindow(hwnd_);
-    const bool wantsDouble = w && (w->classStyle & CS_DBLCLKS) && e->button() == Qt::LeftButton;
-    PostMessage(hwnd_, wantsDouble ? WM_LBUTTONDBLCLK : buttonMessage(e->button(), true), mouseKeys(e),
+    if (!takesInput()) return;
+    PostMessage(hwnd_, buttonMessage(e->button(), true), mouseKeys(e),
                 pointParam(e->position().toPoint()));
 }
 
+void WindowWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (!takesInput()) return;
+    PostMessage(hwnd_, buttonMessage(e->button(), false), mouseKeys(e),
+                pointParam(e->position().toPoint()));
+}
+
+void WindowWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!takesInput()) return;
+    Window* w = findWindow(hwnd_);
+    const bool wantsDouble = w && (w->classStyle & CS_DBLCLKS) && e->button() == Qt::LeftButton;
+    PostMessage(hwnd_, wantsDouble ? WM_LBUTTONDBLCLK : buttonMessage(e->button(), true),
+                mouseKeys(e), pointParam(e->position().toPoint()));
+}
+
 void WindowWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (!takesInput()) return;
     PostMessage(hwnd_, WM_MOUSEMOVE, mouseKeys(e), pointParam(e->position().toPoint()));
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* e) {
+    if (!takesInput()) return;
     const UINT vk = virtualKeyOf(e->key(), e->text());
     if (!vk) return QWidget::keyPressEvent(e);
     const bool alt = e->modifiers() & Qt::AltModifier;
@@ -154,6 +163,7 @@ void WindowWidget::keyPressEvent(QKeyEvent* e) {
 }
 
 void WindowWidget::keyReleaseEvent(QKeyEvent* e) {
+    if (!takesInput()) return;
     if (e->isAutoRepeat()) return;
     const UINT vk = virtualKeyOf(e->key(), e->text());
     if (!vk) return QWidget::keyReleaseEvent(e);
@@ -164,6 +174,7 @@ void WindowWidget::keyReleaseEvent(QKeyEvent* e) {
 void WindowWidget::closeEvent(QCloseEvent* e) {
     // The window decides: its WM_CLOSE handler destroys it or keeps it.
     e->ignore();
+    if (!takesInput()) return;
     if (findWindow(hwnd_)) SendMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
@@ -192,7 +203,8 @@ void WindowWidget::changeEvent(QEvent* e) {
 void registerControl(const char* className, WNDPROC proc, ControlFactory factory) {
     registerBuiltInClass(className, proc);
     std::string key(className);
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : key)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     controlKinds()[key] = ControlKind{factory};
 }
 
@@ -218,40 +230,81 @@ void notifyParent(HWND control, WORD code) {
 UINT virtualKeyOf(int key, const QString& text) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<UINT>('A' + (key - Qt::Key_A));
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<UINT>('0' + (key - Qt::Key_0));
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<UINT>(VK_F1 + (key - Qt::Key_F1));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return static_cast<UINT>(VK_F1 + (key - Qt::Key_F1));
     switch (key) {
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Delete:
+        return VK_DELETE;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Tab: return VK_TAB;
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Tab:
+        return VK_TAB;
+    case Qt::Key_Backspace:
+        return VK_BACK;
+    case Qt::Key_Shift:
+        return VK_SHIFT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Alt:
+        return VK_MENU;
     // The punctuation keys of a German keyboard, by the codes its layout gives them.
-    case Qt::Key_Comma: case Qt::Key_Semicolon: return 188;
-    case Qt::Key_Period: case Qt::Key_Colon: return 190;
-    case Qt::Key_Minus: case Qt::Key_Underscore: return 189;
-    case Qt::Key_Plus: case Qt::Key_Asterisk: return 187;
-    case Qt::Key_NumberSign: case Qt::Key_Apostrophe: return 191;
-    case Qt::Key_Less: case Qt::Key_Greater: case Qt::Key_Bar: return 226;
-    case Qt::Key_ssharp: case Qt::Key_Question: return 219;
-    case Qt::Key_Udiaeresis: return 186;
-    case Qt::Key_Odiaeresis: return 192;
-    case Qt::Key_Adiaeresis: return 222;
-    case Qt::Key_Dead_Acute: case Qt::Key_Dead_Grave: return 221;
-    case Qt::Key_Dead_Circumflex: case Qt::Key_AsciiCircum: return 220;
-    default: break;
+    case Qt::Key_Comma:
+    case Qt::Key_Semicolon:
+        return 188;
+    case Qt::Key_Period:
+    case Qt::Key_Colon:
+        return 190;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        return 189;
+    case Qt::Key_Plus:
+    case Qt::Key_Asterisk:
+        return 187;
+    case Qt::Key_NumberSign:
+    case Qt::Key_Apostrophe:
+        return 191;
+    case Qt::Key_Less:
+    case Qt::Key_Greater:
+    case Qt::Key_Bar:
+        return 226;
+    case Qt::Key_ssharp:
+    case Qt::Key_Question:
+        return 219;
+    case Qt::Key_Udiaeresis:
+        return 186;
+    case Qt::Key_Odiaeresis:
+        return 192;
+    case Qt::Key_Adiaeresis:
+        return 222;
+    case Qt::Key_Dead_Acute:
+    case Qt::Key_Dead_Grave:
+        return 221;
+    case Qt::Key_Dead_Circumflex:
+    case Qt::Key_AsciiCircum:
+        return 220;
+    default:
+        break;
     }
     (void)text;
     return 0;
@@ -263,11 +316,14 @@ namespace win::detail::backend {
 
 void createWidget(Window& w) {
     QWidget* parentWidget = nullptr;
-    if (isChild(w)) parentWidget = widgetOf(w.parent);
-    else if (w.parent) parentWidget = widgetOf(w.parent); // owner: stays above it
+    if (isChild(w))
+        parentWidget = widgetOf(w.parent);
+    else if (w.parent)
+        parentWidget = widgetOf(w.parent); // owner: stays above it
 
     std::string key = w.className;
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : key)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     QWidget* q = nullptr;
     if (auto it = controlKinds().find(key); it != controlKinds().end()) {
         q = it->second.factory(w, parentWidget);
@@ -278,7 +334,8 @@ void createWidget(Window& w) {
             flags = Qt::Window;
             if ((w.style & WS_CAPTION) == WS_CAPTION) {
                 flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-                if (w.style & WS_SYSMENU) flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+                if (w.style & WS_SYSMENU)
+                    flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
                 if (w.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
             } else {
                 flags |= Qt::FramelessWindowHint;
@@ -289,7 +346,7 @@ void createWidget(Window& w) {
     }
     w.widget = q;
     if (!isChild(w)) q->setWindowTitle(QString::fromUtf8(w.text.c_str()));
-    q->setEnabled(w.enabled);
+    applyEnabled(w);
     applyGeometry(w);
 }
 
@@ -339,7 +396,16 @@ void applyText(Window& w) {
 }
 
 void applyEnabled(Window& w) {
-    if (auto* q = static_cast<QWidget*>(w.widget)) q->setEnabled(w.enabled);
+    auto* q = static_cast<QWidget*>(w.widget);
+    if (!q) return;
+    if (isChild(w)) {
+        q->setEnabled(w.enabled);
+        return;
+    }
+    // Qt would disable the windows this one owns along with it (a modal dialog disables its
+    // owner), so only the controls inside are disabled; the window itself ignores input.
+    for (QObject* o : q->children())
+        if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow()) c->setEnabled(w.enabled);
 }
 
 void applyFont(Window& w) {
@@ -351,8 +417,10 @@ void applyFont(Window& w) {
 void invalidate(Window& w, const RECT* rect) {
     auto* q = static_cast<QWidget*>(w.widget);
     if (!q) return;
-    if (auto* ww = dynamic_cast<WindowWidget*>(q)) ww->markDirty(rect ? toQRect(*rect) : QRect());
-    else q->update();
+    if (auto* ww = dynamic_cast<WindowWidget*>(q))
+        ww->markDirty(rect ? toQRect(*rect) : QRect());
+    else
+        q->update();
 }
 
 void updateNow(Window& w) {
@@ -372,12 +440,17 @@ void setFocus(Window& w) {
     q->setFocus(Qt::OtherFocusReason);
     // Focus is the program's at once, as it was, whether or not a window manager has activated
     // the window yet (offscreen, none ever does).
-    if (q->isVisible() && !q->window()->isActiveWindow()) QApplication::setActiveWindow(q->window());
+    if (q->isVisible() && !q->window()->isActiveWindow())
+        QApplication::setActiveWindow(q->window());
 }
 
-HWND focusWindow() { return windowOfWidget(QApplication::focusWidget()); }
+HWND focusWindow() {
+    return windowOfWidget(QApplication::focusWidget());
+}
 
-HWND activeWindow() { return windowOfWidget(QApplication::activeWindow()); }
+HWND activeWindow() {
+    return windowOfWidget(QApplication::activeWindow());
+}
 
 void setCapture(Window* w) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();

@@ -38,6 +38,8 @@ HWND mouseTarget(HWND hwnd, int* x, int* y) {
 // What a user can reach: a control shown in its parents and enabled all the way up. Whether the
 // top-level window itself is on the screen is the test's business.
 bool reachable(HWND hwnd) {
+    // The toolkit's own view counts too: a widget it has disabled takes no click.
+    if (QWidget* q = detail::widgetOf(hwnd); q && !q->isEnabled()) return false;
     for (const detail::Window* w = detail::findWindow(hwnd); w; w = detail::findWindow(w->parent)) {
         if (!w->enabled) return false;
         if (!detail::isChild(*w)) return true;
