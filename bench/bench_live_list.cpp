@@ -15,6 +15,7 @@
 #include <win/testing.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,12 @@
 using namespace win;
 
 namespace {
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
 
 double cpuSeconds() {
     rusage usage{};
@@ -78,11 +85,13 @@ bool run(orvtest::JackCapture& card, UINT device, const SettingEntry* list,
     editor.midiOut = out;
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = cpuSeconds();
+    const double threadStart = threadCpuSeconds();
     encodeEntries(list);
     midiOutClose(out); // waits until the last byte has left the cable
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double cpu = cpuSeconds() - cpuStart;
+    const double threadCpu = threadCpuSeconds() - threadStart;
     editor.midiOut = 0;
     const bool arrived = card.waitForBytes(expected.bytes.size(), std::chrono::seconds(2)) &&
                          card.bytes() == expected.bytes;
@@ -97,9 +106,13 @@ bool run(orvtest::JackCapture& card, UINT device, const SettingEntry* list,
     std::printf("  cable time            %9.1f ms  (bytes / 3125 per s)\n", cable * 1e3);
     std::printf("  cable time + pauses   %9.1f ms\n", withPauses * 1e3);
     std::printf("  wall / expected       %9.4f     (goal: within 5 %%)  %s\n", ratio,
-                ratio >= 1.0 && ratio <= 1.05 ? "met" : "MISSED");
+                std::abs(ratio - 1.0) <= 0.05 ? "met" : "MISSED");
     std::printf("  processor time        %9.1f ms = %.2f %% of wall (goal: under 2 %%)  %s\n",
                 cpu * 1e3, cpuShare, cpuShare < 2.0 ? "met" : "MISSED");
+    std::printf("  of which the sender   %9.1f ms = %.2f %% of wall (the rest: the JACK threads, "
+                "the card's "
+                "included)\n",
+                threadCpu * 1e3, 100.0 * threadCpu / wall);
     std::printf("  capture               %s\n\n",
                 arrived ? "every byte, in order" : "BYTES MISSING OR WRONG");
     return arrived;

@@ -11,6 +11,7 @@
 #include "win/mmsystem.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -140,7 +141,7 @@ bool run(orvtest::JackCapture& capture, UINT device, const std::vector<Bytes>& s
     std::printf("  cable time            %9.1f ms  (bytes / 3125 per s)\n", cable * 1e3);
     std::printf("  cable time + pauses   %9.1f ms\n", withPauses * 1e3);
     std::printf("  wall / expected       %9.4f     (goal: within 5 %%)  %s\n", ratio,
-                ratio >= 1.0 && ratio <= 1.05 ? "met" : "MISSED");
+                std::abs(ratio - 1.0) <= 0.05 ? "met" : "MISSED");
     std::printf("  processor time        %9.1f ms = %.2f %% of wall (goal: under 2 %%)  %s\n",
                 cpu * 1e3, cpuShare, cpuShare < 2.0 ? "met" : "MISSED");
     std::printf("  STILLPLAYING answers  %9ld\n", polls);

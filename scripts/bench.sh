@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and prints the benchmark figures: the encoder's time per list
+# for the largest list, and sending live through a private JACK server against the cable time.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/install-deps.sh"
+bash "$top/scripts/build.sh"
+"$top/build/bin/bench_encoder"
+"$top/tests/integration/with_jackd.sh" "$top/build/bin/bench_live_list"
+"$top/tests/integration/with_jackd.sh" "$top/build/bin/bench_live_sysex"
