@@ -1,5 +1,6 @@
 // The Qt application behind every program, made on first need, and the event-loop hooks.
 #include "core/backend.h"
+#include "core/window_table.h"
 #include "qt/widgets.h"
 
 #include <QAbstractEventDispatcher>
@@ -7,10 +8,14 @@
 #include <QCursor>
 #include <QFile>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QThread>
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace win::detail::backend {
@@ -26,6 +31,39 @@ std::string programName() {
     return slash == std::string::npos ? s : s.substr(slash + 1);
 }
 
+int termPipe[2] = {-1, -1};
+
+void noteTerm(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(termPipe[1], &byte, 1);
+}
+
+void askWindowsToClose() {
+    char bytes[16];
+    while (::read(termPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    bool asked = false;
+    for (HWND hwnd : topLevelWindows()) {
+        const Window* w = findWindow(hwnd);
+        if (w && w->parent == 0 && w->visible) asked = PostMessage(hwnd, WM_CLOSE, 0, 0) || asked;
+    }
+    if (!asked) ::raise(SIGTERM); // no window to ask: end as without the handler
+}
+
+// SIGTERM is the task list's "End Task": unowned windows get WM_CLOSE; a second SIGTERM kills.
+void closeWindowsOnTerm() {
+    struct sigaction current {};
+    if (::sigaction(SIGTERM, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+    if (::pipe2(termPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(termPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, askWindowsToClose);
+    struct sigaction action {};
+    action.sa_handler = noteTerm;
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    ::sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
 } // namespace
 
 void ensureApplication() {
@@ -36,9 +74,19 @@ void ensureApplication() {
     // Without a display there is nothing to show on; run offscreen rather than abort.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Started from cron, ssh or a service there is often no runtime folder; Qt would make the
+    // same one but warn on the console about it.
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        const std::string runtime = "/tmp/runtime-" + std::to_string(::getuid());
+        ::mkdir(runtime.c_str(), 0700);
+        struct stat st;
+        if (::stat(runtime.c_str(), &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 077) == 0)
+            ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
+    }
     auto* app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false); // programs end through their own message loop
     registerBuiltInControls();
+    closeWindowsOnTerm();
 }
 
 void waitForEvents() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents); }
