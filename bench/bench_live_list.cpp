@@ -10,6 +10,7 @@
 #include "gs_encoder.h"
 #include "jack_capture.h"
 #include "largest_list.h"
+#include "output_named.h"
 
 #include <win/mmsystem.h>
 #include <win/testing.h>
@@ -68,15 +69,6 @@ Expected expectedFor(const SettingEntry* list) {
     return e;
 }
 
-UINT findDevice(const std::string& name) {
-    const UINT n = midiOutGetNumDevs();
-    for (UINT id = 0; id < n; ++id) {
-        MIDIOUTCAPS caps;
-        if (midiOutGetDevCaps(id, &caps, sizeof caps) == 0 && name == caps.szPname) return id;
-    }
-    return MIDI_MAPPER;
-}
-
 bool run(orvtest::JackCapture& card, UINT device, const SettingEntry* list,
          const Expected& expected, int pauseMs) {
     card.clear();
@@ -133,7 +125,7 @@ int main() {
         std::fprintf(stderr, "no JACK server: run through tests/integration/with_jackd.sh\n");
         return 2;
     }
-    const UINT device = findDevice(card.portName());
+    const UINT device = orvtest::outputNamed(card.portName()).value_or(MIDI_MAPPER);
     if (device == MIDI_MAPPER) {
         std::fprintf(stderr, "the capture port is not a device\n");
         return 2;

@@ -8,6 +8,7 @@
 // the processor time the whole process used meanwhile, JACK's threads included.
 #include "core/config.h"
 #include "jack_capture.h"
+#include "output_named.h"
 #include "win/mmsystem.h"
 
 #include <chrono>
@@ -77,15 +78,6 @@ bool setPause(const std::filesystem::path& dir, int ms) {
     ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     detail::reloadConfig();
     return true;
-}
-
-UINT findDevice(const std::string& name) {
-    const UINT n = midiOutGetNumDevs();
-    for (UINT id = 0; id < n; ++id) {
-        MIDIOUTCAPS caps;
-        if (midiOutGetDevCaps(id, &caps, sizeof caps) == 0 && name == caps.szPname) return id;
-    }
-    return MIDI_MAPPER;
 }
 
 // One run; false when something went wrong on the way.
@@ -162,7 +154,7 @@ int main() {
         std::fprintf(stderr, "no JACK server\n");
         return 1;
     }
-    const UINT device = findDevice(capture.portName());
+    const UINT device = orvtest::outputNamed(capture.portName()).value_or(MIDI_MAPPER);
     if (device == MIDI_MAPPER) {
         std::fprintf(stderr, "%s is not among the MIDI devices\n", capture.portName().c_str());
         return 1;

@@ -6,6 +6,7 @@
 #include "gs_encoder.h"
 #include "jack_capture.h"
 #include "largest_list.h"
+#include "output_named.h"
 
 #include <win/mmsystem.h>
 #include <win/testing.h>
@@ -22,14 +23,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::optional<UINT> outputNamed(const std::string& name) {
-    const UINT n = midiOutGetNumDevs();
-    for (UINT id = 0; id < n; ++id) {
-        MIDIOUTCAPS caps;
-        if (midiOutGetDevCaps(id, &caps, sizeof caps) == 0 && name == caps.szPname) return id;
-    }
-    return std::nullopt;
-}
+using orvtest::outputNamed;
 
 // What the encoder sends for the list, taken from the test back-end.
 std::vector<BYTE> expectedBytes(const SettingEntry* list) {

@@ -2,6 +2,7 @@
 // client standing in for the sound module, and the real back-end in between.
 #include "core/config.h"
 #include "jack_capture.h"
+#include "output_named.h"
 #include "win/mmsystem.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-std::optional<UINT> outputNamed(const std::string& name) {
-    const UINT n = midiOutGetNumDevs();
-    for (UINT id = 0; id < n; ++id) {
-        MIDIOUTCAPS caps;
-        if (midiOutGetDevCaps(id, &caps, sizeof caps) == 0 && name == caps.szPname) return id;
-    }
-    return std::nullopt;
-}
+using orvtest::outputNamed;
 
 std::vector<std::string> inputNames() {
     std::vector<std::string> names;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +59,19 @@ class FileFixture : public ListBoxFixture {
         for (const auto& e : std::filesystem::directory_iterator(folder))
             out.push_back(e.path().filename().string());
         return out;
+    }
+
+    // Runs write() with files limited to maxBytes, as a full disk would stop it part-way.
+    template <typename Write> static auto withFileSizeLimit(rlim_t maxBytes, Write write) {
+        std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of ending the test
+        rlimit saved;
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = maxBytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const auto result = write();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        return result;
     }
 
     win::testing::BoxScript boxes;

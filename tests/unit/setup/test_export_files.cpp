@@ -2,9 +2,6 @@
 #include "export_files.h"
 #include "file_fixture.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdlib>
 
 using namespace win;
@@ -106,19 +103,12 @@ TEST_F(ExportFiles, a_write_that_fails_part_way_is_failed_and_keeps_the_old_file
                                            {slot::cafAmplitude, 4},
                                            {slot::modLfoPitch, 5},
                                            {slot::cafLfoPitch, 6}}));
-    std::signal(SIGXFSZ, SIG_IGN);
     for (auto writer : {writeMidiFile, writeSysexFile}) {
         const FileBytes old{'a', 'l', 't'};
         writeFile(path("voll"), old);
         useFile("voll");
         boxes.answer(IDYES);
-        rlimit saved;
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = 200;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        const WriteResult result = writer();
-        ::setrlimit(RLIMIT_FSIZE, &saved);
+        const WriteResult result = withFileSizeLimit(200, writer);
         EXPECT_EQ(result, WriteResult::failed);
         EXPECT_EQ(readFile(path("voll")), old);
         EXPECT_EQ(filesInFolder(), std::vector<std::string>{"voll"});
@@ -147,7 +137,8 @@ TEST_F(ExportFiles, an_independent_reader_accepts_the_midi_file) {
         " ' '.join('%02X'%b for b in getattr(m,'data',[])), getattr(m,'text',''))\n";
     std::ofstream(path("read.py")) << script;
     ASSERT_EQ(
-        std::system(("/usr/bin/python3 " + path("read.py") + " " + path("lied.mid") + " > " + out).c_str()),
+        std::system(
+            ("/usr/bin/python3 " + path("read.py") + " " + path("lied.mid") + " > " + out).c_str()),
         0);
     std::ifstream in(out);
     std::vector<std::string> lines;

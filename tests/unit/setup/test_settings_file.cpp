@@ -2,10 +2,6 @@
 #include "file_fixture.h"
 #include "settings_file.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 using namespace win;
 
 namespace {
@@ -223,14 +219,8 @@ TEST_F(SettingsFile, a_write_that_fails_part_way_keeps_the_old_file) {
     writeFile(path("voll.orv"), old);
     useFile("voll.orv");
     boxes.answer(IDYES);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved;
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 1000; // the list needs 4 + 62 * 34 bytes
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const WriteResult result = writeSettingsFile();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    const WriteResult result =
+        withFileSizeLimit(1000, writeSettingsFile); // 4 + 62 * 34 bytes needed
     EXPECT_EQ(result, WriteResult::failed);
     EXPECT_EQ(readFile(path("voll.orv")), old);
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{"voll.orv"});
