@@ -118,6 +118,28 @@ TEST_F(Orvtool, input_errors_are_told_in_german_and_end_with_exit_code_1) {
     EXPECT_EQ(missing.out, "");
 }
 
+// The editor refuses to save or send an empty list; so does the tool, also for a file whose
+// entries the chosen kinds leave out only when there is nothing at all in it.
+TEST_F(Orvtool, an_empty_settings_file_is_refused_like_an_empty_list) {
+    writeFile(path("leer.orv"), FileBytes{'K', 'X', 0, 0});
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", path("leer.orv"), path("leer.mid")},
+          std::vector<std::string>{"send", path("leer.orv")}}) {
+        const ToolRun r = run(args);
+        EXPECT_EQ(r.exitCode, 1) << args[0];
+        EXPECT_NE(r.err.find("Keine Midi-Daten vorhanden!"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("leer.mid")));
+
+    // Kinds that leave nothing of a list give the empty track the editor's save writes.
+    FileBytes chorusOnly{'K', 'X', 1, 0};
+    appendRecord(chorusOnly, kindChorus, entry(kindChorus, {{slot::chorusRate, 3}}).values);
+    writeFile(path("chorus.orv"), chorusOnly);
+    const ToolRun none = run({"export", "--kinds", "104", path("chorus.orv"), path("hall.mid")});
+    EXPECT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_EQ(readFile(path("hall.mid")).size(), 42u);
+}
+
 TEST_F(Orvtool, an_existing_output_is_replaced_only_with_force) {
     const std::string in = writeFixture();
     writeFile(path("alt.syx"), FileBytes{1, 2, 3});
@@ -140,6 +162,7 @@ TEST_F(Orvtool, wrong_calls_end_with_exit_code_2_and_write_nothing) {
         {"export", in, path("x.txt")},
         {"export", in},
         {"list", "--force", in},
+        {"send", "--device", "65536", in}, // ids are 16 bits: no device, rather than device 0
         {"frobnicate"},
     };
     for (const auto& args : calls) {

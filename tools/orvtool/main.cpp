@@ -251,6 +251,19 @@ bool readInput(const std::string& path, std::uint8_t kinds) {
     return !policy.notOurFile;
 }
 
+// Reads the whole file as the editor's list, then includes only the chosen kinds in what is
+// written or sent, as the save dialog's check boxes do. An empty list is refused as the editor
+// refuses it.
+bool readWholeList(const std::string& path, std::uint8_t kinds, const char* emptyCaption) {
+    if (!readInput(path, allKinds)) return false;
+    if (!editor.entryList) {
+        tellBox(textNoData, emptyCaption);
+        return false;
+    }
+    editor.kindFilter = static_cast<std::uint8_t>((editor.kindFilter & ~allKinds) | kinds);
+    return true;
+}
+
 std::string lowerExtension(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     const std::size_t slash = path.find_last_of("/\\");
@@ -286,7 +299,7 @@ int exportCommand(int argc, char** argv) {
     }
     if (!makeHiddenList()) return exitFailed;
     int rc = exitOk;
-    if (!readInput(o.files[0], o.kinds)) {
+    if (!readWholeList(o.files[0], o.kinds, captionSave)) {
         rc = exitFailed;
     } else if (setFilePath(o.files[1])) {
         setMessageSelection(o.messages == "sysex"         ? sysexOnly
@@ -366,8 +379,9 @@ bool findDevice(const std::string& device, win::UINT* id) {
                         std::all_of(device.begin(), device.end(), [](char c) {
                             return std::isdigit(static_cast<unsigned char>(c));
                         });
-    if (number) {
-        *id = static_cast<win::UINT>(std::atoi(device.c_str()));
+    // Ids are 16 bits wide: a larger number names no device rather than wrapping round.
+    if (number && std::atol(device.c_str()) <= 0xFFFF) {
+        *id = static_cast<win::UINT>(std::atol(device.c_str()));
         return true;
     }
     const win::UINT n = win::midiOutGetNumDevs();
@@ -398,7 +412,7 @@ int sendCommand(int argc, char** argv) {
     win::UINT deviceId = 0;
     if (!o.device.empty() && !findDevice(o.device, &deviceId)) return exitUsage;
     if (!makeHiddenList()) return exitFailed;
-    if (!readInput(o.files[0], o.kinds)) {
+    if (!readWholeList(o.files[0], o.kinds, "Midi-Daten senden")) {
         closeList();
         return exitFailed;
     }
