@@ -9,6 +9,18 @@
 
 ReplacingFile::ReplacingFile(const char* dosName) : target_(win::hostPath(dosName)) {
     if (target_.empty()) return;
+    // Saving through a link writes the file it points to, as an ordinary write would, and keeps
+    // the link.
+    struct stat link;
+    if (::lstat(target_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* resolved = ::realpath(target_.c_str(), nullptr);
+        if (resolved) {
+            target_ = resolved;
+            std::free(resolved);
+        }
+    }
+    // A file the user may not write stays as it is, although its folder would allow replacing it.
+    if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0) return;
     const auto slash = target_.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
@@ -19,6 +31,8 @@ ReplacingFile::ReplacingFile(const char* dosName) : target_(win::hostPath(dosNam
     struct stat old;
     if (::stat(target_.c_str(), &old) == 0) {
         ::fchmod(fd, old.st_mode & 07777);
+        // Owner and group stay where the user may keep them; otherwise the file is the user's.
+        [[maybe_unused]] const int keptOwner = ::fchown(fd, old.st_uid, old.st_gid);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);

@@ -92,8 +92,12 @@ TEST_F(SettingsFile, asks_once_about_duplicates_and_the_answer_holds_for_the_who
         ASSERT_EQ(listed().size(), 3u);
         const int expected = answer == IDYES ? 88 : 40;
         for (const SettingEntry* e : listed()) {
-            if (e->kind == kindChannel) EXPECT_EQ(e->values[slot::coarseTune], expected);
-            if (e->kind == kindTuning) EXPECT_EQ(e->values[slot::keyShift], expected);
+            if (e->kind == kindChannel) {
+                EXPECT_EQ(e->values[slot::coarseTune], expected);
+            }
+            if (e->kind == kindTuning) {
+                EXPECT_EQ(e->values[slot::keyShift], expected);
+            }
         }
         EXPECT_EQ(rows().size(), 3u);
     }
@@ -202,6 +206,17 @@ TEST_F(SettingsFile, asks_before_replacing_a_file_and_leaves_it_alone_when_decli
     boxes.answer(IDYES);
     EXPECT_EQ(writeSettingsFile(), WriteResult::written);
     EXPECT_EQ(readFile(path("alt.orv")).size(), 38u);
+}
+
+TEST_F(SettingsFile, saving_through_a_link_writes_the_file_it_points_to_and_keeps_the_link) {
+    insertEntry(newEntry(kindChorus, {{slot::chorusLevel, 1}}));
+    writeFile(path("echt.orv"), FileBytes{'a', 'l', 't'});
+    std::filesystem::create_symlink(path("echt.orv"), path("link.orv"));
+    useFile("link.orv");
+    boxes.answer(IDYES);
+    ASSERT_EQ(writeSettingsFile(), WriteResult::written);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.orv")));
+    EXPECT_EQ(readFile(path("echt.orv")).size(), 38u);
 }
 
 TEST_F(SettingsFile, a_file_that_cannot_be_created_fails) {
