@@ -105,6 +105,23 @@ TEST_F(FileCommands, only_a_settings_file_marks_the_list_saved) {
     }
 }
 
+TEST_F(FileCommands, a_declined_save_or_an_unconfirmed_dialog_leaves_the_saved_state_alone) {
+    insertEntry(newEntry(kindDrum, {{slot::note, 36}}));
+    writeFile(path("da.orv"), FileBytes{'K', 'X', 0, 0});
+    for (int saved : {0, 1}) {
+        editor.listSaved = static_cast<std::int16_t>(saved);
+        boxes.answer(IDNO); // "Die Datei existiert !"
+        saveFileCommand(choosing("da.orv"));
+        EXPECT_EQ(editor.listSaved, saved);
+        saveFileCommand(choosing("da.orv", false));
+        EXPECT_EQ(editor.listSaved, saved);
+        boxes.answer(IDYES); // add to the list
+        openFileCommand(choosing("da.orv", false));
+        EXPECT_EQ(editor.listSaved, saved);
+    }
+    EXPECT_EQ(readFile(path("da.orv")), (FileBytes{'K', 'X', 0, 0}));
+}
+
 TEST_F(FileCommands, a_failed_save_is_reported) {
     insertEntry(newEntry(kindDrum, {{slot::note, 36}}));
     editor.listSaved = 0;
