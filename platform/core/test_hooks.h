@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace win::detail {
 
@@ -19,5 +20,15 @@ extern std::function<int(const BoxRequest&)> boxHook;
 // When set, a modal dialog whose loop has nothing left to do calls it instead of waiting; the hook
 // drives the dialog or ends it, so a test never waits on a dialog.
 extern std::function<void(HWND dialog)> modalIdleHook;
+
+// When set, TrackPopupMenu asks it for the command instead of showing the menu (0: dismissed).
+extern std::function<int(HMENU)> menuHook;
+struct MenuEntry {
+    UINT flags;
+    UINT idOrPopup;
+    std::string text;
+};
+// The items of a menu as they were appended; empty for a handle that is no menu.
+std::vector<MenuEntry> menuEntries(HMENU menu);
 
 } // namespace win::detail

@@ -1,6 +1,7 @@
 // Pop-up menus, tracked modally with a Qt menu.
 #include "core/backend.h"
 #include "core/handles.h"
+#include "core/test_hooks.h"
 #include "qt/widgets.h"
 
 #include <QAction>
@@ -51,6 +52,14 @@ std::vector<std::pair<UINT, std::string>> menuItems(HMENU menu) {
     std::vector<std::pair<UINT, std::string>> out;
     if (MenuObject* m = menuOf(menu))
         for (const MenuItem& item : m->items) out.emplace_back(item.idOrPopup, item.text);
+    return out;
+}
+
+std::vector<MenuEntry> menuEntries(HMENU menu) {
+    std::vector<MenuEntry> out;
+    if (MenuObject* m = menuOf(menu))
+        for (const MenuItem& item : m->items)
+            out.push_back(MenuEntry{item.flags, item.idOrPopup, item.text});
     return out;
 }
 

@@ -59,6 +59,29 @@ class DialogScript {
 // The innermost modal dialog whose loop is running, 0 when none.
 HWND modalDialog();
 
+// --- pop-up menus ---------------------------------------------------------------------------
+struct ShownMenuItem {
+    UINT flags = 0; // MF_STRING, MF_SEPARATOR or MF_POPUP
+    UINT command = 0;
+    std::string text;
+    std::vector<ShownMenuItem> submenu; // the items of an MF_POPUP item
+};
+
+// While a MenuScript lives, TrackPopupMenu shows nothing: it records the menu and picks the
+// next queued command, which reaches the owner as a posted WM_COMMAND. With no command waiting
+// the menu is dismissed (nothing picked).
+class MenuScript {
+  public:
+    MenuScript();
+    ~MenuScript();
+    MenuScript(const MenuScript&) = delete;
+    MenuScript& operator=(const MenuScript&) = delete;
+
+    void choose(UINT command);
+    const std::vector<std::vector<ShownMenuItem>>& shown() const; // each tracked menu's items
+    int pending() const;
+};
+
 // --- a user's hands --------------------------------------------------------------------------
 void typeText(HWND control, const std::string& text);  // replaces the text as typing would
 void click(HWND control);                              // a button, check box or radio button
