@@ -1,0 +1,43 @@
+// The pictures of the main window's bitmap buttons and of the parameter dialogs' send button,
+// drawn in code from their labels when the program starts.
+#pragma once
+
+#include <win/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ButtonLabel {
+    int id;
+    const char* label;
+    int width;
+    int height;
+};
+
+// Every button of the main window, with its label and size; and button 500 of the dialogs.
+const std::vector<ButtonLabel>& buttonLabels();
+inline constexpr int dialogSendButton = 500;
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb; // row by row from the top, 0xAARRGGBB
+};
+
+enum class ButtonState { normal, pressed, focused };
+
+// The label split into the lines that fit the width: as many words per line as fit, at most two.
+std::vector<std::string> labelLines(const std::string& label, int width);
+// Width in pixels of a text in the pictures' own lettering.
+int letteringWidth(const std::string& text);
+Picture buttonPicture(const ButtonLabel& button, ButtonState state, bool arrow = false);
+
+// Registers bitmaps 1000 + id and 3000 + id of every button, and 1500, 3500, 5500.
+void registerButtonPictures(win::HINSTANCE instance);
+
+// Icon 1 of the program, 32 x 32.
+inline constexpr int programIconId = 1;
+inline constexpr int programIconSize = 32;
+std::vector<std::uint32_t> programIconPixels();
+void registerProgramIcon(win::HINSTANCE instance);
