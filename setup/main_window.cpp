@@ -2,20 +2,75 @@
 
 #include "editor_state.h"
 #include "entry_list.h"
+#include "file_commands.h"
+#include "gs_encoder.h"
 #include "ids.h"
+#include "messages.h"
+#include "param_dialog_seam.h"
+#include "resources/button_pictures.h"
+#include "resources/menus.h"
 
+#include <kxdialog/info_box.h>
+#include <kxmidi/keyboard.h>
+#include <kxmidi/midi_output.h>
+
+#include <win/bwcc.h>
 #include <win/gdi.h>
+#include <win/mmsystem.h>
 #include <win/user.h>
 
 #include <cstring>
+#include <memory>
 
 using namespace win;
+
+ParamDialogFactory makeParamDialog = [](int, HWND) { return std::unique_ptr<OpenParamDialog>(); };
+FileDialog openFileDialog = [] { return false; };
+FileDialog saveFileDialog = [] { return false; };
 
 namespace {
 
 constexpr const char* mainClassName = "OrvialSet";
+constexpr const char* copyrightLine = "(c) 1994 Kelvrix Software";
+
+struct ButtonPlace {
+    int id;
+    int x, y, width, height;
+};
+
+// The order of creation; the last four are hidden at start.
+constexpr ButtonPlace buttonPlaces[] = {
+    {100, 0, 0, 82, 30},     {101, 83, 0, 82, 30},    {102, 166, 0, 82, 30},
+    {103, 249, 0, 82, 30},   {104, 332, 0, 82, 30},   {105, 415, 0, 82, 30},
+    {120, 349, 41, 65, 30},  {121, 349, 76, 65, 30},  {122, 349, 107, 65, 30},
+    {123, 349, 142, 65, 30}, {124, 349, 173, 65, 30}, {125, 349, 208, 65, 30},
+    {126, 349, 239, 65, 30}, {130, 415, 41, 65, 30},  {131, 415, 76, 65, 30},
+    {132, 415, 107, 65, 30}, {133, 415, 142, 65, 30}, {134, 415, 173, 65, 30},
+    {135, 415, 208, 65, 30}, {136, 415, 239, 65, 30}, {140, 349, 41, 65, 30},
+    {141, 415, 41, 65, 30},  {143, 105, 62, 65, 30},  {137, 105, 93, 65, 30},
+};
+constexpr int buttonCount = static_cast<int>(std::size(buttonPlaces));
+
+// The five buttons that move between the layouts: large place, small place.
+struct LayoutMove {
+    int id;
+    POINT large, small;
+};
+constexpr LayoutMove layoutMoves[] = {
+    {101, {83, 0}, {0, 31}},     {104, {332, 0}, {0, 62}},    {105, {415, 0}, {0, 93}},
+    {123, {349, 142}, {105, 0}}, {131, {415, 76}, {105, 31}},
+};
+
+constexpr int largeWidth = 501, largeClientHeight = 279;
+constexpr int smallWidth = 174, smallClientHeight = 126;
+
+HINSTANCE programInst = 0;
 int captionHeight = 0;
 HFONT listFont = 0;
+HWND buttons[buttonCount] = {};
+midiSetup_tag setupRecord{};
+HWND keyboard = 0;
+std::unique_ptr<OpenParamDialog> openDialog;
 
 HFONT createListFont() {
     LOGFONT lf;
@@ -28,23 +83,409 @@ HFONT createListFont() {
     return CreateFontIndirect(&lf);
 }
 
+void show(int id, bool visible) {
+    ShowWindow(mainButton(id), visible ? SW_SHOW : SW_HIDE);
+}
+
+int ask(const char* text, const char* caption) {
+    return BWCCMessageBox(editor.mainWindow, text, caption, MB_YESNO | MB_ICONQUESTION);
+}
+void tell(const char* text, const char* caption) {
+    BWCCMessageBox(editor.mainWindow, text, caption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+int callSetup(UINT flags) {
+    setupRecord.flags = flags;
+    return midiSetup(editor.mainWindow, &setupRecord);
+}
+
+SettingEntry* selectedEntry() {
+    if (!editor.entryList) return nullptr;
+    const auto row = static_cast<int>(SendMessage(editor.listBox, LB_GETCURSEL, 0, 0));
+    return entryForRow(row);
+}
+
+// A keyboard the user has closed from its own window no longer counts as open; the output it
+// shared is then closed as if the editor had closed the keyboard.
+bool keyboardOpen() {
+    if (keyboard && !IsWindow(keyboard)) {
+        keyboard = 0;
+        callSetup(MSF_CLOSE | MSF_OUTONLY);
+    }
+    return keyboard != 0;
+}
+
+void closeKeyboard() {
+    if (!keyboardOpen()) return;
+    SendMessage(keyboard, WM_CLOSE, 0, 0);
+    keyboard = 0;
+    callSetup(MSF_CLOSE | MSF_OUTONLY);
+}
+
+// The keyboard's place: right below the main window, at its left edge.
+RECT keyboardRect() {
+    RECT window{};
+    GetWindowRect(editor.mainWindow, &window);
+    return RECT{window.left, window.bottom, window.left + 364, window.bottom + 69};
+}
+
+void listButtons() {
+    show(140, false);
+    show(141, false);
+    show(120, true);
+    show(130, true);
+}
+
+void dialogButtons() {
+    show(120, false);
+    show(130, false);
+    show(140, true);
+    show(141, true);
+}
+
+void discardEditEntry() {
+    delete editor.editEntry;
+    editor.editEntry = nullptr;
+}
+
+void destroyOpenDialog() {
+    if (!openDialog) return;
+    if (const HWND w = openDialog->window(); w && IsWindow(w)) DestroyWindow(w);
+    openDialog.reset();
+}
+
+// editEntry is ready: makes the dialog for the kind and tells an open keyboard about it.
+void openParamDialog(int kind) {
+    dialogButtons();
+    openDialog = makeParamDialog(kind, editor.mainWindow);
+    if (!openDialog) { // no dialog to be had: back to the list as it was
+        discardEditEntry();
+        listButtons();
+        return;
+    }
+    if (keyboardOpen()) {
+        const HWND drumDialog = kind == kindDrum ? openDialog->window() : 0;
+        SendMessage(keyboard, WM_COMMAND, 100, static_cast<LPARAM>(drumDialog));
+    }
+}
+
+void newEntry(int kind) {
+    destroyOpenDialog(); // replaced without storing: its working entry goes too
+    discardEditEntry();
+    editor.editEntry = new SettingEntry;
+    openParamDialog(kind);
+}
+
+void editSelected() {
+    if (!editor.entryList || openDialog) return;
+    const SettingEntry* row = selectedEntry();
+    if (!row) return;
+    discardEditEntry();
+    editor.editEntry = new SettingEntry;
+    copyEntry(editor.editEntry, row);
+    editor.editEntry->next = nullptr;
+    openParamDialog(row->kind);
+}
+
+// Steps 1..4 of a send: one entry (next = none) or the whole list.
+void sendToDevice(const SettingEntry* entries, int onlyKind) {
+    setDestination(toDevice);
+    setMessageSelection(bothMessages);
+    for (int kind = kindChannel; kind <= kindChorus; ++kind)
+        includeKind(kind, onlyKind == 0 || kind == onlyKind);
+    const bool shared = keyboardOpen();
+    if (!shared) callSetup(MSF_USEID | MSF_OUTONLY);
+    if (editor.midiOut) encodeEntries(entries);
+    if (!shared) callSetup(MSF_CLOSE | MSF_OUTONLY);
+}
+
+void sendOne() {
+    if (openDialog) {
+        const int result = openDialog->collect();
+        if (result == 3) {
+            BWCCMessageBox(editor.mainWindow,
+                           "Insgesamt sind höchstens 26 Stimmen für alle 16 Kanäle möglich!",
+                           captionError, MB_OK | MB_ICONINFORMATION);
+        } else if (result == 1 && editor.editEntry) {
+            if (isEmptyEntry(editor.editEntry)) {
+                tell(textNoData, "Midi Senden");
+            } else {
+                editor.editEntry->next = nullptr;
+                sendToDevice(editor.editEntry, 0);
+                *editor.editEntry = SettingEntry{};
+            }
+        }
+        return;
+    }
+    const SettingEntry* row = selectedEntry();
+    if (!row) return;
+    SettingEntry copy;
+    copyEntry(&copy, row);
+    copy.next = nullptr;
+    sendToDevice(&copy, 0);
+}
+
+void sendList(int onlyKind) {
+    if (!editor.entryList) {
+        tell(textNoData, "Midi-Daten senden");
+        return;
+    }
+    sendToDevice(editor.entryList, onlyKind);
+}
+
+void newList() {
+    if (!editor.entryList) return;
+    if (ask("Sollen die eingegebenen Daten gelöscht werden ?", "Daten löschen ?") == IDYES)
+        clearEntries();
+}
+
+void deleteSelected() {
+    // Nothing selected, nothing to delete: the question would only promise what cannot happen.
+    SettingEntry* row = selectedEntry();
+    if (!row) return;
+    if (ask("Sollen die markierten Daten gelöscht werden ?", "Daten löschen ?") != IDYES) return;
+    removeEntry(row);
+    editor.listSaved = editor.entryList ? 0 : 1;
+}
+
+void toggleKeyboard() {
+    if (keyboardOpen()) {
+        closeKeyboard();
+        return;
+    }
+    callSetup(MSF_USEID | MSF_OUTONLY);
+    if (!editor.midiOut) return;
+    const HWND dialog = openDialog ? openDialog->window() : 0;
+    keyboard =
+        static_cast<HWND>(keyMain(editor.mainWindow, keyboardRect(), 1, &editor.midiOut, dialog));
+}
+
+void toggleLayout() {
+    setLargeLayout(!largeLayout());
+    const bool large = largeLayout();
+    if (!large) closeKeyboard();
+    const int width = large ? largeWidth : smallWidth;
+    const int height = captionHeight + (large ? largeClientHeight : smallClientHeight);
+    SetWindowPos(editor.mainWindow, 0, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    for (const LayoutMove& m : layoutMoves) {
+        const POINT at = large ? m.large : m.small;
+        SetWindowPos(mainButton(m.id), 0, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    ShowWindow(editor.listBox, large ? SW_SHOW : SW_HIDE);
+    show(143, !large);
+    show(137, !large);
+    if (openDialog && openDialog->window()) placeParamDialog(openDialog->window());
+}
+
+void storeFromDialog(LPARAM how) {
+    if (how == 0 || how == 1) {
+        openDialog.reset();
+        listButtons();
+    }
+    if (how == 0) {
+        discardEditEntry();
+        return;
+    }
+    const auto dropUnlessStaying = [how] {
+        if (how != 2) discardEditEntry();
+    };
+    if (!editor.editEntry) return;
+    if (isEmptyEntry(editor.editEntry)) {
+        dropUnlessStaying();
+        return;
+    }
+    editor.listSaved = 0;
+    if (SettingEntry* listed = findEqual(editor.editEntry)) {
+        if (ask(textDuplicate, captionDuplicate) != IDYES) {
+            dropUnlessStaying();
+            return;
+        }
+        removeEntry(listed);
+    }
+    insertEntry(editor.editEntry);
+    editor.editEntry = how == 2 ? new SettingEntry : nullptr;
+}
+
+void showPopupMenu() {
+    const HMENU menu = buildPopupMenu();
+    if (!menu) return;
+    POINT origin{0, 0};
+    ClientToScreen(editor.mainWindow, &origin);
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, origin.x, origin.y, 0, editor.mainWindow,
+                   nullptr);
+    DestroyMenu(menu);
+}
+
+LRESULT command(HWND hwnd, WPARAM id, LPARAM lParam) {
+    switch (static_cast<int>(id)) {
+    case kindChannel:
+    case kindDrum:
+    case kindAssign:
+    case kindTuning:
+    case kindReverb:
+    case kindChorus:
+        newEntry(static_cast<int>(id));
+        break;
+    case cmdEditEntry:
+        editSelected();
+        break;
+    case idListBox:
+        if (HIWORD(lParam) == LBN_DBLCLK) editSelected();
+        break;
+    case cmdSendEntry:
+        sendOne();
+        break;
+    case cmdSendChannels:
+        sendList(kindChannel);
+        break;
+    case cmdSendAll:
+        sendList(0);
+        break;
+    case cmdSendDrums:
+        sendList(kindDrum);
+        break;
+    case cmdOpenFile:
+        openFileCommand(openFileDialog);
+        break;
+    case cmdNewList:
+        newList();
+        break;
+    case cmdMidiSetup:
+        callSetup(editor.midiOut ? MSF_DIALOG | MSF_OUTONLY
+                                 : MSF_DIALOG | MSF_USEID | MSF_OUTONLY | MSF_CHOOSEONLY);
+        break;
+    case cmdKeyboard:
+        toggleKeyboard();
+        break;
+    case cmdDeleteEntry:
+        deleteSelected();
+        break;
+    case cmdSaveFile:
+        saveFileCommand(saveFileDialog);
+        break;
+    case cmdQuit:
+        SendMessage(hwnd, WM_CLOSE, 0, 0);
+        break;
+    case cmdInfo:
+        dlgInfo(LoadIcon(programInst, MAKEINTRESOURCE(programIconId)), "Orvial Set-Up",
+                "Version 1.0", copyrightLine);
+        break;
+    case cmdToggleLayout:
+    case cmdToggleLayoutSmall:
+        toggleLayout();
+        break;
+    case cmdStoreEntry:
+        if (openDialog && openDialog->window())
+            SendMessage(openDialog->window(), WM_COMMAND, cmdStoreEntry, 0);
+        break;
+    case cmdBackToList:
+        if (!openDialog) break;
+        destroyOpenDialog();
+        storeFromDialog(0);
+        break;
+    case cmdFromDialog:
+        storeFromDialog(lParam);
+        break;
+    case cmdMenu:
+        showPopupMenu();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+// The same places as when the dialog and the keyboard opened, so they keep their distance.
+void followMove() {
+    if (openDialog && openDialog->window()) placeParamDialog(openDialog->window());
+    if (keyboardOpen()) {
+        const RECT r = keyboardRect();
+        SetWindowPos(keyboard, 0, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 void quit(HWND hwnd) {
+    if (editor.entryList && editor.listSaved == 0 &&
+        ask("Die Änderungen der Midi-Daten sind noch nicht gespeichert.\n\nTrotzdem beenden ?",
+            "Beenden ?") != IDYES)
+        return;
+    if (editor.midiOut) {
+        const MMRESULT error = midiOutClose(editor.midiOut);
+        if (error != MMSYSERR_NOERROR) {
+            midiError(hwnd, error);
+            if (ask("Soll Orvial Set-Up trotzdem beendet werden?\n\nV o r s i c h t:\nDies kann zu "
+                    "Systemfehlern führen !!!",
+                    "Warnung ignorieren") != IDYES)
+                return;
+        }
+        editor.midiOut = 0;
+    }
     clearEntries();
     DeleteObject(listFont);
     listFont = 0;
+    if (keyboard && IsWindow(keyboard)) SendMessage(keyboard, WM_CLOSE, 0, 0);
+    keyboard = 0;
+    destroyOpenDialog();
+    discardEditEntry();
+    for (HWND& b : buttons) {
+        DestroyWindow(b);
+        b = 0;
+    }
+    DestroyWindow(editor.listBox);
+    editor.listBox = 0;
     DestroyWindow(hwnd);
+    editor.mainWindow = 0;
 }
 
 } // namespace
 
+HWND mainButton(int id) {
+    for (int i = 0; i < buttonCount; ++i)
+        if (buttonPlaces[i].id == id) return buttons[i];
+    return 0;
+}
+
+HWND keyboardWindow() {
+    return keyboardOpen() ? keyboard : 0;
+}
+
+midiSetup_tag& mainMidiSetup() {
+    return setupRecord;
+}
+
+void placeParamDialog(HWND dialog) {
+    const LONG units = GetDialogBaseUnits();
+    const auto bx = static_cast<std::uint16_t>(LOWORD(units));
+    const auto by = static_cast<std::uint16_t>(HIWORD(units));
+    const bool large = largeLayout();
+    POINT corner{};
+    std::uint16_t widthUnits = 0;
+    if (large) {
+        corner.x = static_cast<std::uint16_t>(332 - static_cast<std::uint16_t>(132 * bx) / 4) / 2;
+        corner.y = 32;
+        widthUnits = 133;
+    } else {
+        corner.x = 173;
+        corner.y = -(GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER));
+        widthUnits = 174;
+    }
+    ClientToScreen(editor.mainWindow, &corner);
+    const int width = static_cast<std::uint16_t>(widthUnits * bx) / 4;
+    const int height = static_cast<std::uint16_t>(99 * by) / 8;
+    SetWindowPos(dialog, 0, corner.x, corner.y, width, height, SWP_NOZORDER);
+}
+
 HWND createMainWindow(HINSTANCE instance, int cmdShow) {
+    programInst = instance;
     captionHeight = GetSystemMetrics(SM_CYCAPTION);
+    registerProgramIcon(instance);
+    registerButtonPictures(instance);
 
     WNDCLASS wc;
     wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     wc.lpfnWndProc = mainWindowProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIcon(instance, MAKEINTRESOURCE(1));
+    wc.hIcon = LoadIcon(instance, MAKEINTRESOURCE(programIconId));
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.hbrBackground = GetStockObject(LTGRAY_BRUSH);
     wc.lpszClassName = mainClassName;
@@ -52,18 +493,35 @@ HWND createMainWindow(HINSTANCE instance, int cmdShow) {
 
     const HWND main = CreateWindow(
         mainClassName, "Orvial Set-Up", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
-        CW_USEDEFAULT, 501, captionHeight + 279, 0, 0, instance, nullptr);
+        CW_USEDEFAULT, largeWidth, captionHeight + largeClientHeight, 0, 0, instance, nullptr);
     if (!main) return 0;
     editor.mainWindow = main;
     editor.listBox = CreateWindow("LISTBOX", "Liste",
                                   WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY |
                                       LBS_SORT | LBS_USETABSTOPS,
                                   17, 49, 314, 218, main, idListBox, instance, nullptr);
+    for (int i = 0; i < buttonCount; ++i) {
+        const ButtonPlace& b = buttonPlaces[i];
+        buttons[i] = CreateWindow("BORBTN", "", WS_CHILD | WS_VISIBLE, b.x, b.y, b.width, b.height,
+                                  main, static_cast<HMENU>(b.id), instance, nullptr);
+    }
+    for (int id : {143, 137, 140, 141})
+        show(id, false);
     listFont = createListFont();
     SendMessage(editor.listBox, WM_SETFONT, listFont, 0);
 
     ShowWindow(main, cmdShow);
     UpdateWindow(main);
+
+    keyboard = 0;
+    openDialog.reset();
+    editor.midiOut = 0;
+    setupRecord = midiSetup_tag{};
+    setupRecord.phIn = nullptr;
+    setupRecord.phOut = &editor.midiOut;
+    setupRecord.outDevice = 0;
+    callSetup(MSF_FINDONLY | MSF_CHOOSEONLY | MSF_OUTONLY);
+
     setLargeLayout(true);
     std::strcpy(editor.filePath, "*.orv");
     return main;
@@ -71,6 +529,11 @@ HWND createMainWindow(HINSTANCE instance, int cmdShow) {
 
 LRESULT mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_COMMAND:
+        return command(hwnd, wParam, lParam);
+    case WM_MOVE:
+        followMove();
+        return 0;
     case WM_CLOSE:
         quit(hwnd);
         return 0;

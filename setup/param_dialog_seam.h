@@ -1,0 +1,25 @@
+// How the main window holds an open parameter dialog. The dialog family comes with its own
+// part; until it is linked in, makeParamDialog gives nothing and the kind and edit commands
+// leave the window as it is.
+#pragma once
+
+#include <win/types.h>
+
+#include <functional>
+#include <memory>
+
+class OpenParamDialog {
+  public:
+    virtual ~OpenParamDialog() = default;
+    // The dialog's window, 0 once it has destroyed itself.
+    virtual win::HWND window() const = 0;
+    // Checks the controls and fills editEntry: 1 valid, 3 more than 26 voices in all, anything
+    // else refused and already reported.
+    virtual int collect() = 0;
+};
+
+// Makes the dialog object for a kind 100..105 and creates its modeless dialog with the main
+// window as parent; editEntry is ready before the call. nullptr when no dialog can be made.
+using ParamDialogFactory =
+    std::function<std::unique_ptr<OpenParamDialog>(int kind, win::HWND mainWindow)>;
+extern ParamDialogFactory makeParamDialog;
