@@ -1,0 +1,361 @@
+// The main window as the user meets it: its start, its buttons and pictures, both layouts, the
+// pop-up menu, the info box and the quit path.
+#include "main_window_fixture.h"
+
+#include "entries.h"
+#include "ids.h"
+#include "resources/button_pictures.h"
+
+#include <win/gdi.h>
+
+#include <set>
+
+namespace main_window_test {
+namespace {
+
+using namespace slot;
+using win::testing::MenuScript;
+
+TEST_F(MainWindowFixture, starts_large_with_the_card_looked_up_and_no_output_open) {
+    EXPECT_TRUE(boxes.shown().empty());
+    for (const auto& c : midi.calls())
+        EXPECT_NE(c.call, "open");
+    EXPECT_EQ(editor.midiOut, 0);
+    EXPECT_EQ(mainMidiSetup().outDevice, cardId);
+    EXPECT_EQ(mainMidiSetup().phOut, &editor.midiOut);
+    EXPECT_EQ(mainMidiSetup().phIn, nullptr);
+    EXPECT_STREQ(editor.filePath, "*.orv");
+    EXPECT_TRUE(largeLayout());
+
+    char title[64] = {};
+    win::GetWindowText(main, title, sizeof title);
+    EXPECT_STREQ(title, "Orvial Set-Up");
+    win::RECT r{};
+    win::GetWindowRect(main, &r);
+    EXPECT_EQ(r.right - r.left, 501);
+    EXPECT_EQ(r.bottom - r.top, win::GetSystemMetrics(win::SM_CYCAPTION) + 279);
+    EXPECT_TRUE(win::IsWindowVisible(main));
+    EXPECT_TRUE(win::IsWindowVisible(editor.listBox));
+    EXPECT_EQ(placeOf(editor.listBox).x, 17);
+    EXPECT_EQ(placeOf(editor.listBox).y, 49);
+}
+
+class StartWithoutCard : public MainWindowFixture {
+  protected:
+    win::testing::FakeMidiSetup devices() override {
+        win::testing::FakeMidiSetup s;
+        s.outputs.push_back({"Soft Synth"});
+        return s;
+    }
+    void answersAtStart() override { boxes.answer(win::IDNO); }
+};
+
+TEST_F(StartWithoutCard, asks_whether_to_choose_another_device_and_opens_nothing_on_no) {
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Die VAV-10 Soundkarte konnte nicht geöffnet werden.\nSoll "
+                                     "stattdessen eine anderes Ausgabegerät ausgewählt werden?.");
+    EXPECT_EQ(boxes.shown()[0].style, questionStyle);
+    EXPECT_EQ(boxes.shown()[0].owner, main);
+    EXPECT_EQ(modal.unexpected(), 0); // no choice dialog after No
+    for (const auto& c : midi.calls())
+        EXPECT_NE(c.call, "open");
+    EXPECT_EQ(editor.midiOut, 0);
+}
+
+struct Place {
+    int id, x, y, width, height;
+    bool shown;
+};
+constexpr Place startPlaces[] = {
+    {100, 0, 0, 82, 30, true},     {101, 83, 0, 82, 30, true},    {102, 166, 0, 82, 30, true},
+    {103, 249, 0, 82, 30, true},   {104, 332, 0, 82, 30, true},   {105, 415, 0, 82, 30, true},
+    {120, 349, 41, 65, 30, true},  {121, 349, 76, 65, 30, true},  {122, 349, 107, 65, 30, true},
+    {123, 349, 142, 65, 30, true}, {124, 349, 173, 65, 30, true}, {125, 349, 208, 65, 30, true},
+    {126, 349, 239, 65, 30, true}, {130, 415, 41, 65, 30, true},  {131, 415, 76, 65, 30, true},
+    {132, 415, 107, 65, 30, true}, {133, 415, 142, 65, 30, true}, {134, 415, 173, 65, 30, true},
+    {135, 415, 208, 65, 30, true}, {136, 415, 239, 65, 30, true}, {140, 349, 41, 65, 30, false},
+    {141, 415, 41, 65, 30, false}, {143, 105, 62, 65, 30, false}, {137, 105, 93, 65, 30, false},
+};
+
+class ButtonPlaces : public MainWindowFixture {
+  protected:
+    void expectStartPlaces() {
+        for (const Place& p : startPlaces) {
+            SCOPED_TRACE(p.id);
+            const win::HWND b = mainButton(p.id);
+            ASSERT_NE(b, 0);
+            EXPECT_EQ(win::GetDlgCtrlID(b), p.id);
+            EXPECT_EQ(placeOf(b).x, p.x);
+            EXPECT_EQ(placeOf(b).y, p.y);
+            win::RECT r{};
+            win::GetWindowRect(b, &r);
+            EXPECT_EQ(r.right - r.left, p.width);
+            EXPECT_EQ(r.bottom - r.top, p.height);
+            EXPECT_EQ(visible(p.id), p.shown);
+        }
+    }
+};
+
+TEST_F(ButtonPlaces, every_button_stands_where_the_table_puts_it_and_four_start_hidden) {
+    expectStartPlaces();
+}
+
+TEST_F(ButtonPlaces, small_layout_moves_five_buttons_hides_the_list_and_back_restores_all) {
+    press(cmdToggleLayout);
+    EXPECT_FALSE(largeLayout());
+    win::RECT r{};
+    win::GetWindowRect(main, &r);
+    EXPECT_EQ(r.right - r.left, 174);
+    EXPECT_EQ(r.bottom - r.top, win::GetSystemMetrics(win::SM_CYCAPTION) + 126);
+    EXPECT_FALSE(win::IsWindowVisible(editor.listBox));
+    const struct {
+        int id, x, y;
+    } small[] = {{101, 0, 31}, {104, 0, 62}, {105, 0, 93}, {123, 105, 0}, {131, 105, 31}};
+    for (const auto& s : small) {
+        SCOPED_TRACE(s.id);
+        EXPECT_EQ(placeOf(mainButton(s.id)).x, s.x);
+        EXPECT_EQ(placeOf(mainButton(s.id)).y, s.y);
+    }
+    EXPECT_TRUE(visible(cmdMenu));
+    EXPECT_TRUE(visible(cmdToggleLayoutSmall));
+    EXPECT_EQ(placeOf(mainButton(100)).x, 0); // the others keep their places
+    EXPECT_EQ(placeOf(mainButton(134)).x, 415);
+
+    press(cmdToggleLayoutSmall);
+    EXPECT_TRUE(largeLayout());
+    win::GetWindowRect(main, &r);
+    EXPECT_EQ(r.right - r.left, 501);
+    EXPECT_TRUE(win::IsWindowVisible(editor.listBox));
+    expectStartPlaces();
+}
+
+TEST(ButtonPictures, every_label_fits_its_button_in_at_most_two_lines) {
+    for (const ButtonLabel& b : buttonLabels()) {
+        SCOPED_TRACE(b.label);
+        const std::vector<std::string> lines = labelLines(b.label, b.width);
+        ASSERT_GE(lines.size(), 1u);
+        EXPECT_LE(lines.size(), 2u);
+        std::string joined;
+        for (const std::string& l : lines) {
+            EXPECT_LE(letteringWidth(l), b.width - 8);
+            joined += (joined.empty() ? "" : " ") + l;
+        }
+        EXPECT_EQ(joined, b.label); // no word lost or cut
+    }
+    EXPECT_EQ(labelLines("MIDI Alles senden", 65),
+              (std::vector<std::string>{"MIDI Alles", "senden"}));
+    EXPECT_EQ(labelLines("Kanal", 82), (std::vector<std::string>{"Kanal"}));
+}
+
+TEST(ButtonPictures, every_character_of_the_labels_has_a_letter) {
+    // A character without a glyph would leave a gap that no one notices until the screen.
+    for (const ButtonLabel& b : buttonLabels()) {
+        const std::string label = b.label;
+        std::string withoutSpaces;
+        for (char c : label)
+            if (c != ' ') withoutSpaces += c;
+        // every glyph is at least one pixel wide plus one of spacing, spaces aside
+        int chars = 0;
+        for (std::size_t i = 0; i < withoutSpaces.size(); ++i)
+            if ((static_cast<unsigned char>(withoutSpaces[i]) & 0xC0) != 0x80) ++chars;
+        EXPECT_GE(letteringWidth(withoutSpaces), 2 * chars - 1) << b.label;
+    }
+}
+
+TEST(ButtonPictures, pressed_pictures_are_sunken_and_differ_from_the_normal_ones) {
+    const ButtonLabel b{121, "MIDI Senden", 65, 30};
+    const Picture normal = buttonPicture(b, ButtonState::normal);
+    const Picture pressed = buttonPicture(b, ButtonState::pressed);
+    ASSERT_EQ(normal.width, 65);
+    ASSERT_EQ(normal.height, 30);
+    ASSERT_EQ(pressed.argb.size(), normal.argb.size());
+    EXPECT_NE(pressed.argb, normal.argb);
+    const auto at = [](const Picture& p, int x, int y) { return p.argb[y * p.width + x]; };
+    EXPECT_EQ(at(normal, 1, 1), 0xFFFFFFFFu);  // raised: light top left
+    EXPECT_EQ(at(pressed, 1, 1), 0xFF808080u); // sunken: shadow top left
+    EXPECT_EQ(at(pressed, 63, 28), 0xFFC0C0C0u);
+    int inkNormal = 0, inkPressed = 0;
+    for (int y = 3; y < 27; ++y)
+        for (int x = 3; x < 62; ++x) {
+            inkNormal += at(normal, x, y) == 0xFF000000u;
+            inkPressed += at(pressed, x, y) == 0xFF000000u;
+        }
+    EXPECT_GT(inkNormal, 40);
+    EXPECT_EQ(inkNormal, inkPressed); // the same lettering, one pixel further down and right
+}
+
+TEST_F(MainWindowFixture, every_button_has_its_pictures_under_the_program_instance) {
+    std::set<int> ids;
+    for (const Place& p : startPlaces)
+        ids.insert(p.id);
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        const win::HBITMAP normal =
+            win::LoadBitmap(programInstance(), win::MAKEINTRESOURCE(1000 + id));
+        const win::HBITMAP pressed =
+            win::LoadBitmap(programInstance(), win::MAKEINTRESOURCE(3000 + id));
+        EXPECT_NE(normal, 0);
+        EXPECT_NE(pressed, 0);
+        win::DeleteObject(normal);
+        win::DeleteObject(pressed);
+    }
+    for (int id : {1500, 3500, 5500}) {
+        const win::HBITMAP b = win::LoadBitmap(programInstance(), win::MAKEINTRESOURCE(id));
+        EXPECT_NE(b, 0) << id;
+        win::DeleteObject(b);
+    }
+    EXPECT_NE(win::LoadIcon(programInstance(), win::MAKEINTRESOURCE(1)), 0);
+}
+
+TEST_F(MainWindowFixture, menu_button_offers_the_three_submenus_and_its_choice_is_carried_out) {
+    press(cmdToggleLayout); // the menu button shows in the small layout
+    list({entry(kindReverb, {{reverbType, 4}})});
+    MenuScript menus;
+    menus.choose(cmdNewList);
+    boxes.answer(win::IDNO);
+    press(cmdMenu);
+
+    ASSERT_EQ(menus.shown().size(), 1u);
+    const auto& top = menus.shown()[0];
+    ASSERT_EQ(top.size(), 3u);
+    const auto texts = [](const std::vector<win::testing::ShownMenuItem>& items) {
+        std::vector<std::string> out;
+        for (const auto& i : items)
+            out.push_back(i.flags == win::MF_SEPARATOR ? "-"
+                                                       : std::to_string(i.command) + " " + i.text);
+        return out;
+    };
+    EXPECT_EQ(top[0].text, "&Datei");
+    EXPECT_EQ(top[1].text, "&Set-Up");
+    EXPECT_EQ(top[2].text, "&Midi");
+    for (const auto& t : top)
+        EXPECT_EQ(t.flags, win::MF_POPUP);
+    EXPECT_EQ(texts(top[0].submenu),
+              (std::vector<std::string>{"124 &Neu", "123 Ö&ffnen...", "133 &Speichern...", "-",
+                                        "136 &Größe ändern", "135 Inf&o...", "134 &Beenden"}));
+    EXPECT_EQ(texts(top[1].submenu),
+              (std::vector<std::string>{"100 &Kanal", "101 &Schlagzeug", "102 K&anäle",
+                                        "103 S&timmen", "104 &Hall", "105 &Chorus"}));
+    EXPECT_EQ(texts(top[2].submenu),
+              (std::vector<std::string>{"122 &Kanäle senden", "132 Schlag&zeug senden",
+                                        "131 &Alles senden", "-", "125 Set-&Up"}));
+
+    // The chosen "&Neu" reached the window as its command: the question of the new list.
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Sollen die eingegebenen Daten gelöscht werden ?");
+    EXPECT_EQ(listCount(), 1);
+
+    press(cmdMenu); // dismissed: nothing happens
+    EXPECT_EQ(menus.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+// The info box runs its own loop; a timer of a window of the test's own acts meanwhile.
+win::HWND infoSeen = 0;
+win::LRESULT infoStepProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
+                          win::LPARAM lParam) {
+    if (message == win::WM_TIMER) {
+        win::KillTimer(hwnd, 1);
+        infoSeen = win::FindWindow("KXInfo", nullptr);
+        if (infoSeen) win::testing::keyDown(infoSeen, win::VK_SPACE);
+        return 0;
+    }
+    return win::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(MainWindowFixture, info_shows_the_info_box_until_a_key_dismisses_it) {
+    win::WNDCLASS wc;
+    wc.lpfnWndProc = infoStepProc;
+    wc.lpszClassName = "InfoStepper";
+    win::RegisterClass(&wc);
+    const win::HWND stepper =
+        win::CreateWindow("InfoStepper", "", win::WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    infoSeen = 0;
+    win::SetTimer(stepper, 1, 20, nullptr);
+    press(cmdInfo); // returns once the box is gone
+    win::DestroyWindow(stepper);
+    EXPECT_NE(infoSeen, 0);
+    EXPECT_FALSE(win::IsWindow(infoSeen));
+    EXPECT_TRUE(win::IsWindow(main));
+}
+
+// --- quit path ---------------------------------------------------------------------------------
+
+TEST_F(MainWindowFixture, closing_an_empty_list_never_asks_and_ends_with_quit_code_0) {
+    press(cmdQuit);
+    EXPECT_FALSE(win::IsWindow(main));
+    EXPECT_TRUE(boxes.shown().empty());
+    win::MSG msg;
+    ASSERT_TRUE(win::PeekMessage(&msg, 0, 0, 0, win::PM_REMOVE));
+    while (msg.message != win::WM_QUIT && win::PeekMessage(&msg, 0, 0, 0, win::PM_REMOVE)) {
+    }
+    EXPECT_EQ(msg.message, win::WM_QUIT);
+    EXPECT_EQ(msg.wParam, 0u);
+}
+
+TEST_F(MainWindowFixture, unsaved_changes_are_asked_about_and_no_keeps_the_program_running) {
+    list({entry(kindReverb, {{reverbType, 4}})});
+    editor.listSaved = 0;
+    boxes.answer(win::IDNO);
+    win::SendMessage(main, win::WM_CLOSE, 0, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "Die Änderungen der Midi-Daten sind noch nicht gespeichert.\n\nTrotzdem beenden ?");
+    EXPECT_EQ(boxes.shown()[0].caption, "Beenden ?");
+    EXPECT_EQ(boxes.shown()[0].style, questionStyle);
+    EXPECT_TRUE(win::IsWindow(main));
+    EXPECT_EQ(listCount(), 1);
+
+    boxes.answer(win::IDYES);
+    win::SendMessage(main, win::WM_CLOSE, 0, 0);
+    EXPECT_FALSE(win::IsWindow(main));
+    EXPECT_EQ(editor.entryList, nullptr);
+}
+
+TEST_F(MainWindowFixture, a_saved_list_closes_without_a_question) {
+    list({entry(kindReverb, {{reverbType, 4}})});
+    editor.listSaved = 1;
+    win::SendMessage(main, win::WM_CLOSE, 0, 0);
+    EXPECT_FALSE(win::IsWindow(main));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(MainWindowFixture, a_failing_close_of_the_open_output_is_reported_then_asked_about) {
+    midi.setup().outputs[cardId].closeError = win::MMSYSERR_INVALHANDLE;
+    press(cmdKeyboard); // keeps the output open
+    ASSERT_NE(editor.midiOut, 0);
+    const win::HWND keyboard = keyboardWindow();
+    ASSERT_NE(keyboard, 0);
+
+    boxes.answer(win::IDOK); // the report
+    boxes.answer(win::IDNO); // the warning
+    win::SendMessage(main, win::WM_CLOSE, 0, 0);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].caption, "Midi-Fehler");
+    EXPECT_EQ(boxes.shown()[1].text, "Soll Orvial Set-Up trotzdem beendet werden?\n\nV o r s i c "
+                                     "h t:\nDies kann zu Systemfehlern führen !!!");
+    EXPECT_EQ(boxes.shown()[1].caption, "Warnung ignorieren");
+    EXPECT_EQ(boxes.shown()[1].style, questionStyle);
+    EXPECT_TRUE(win::IsWindow(main));
+    EXPECT_TRUE(win::IsWindow(keyboard));
+
+    midi.setup().outputs[cardId].closeError = win::MMSYSERR_NOERROR;
+    win::SendMessage(main, win::WM_CLOSE, 0, 0); // the retry closes it
+    EXPECT_FALSE(win::IsWindow(main));
+    EXPECT_FALSE(win::IsWindow(keyboard));
+    EXPECT_EQ(midi.openHandles(), 0);
+}
+
+TEST_F(MainWindowFixture, yes_to_the_warning_quits_although_the_output_would_not_close) {
+    midi.setup().outputs[cardId].closeError = win::MMSYSERR_INVALHANDLE;
+    press(cmdKeyboard);
+    ASSERT_NE(editor.midiOut, 0);
+    boxes.answer(win::IDOK);
+    boxes.answer(win::IDYES);
+    win::SendMessage(main, win::WM_CLOSE, 0, 0);
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_FALSE(win::IsWindow(main));
+}
+
+} // namespace
+} // namespace main_window_test
