@@ -186,7 +186,7 @@ void command(keyWindow_tag* k, win::WPARAM id, win::LPARAM lParam) {
     }
 }
 
-// 0 when the window went; nonzero when it stays because the user would not risk it.
+// True when the window went; false when it stays because the user would not risk it.
 bool close(keyWindow_tag* k) {
     if (k->mode == 0 && *k->setup.phOut) {
         const win::MMRESULT error = win::midiOutClose(*k->setup.phOut);

@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <map>
+#include <utility>
+
 namespace win {
 
 const LPCSTR IDC_ARROW = MAKEINTRESOURCE(32512);
@@ -22,7 +25,8 @@ namespace {
 QImage toImage(const ImageResource& r) {
     QImage img(r.width, r.height, QImage::Format_ARGB32);
     for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x) img.setPixel(x, y, r.argb[static_cast<std::size_t>(y * r.width + x)]);
+        for (int x = 0; x < r.width; ++x)
+            img.setPixel(x, y, r.argb[static_cast<std::size_t>(y * r.width + x)]);
     return img;
 }
 
@@ -30,10 +34,22 @@ QImage toImage(const ImageResource& r) {
 
 struct IconObject {
     QImage image;
+    int uses = 1;
+    std::pair<HINSTANCE, UINT> resource;
 };
 struct CursorObject {
     QCursor cursor;
 };
+
+namespace {
+
+// Like resources of a module, an icon or cursor loaded twice is the same object: a window class
+// registered on every call (and refused from the second call on) costs nothing, and a caller
+// that releases what it loaded gives back only its own use of it.
+std::map<std::pair<HINSTANCE, UINT>, HICON> loadedIcons;
+std::map<std::pair<HINSTANCE, UINT>, HCURSOR> loadedCursors;
+
+} // namespace
 
 const QImage* iconImage(HICON icon) {
     auto* i = handleAs<IconObject>(icon, HandleKind::Icon);
@@ -53,18 +69,33 @@ using namespace detail;
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     if (!IS_INTRESOURCE(name)) return 0;
     const UINT id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
+    const auto key = std::make_pair(instance, id);
+    if (auto it = loadedIcons.find(key); it != loadedIcons.end()) {
+        if (auto* loaded = handleAs<IconObject>(it->second, HandleKind::Icon)) {
+            ++loaded->uses;
+            return it->second;
+        }
+        loadedIcons.erase(it);
+    }
     const ImageResource* r = instance ? findImage(instance, ImageKind::Icon, id) : nullptr;
     if (!r) return 0;
     backend::ensureApplication();
-    auto* icon = new IconObject{toImage(*r)};
+    auto* icon = new IconObject{toImage(*r), 1, key};
     const HICON h = allocHandle(HandleKind::Icon, icon);
-    if (!h) delete icon;
+    if (!h) {
+        delete icon;
+        return 0;
+    }
+    loadedIcons[key] = h;
     return h;
 }
 
 BOOL DestroyIcon(HICON icon) {
     auto* i = handleAs<IconObject>(icon, HandleKind::Icon);
     if (!i) return FALSE;
+    if (--i->uses > 0) return TRUE;
+    if (auto it = loadedIcons.find(i->resource); it != loadedIcons.end() && it->second == icon)
+        loadedIcons.erase(it);
     delete i;
     freeHandle(icon);
     return TRUE;
@@ -74,11 +105,19 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     if (!IS_INTRESOURCE(name)) return 0;
     backend::ensureApplication();
     const UINT id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
+    const auto key = std::make_pair(instance, id);
+    if (auto it = loadedCursors.find(key); it != loadedCursors.end()) {
+        if (handleAs<CursorObject>(it->second, HandleKind::Cursor)) return it->second;
+        loadedCursors.erase(it);
+    }
     QCursor cursor;
     if (!instance) {
-        if (name == IDC_ARROW) cursor = QCursor(Qt::ArrowCursor);
-        else if (name == IDC_WAIT) cursor = QCursor(Qt::WaitCursor);
-        else return 0;
+        if (name == IDC_ARROW)
+            cursor = QCursor(Qt::ArrowCursor);
+        else if (name == IDC_WAIT)
+            cursor = QCursor(Qt::WaitCursor);
+        else
+            return 0;
     } else {
         const ImageResource* r = findImage(instance, ImageKind::Cursor, id);
         if (!r) return 0;
@@ -86,7 +125,11 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     }
     auto* c = new CursorObject{cursor};
     const HCURSOR h = allocHandle(HandleKind::Cursor, c);
-    if (!h) delete c;
+    if (!h) {
+        delete c;
+        return 0;
+    }
+    loadedCursors[key] = h;
     return h;
 }
 

@@ -1,3 +1,4 @@
+#include "core/handles.h"
 #include "win/bwcc.h"
 #include "win/kernel.h"
 #include "win/testing.h"
@@ -16,7 +17,8 @@ namespace {
 std::vector<std::pair<HWND, UINT>> seen;
 
 LRESULT recordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_CREATE || m == WM_DESTROY || m == WM_USER + 7 || m == WM_CLOSE) seen.emplace_back(h, m);
+    if (m == WM_CREATE || m == WM_DESTROY || m == WM_USER + 7 || m == WM_CLOSE)
+        seen.emplace_back(h, m);
     if (m == WM_USER + 7) return static_cast<LRESULT>(w) * 2 + l;
     return DefWindowProc(h, m, w, l);
 }
@@ -27,7 +29,8 @@ HWND makeWindow(HWND parent = 0, DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_S
     wc.lpszClassName = "WindowsTest";
     RegisterClass(&wc);
     if (parent) style = WS_CHILD;
-    return CreateWindow("WindowsTest", "Titel", style, 10, 20, 501, 20 + 279, parent, parent ? 42 : 0, 0, nullptr);
+    return CreateWindow("WindowsTest", "Titel", style, 10, 20, 501, 20 + 279, parent,
+                        parent ? 42 : 0, 0, nullptr);
 }
 
 TEST(Windows, register_class_twice_fails_and_unknown_classes_create_nothing) {
@@ -71,8 +74,11 @@ TEST(Windows, destroying_a_window_destroys_its_children_and_frees_the_handles) {
     EXPECT_FALSE(IsWindow(top));
     EXPECT_FALSE(IsWindow(child));
     EXPECT_EQ(SendMessage(child, WM_USER + 7, 1, 1), 0);
-    const std::vector<std::pair<HWND, UINT>> expected{{top, WM_CREATE}, {child, WM_CREATE}, {top, WM_CLOSE},
-                                                       {top, WM_DESTROY}, {child, WM_DESTROY}};
+    const std::vector<std::pair<HWND, UINT>> expected{{top, WM_CREATE},
+                                                      {child, WM_CREATE},
+                                                      {top, WM_CLOSE},
+                                                      {top, WM_DESTROY},
+                                                      {child, WM_DESTROY}};
     EXPECT_EQ(seen, expected);
 }
 
@@ -112,6 +118,37 @@ TEST(Resources, strings_belong_to_their_instance_and_are_cut_at_a_letter) {
     EXPECT_STREQ(buf, "Kan");
 }
 
+// A class registered on every call loads its icon and cursor on every call; they must be the same
+// objects each time, or every refused registration would leave one behind.
+TEST(Resources, icons_and_cursors_loaded_twice_are_one_object_released_by_its_last_user) {
+    const HINSTANCE module = moduleInstance("test-icons");
+    const std::uint32_t pixels[4] = {0xFF000000u, 0xFFFFFFFFu, 0x00000000u, 0xFF00FF00u};
+    registerIcon(module, 100, 2, 2, pixels);
+    registerCursor(module, 100, 2, 2, pixels, 1, 1);
+    const int iconsBefore = detail::liveHandles(detail::HandleKind::Icon);
+    const int cursorsBefore = detail::liveHandles(detail::HandleKind::Cursor);
+    const HICON first = LoadIcon(module, MAKEINTRESOURCE(100));
+    const HICON second = LoadIcon(module, MAKEINTRESOURCE(100));
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(second, first);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(LoadCursor(module, MAKEINTRESOURCE(100)),
+                  LoadCursor(module, MAKEINTRESOURCE(100)));
+    EXPECT_EQ(LoadCursor(0, IDC_ARROW), LoadCursor(0, IDC_ARROW));
+    EXPECT_EQ(detail::liveHandles(detail::HandleKind::Icon), iconsBefore + 1);
+    EXPECT_LE(detail::liveHandles(detail::HandleKind::Cursor), cursorsBefore + 2);
+
+    EXPECT_TRUE(DestroyIcon(first)); // the second use still holds it
+    EXPECT_EQ(detail::liveHandles(detail::HandleKind::Icon), iconsBefore + 1);
+    EXPECT_TRUE(DestroyIcon(second));
+    EXPECT_EQ(detail::liveHandles(detail::HandleKind::Icon), iconsBefore);
+    EXPECT_FALSE(DestroyIcon(second));
+    const HICON again =
+        LoadIcon(module, MAKEINTRESOURCE(100)); // loaded anew after the last release
+    EXPECT_NE(again, 0);
+    EXPECT_TRUE(DestroyIcon(again));
+}
+
 TEST(Text, ansi_lower_folds_ascii_and_latin1_letters) {
     char text[] = "KANÄLE Öl ÜBER ß ×";
     AnsiLower(text);
@@ -121,7 +158,8 @@ TEST(Text, ansi_lower_folds_ascii_and_latin1_letters) {
 TEST(MessageBoxes, a_script_answers_and_records_every_box) {
     win::testing::BoxScript boxes;
     boxes.answer(IDNO);
-    EXPECT_EQ(BWCCMessageBox(0, "Beenden ?\n\nWirklich?", "Beenden ?", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(BWCCMessageBox(0, "Beenden ?\n\nWirklich?", "Beenden ?", MB_YESNO | MB_ICONQUESTION),
+              IDNO);
     EXPECT_EQ(BWCCMessageBox(0, "Fehler!", "Fehler", MB_OK | MB_ICONEXCLAMATION), IDOK);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[0].text, "Beenden ?\n\nWirklich?");
