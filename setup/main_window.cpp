@@ -477,6 +477,8 @@ void placeParamDialog(HWND dialog) {
 
 HWND createMainWindow(HINSTANCE instance, int cmdShow) {
     programInst = instance;
+    keyboard = 0; // nothing of an earlier window in this process is taken over
+    openDialog.reset();
     captionHeight = GetSystemMetrics(SM_CYCAPTION);
     registerProgramIcon(instance);
     registerButtonPictures(instance);
@@ -513,8 +515,6 @@ HWND createMainWindow(HINSTANCE instance, int cmdShow) {
     ShowWindow(main, cmdShow);
     UpdateWindow(main);
 
-    keyboard = 0;
-    openDialog.reset();
     editor.midiOut = 0;
     setupRecord = midiSetup_tag{};
     setupRecord.phIn = nullptr;
