@@ -214,22 +214,32 @@ keyWindow_tag* findKeyWindow(win::HWND window) {
     return nullptr;
 }
 
-void drawChannelField(keyWindow_tag* k, win::HDC dc) {
+std::string channelFieldText(const keyWindow_tag* k) {
     const std::string text =
         k->selChannel == masterChannel ? "M" : std::to_string(k->selChannel + 1);
-    drawField(dc, channelField, 95, win::TA_RIGHT, "      " + text);
+    return "      " + text;
+}
+
+std::string programFieldText(const keyWindow_tag* k) {
+    return std::string(19, ' ') + programText(k) + std::string(15, ' ');
+}
+
+std::string controllerFieldText(const keyWindow_tag* k) {
+    const std::string text =
+        k->selChannel == masterChannel ? dashes : loadText(200 + k->ctrlSel[k->selChannel]);
+    return std::string(19, ' ') + text + std::string(15, ' ');
+}
+
+void drawChannelField(keyWindow_tag* k, win::HDC dc) {
+    drawField(dc, channelField, 95, win::TA_RIGHT, channelFieldText(k));
 }
 
 void drawProgramField(keyWindow_tag* k, win::HDC dc) {
-    drawField(dc, programField, 191, win::TA_CENTER,
-              std::string(19, ' ') + programText(k) + std::string(15, ' '));
+    drawField(dc, programField, 191, win::TA_CENTER, programFieldText(k));
 }
 
 void drawControllerField(keyWindow_tag* k, win::HDC dc) {
-    const std::string text =
-        k->selChannel == masterChannel ? dashes : loadText(200 + k->ctrlSel[k->selChannel]);
-    drawField(dc, controllerField, 333, win::TA_CENTER,
-              std::string(19, ' ') + text + std::string(15, ' '));
+    drawField(dc, controllerField, 333, win::TA_CENTER, controllerFieldText(k));
 }
 
 void moveKnob(keyWindow_tag* k, int slider, int from, int to) {

@@ -1,9 +1,12 @@
 // What the keyboard window's painting, commands and input share inside the library.
 #pragma once
 
+#include "kxmidi/export.h"
 #include "kxmidi/keyboard.h"
 
 #include <win/types.h>
+
+#include <string>
 
 namespace kxmidi {
 
@@ -21,6 +24,11 @@ extern win::DWORD lastDragTime;
 inline constexpr int masterChannel = 16;
 
 keyWindow_tag* findKeyWindow(win::HWND window);
+
+// The texts of the three fields as drawn, spaces around them included. Exported for the tests.
+KXMIDI_EXPORT std::string channelFieldText(const keyWindow_tag* k);
+KXMIDI_EXPORT std::string programFieldText(const keyWindow_tag* k);
+KXMIDI_EXPORT std::string controllerFieldText(const keyWindow_tag* k);
 
 void drawChannelField(keyWindow_tag* k, win::HDC dc);
 void drawProgramField(keyWindow_tag* k, win::HDC dc);

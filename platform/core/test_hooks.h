@@ -4,6 +4,7 @@
 #include "win/types.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ extern std::function<int(const BoxRequest&)> boxHook;
 // When set, a modal dialog whose loop has nothing left to do calls it instead of waiting; the hook
 // drives the dialog or ends it, so a test never waits on a dialog.
 extern std::function<void(HWND dialog)> modalIdleHook;
+
+// When set, GetCursorPos gives this point (screen coordinates) instead of the real cursor's.
+extern std::optional<POINT> cursorOverride;
 
 // When set, TrackPopupMenu asks it for the command instead of showing the menu (0: dismissed).
 extern std::function<int(HMENU)> menuHook;

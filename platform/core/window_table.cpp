@@ -2,6 +2,7 @@
 
 #include "core/backend.h"
 #include "core/handles.h"
+#include "core/test_hooks.h"
 #include "core/text_fold.h"
 
 #include <algorithm>
@@ -9,6 +10,9 @@
 #include <map>
 
 namespace win::detail {
+
+std::optional<POINT> cursorOverride; // set only by the testing part
+
 namespace {
 
 std::map<std::string, WindowClass>& classes() {
@@ -445,7 +449,7 @@ int GetSystemMetrics(int index) {
 
 BOOL GetCursorPos(POINT* point) {
     if (!point) return FALSE;
-    *point = backend::cursorPos();
+    *point = detail::cursorOverride ? *detail::cursorOverride : backend::cursorPos();
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // A user's hands: input arrives as the toolkit would deliver it, through the message queue.
 #include "core/backend.h"
 #include "core/dialog_manager.h"
+#include "core/test_hooks.h"
 #include "core/window_table.h"
 #include "qt/control_hands.h"
 #include "qt/widgets.h"
@@ -57,6 +58,14 @@ void chooseItem(HWND listOrCombo, int index) {
     else
         detail::userSelectListItem(listOrCombo, index, false);
     pumpMessages();
+}
+
+void placeCursor(int screenX, int screenY) {
+    detail::cursorOverride = POINT{screenX, screenY};
+}
+
+void releaseCursor() {
+    detail::cursorOverride.reset();
 }
 
 void typeText(HWND control, const std::string& text) {

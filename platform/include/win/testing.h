@@ -93,6 +93,10 @@ void keyUp(HWND hwnd, UINT virtualKey);
 void mouseDown(HWND hwnd, int x, int y, int button = 0); // 0 left, 1 right, 2 middle
 void mouseMove(HWND hwnd, int x, int y);
 void mouseUp(HWND hwnd, int x, int y, int button = 0);
+// From placeCursor until releaseCursor, GetCursorPos (and the point of each message queued
+// meanwhile) gives this screen point instead of where the real cursor is.
+void placeCursor(int screenX, int screenY);
+void releaseCursor();
 // Runs the message loop until no message is queued and no event is pending.
 void pumpMessages();
 bool saveScreenshot(HWND hwnd, const std::string& pngPath);

@@ -1,4 +1,6 @@
 // The keyboard window driven as a user drives it, checked by the MIDI bytes it sends.
+#include "keyboard_window.h"
+
 #include <kxmidi/keyboard.h>
 
 #include <win/gdi.h>
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,7 +30,8 @@ struct At {
 constexpr At lowC{66, 60}, cSharp{73, 40}, gapEF{103, 40}, highC{400, 60}, gSharp{137, 40},
     keyG{130, 60};
 constexpr At programUp{200, 8}, programDown{200, 18}, channelUp{90, 8}, channelDown{90, 18},
-    controllerNext{330, 8}, octaveUp{405, 12}, octaveDown{60, 12}, resetBox{484, 9}, nowhere{0, 0};
+    controllerNext{330, 8}, controllerPrevious{330, 18}, octaveUp{405, 12}, octaveDown{60, 12},
+    resetBox{484, 9}, labels{20, 10}, nowhere{0, 0};
 At pad(int p) {
     return {425 + 17 * (p % 3), 17 + 17 * (p / 3)};
 }
@@ -60,13 +64,44 @@ void key(win::HWND w, win::UINT vk) {
     win::testing::keyUp(w, vk);
 }
 
+// Runs the message loop for up to ms milliseconds, less once done() holds.
+void pumpFor(int ms, const std::function<bool()>& done = {}) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        win::testing::pumpMessages();
+        if (done && done()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 win::LRESULT helperProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
-std::function<void()> helperStep;
+// One-shot steps of the owner's timers: 1 starts the stand-alone window's steps, 2 acts inside
+// a nested loop, safetyTimer ends whatever still runs.
+std::map<win::UINT, std::function<void()>> helperSteps;
+constexpr win::UINT safetyTimer = 9;
+bool timedOut = false;
 
 win::LRESULT helperProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+    if (message == win::WM_TIMER && wParam == safetyTimer) {
+        timedOut = true;
+        if (const win::HWND box = win::FindWindow("KXInfo", nullptr)) {
+            win::SendMessage(box, win::WM_CLOSE, 0, 0);
+        } else if (const win::HWND kb = win::FindWindow("KXKeyboard", nullptr)) {
+            win::SendMessage(kb, win::WM_CLOSE, 0, 0);
+        } else {
+            win::KillTimer(hwnd, safetyTimer);
+            win::PostQuitMessage(0);
+        }
+        return 0;
+    }
     if (message == win::WM_TIMER) {
-        win::KillTimer(hwnd, 1);
-        if (helperStep) std::exchange(helperStep, nullptr)();
+        win::KillTimer(hwnd, static_cast<win::UINT>(wParam));
+        const auto step = helperSteps.find(static_cast<win::UINT>(wParam));
+        if (step != helperSteps.end()) {
+            const std::function<void()> run = std::move(step->second);
+            helperSteps.erase(step);
+            if (run) run();
+        }
         return 0;
     }
     return win::DefWindowProc(hwnd, message, wParam, lParam);
@@ -84,6 +119,8 @@ class KeyboardTest : public ::testing::Test {
                                   nullptr);
     }
     void TearDown() override {
+        win::testing::releaseCursor();
+        helperSteps.clear();
         if (keyboard && win::IsWindow(keyboard)) win::SendMessage(keyboard, win::WM_CLOSE, 0, 0);
         EXPECT_FALSE(win::IsWindow(keyboard));
         if (hOut) win::midiOutClose(hOut);
@@ -103,12 +140,31 @@ class KeyboardTest : public ::testing::Test {
 
     // Runs the stand-alone window; steps gets its handle once its loop runs.
     win::UINT runStandAlone(std::function<void(win::HWND)> steps) {
-        helperStep = [this, steps] {
+        helperSteps[1] = [this, steps] {
             keyboard = win::FindWindow("KXKeyboard", "Orvial Orgel");
             steps(keyboard);
         };
+        timedOut = false;
         win::SetTimer(owner, 1, 10, nullptr);
-        return keyMain(0, win::RECT{}, 0, &hOut, 0);
+        win::SetTimer(owner, safetyTimer, 5000, nullptr); // a step that hangs must not
+        const win::UINT result = keyMain(0, win::RECT{}, 0, &hOut, 0);
+        win::KillTimer(owner, safetyTimer);
+        EXPECT_FALSE(timedOut) << "the window had to be closed by the safety timer";
+        return result;
+    }
+
+    // Puts the cursor on a point of the keyboard window, as the timer's hit test reads it.
+    void placeCursorOn(At a) {
+        win::POINT p{a.x, a.y};
+        win::ClientToScreen(keyboard, &p);
+        win::testing::placeCursor(p.x, p.y);
+    }
+    // The window's own auto-repeat timer ticks, given by the test one by one.
+    void tick(win::UINT id, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            win::PostMessage(keyboard, win::WM_TIMER, id, 0);
+            win::testing::pumpMessages();
+        }
     }
 
     std::vector<std::string> callNames() const {
@@ -388,6 +444,243 @@ TEST_F(KeyboardTest, screenshots_of_both_modes) {
         win::SendMessage(kb, win::WM_CLOSE, 0, 0);
     });
     EXPECT_TRUE(saved);
+}
+
+// --- the three text fields -------------------------------------------------------------------
+
+TEST(KeyboardFields, texts_of_channel_program_and_controller_with_their_padding) {
+    const std::string before(19, ' '), after(15, ' ');
+    struct Case {
+        const char* what;
+        short selChannel, drumChannel, program, soundCard, ctrlSel;
+        const char *channel, *programText, *controller;
+    };
+    const Case cases[] = {
+        {"first channel", 0, 9, 0, 1, 0, "      1", "Konzertflügel", "Pitch"},
+        {"last channel, last program", 15, 9, 127, 0, 6, "      16", "Gewehrschuß", "Halten"},
+        {"master shows dashes whatever is stored", 16, 9, 3, 1, 2, "      M", "----------",
+         "----------"},
+        {"drum channel with the card: kit name", 9, 9, 1, 1, 1, "      10", "Power", "Modulation"},
+        {"kit above the last: the last kit", 9, 9, 9, 1, 0, "      10", "Orchester", "Pitch"},
+        {"kit below the first: the first kit", 9, 9, -1, 1, 0, "      10", "Standard", "Pitch"},
+        {"drum channel without the card: the stored number", 9, 9, 7, 0, 0, "      10", "7",
+         "Pitch"},
+        {"drum channel moved: channel 10 has instruments", 9, 3, 1, 1, 0, "      10", "Klavier",
+         "Pitch"},
+        {"drum channel moved: its own channel has kits", 3, 3, 5, 1, 0, "      4", "Orchester",
+         "Pitch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        keyWindow_tag k{};
+        k.selChannel = c.selChannel;
+        k.drumChannel = c.drumChannel;
+        k.soundCard = c.soundCard;
+        if (c.selChannel < 16) {
+            k.programs[c.selChannel] = c.program;
+            k.ctrlSel[c.selChannel] = c.ctrlSel;
+        } else {
+            for (short& p : k.programs)
+                p = c.program;
+            for (short& sel : k.ctrlSel)
+                sel = c.ctrlSel;
+        }
+        EXPECT_EQ(kxmidi::channelFieldText(&k), c.channel);
+        EXPECT_EQ(kxmidi::programFieldText(&k), before + c.programText + after);
+        EXPECT_EQ(kxmidi::controllerFieldText(&k), before + c.controller + after);
+    }
+}
+
+// --- the popup menu --------------------------------------------------------------------------
+
+struct Item {
+    win::UINT flags, command;
+    std::string text;
+    bool operator==(const Item&) const = default;
+};
+std::vector<Item> items(const std::vector<win::testing::ShownMenuItem>& menu) {
+    std::vector<Item> out;
+    for (const auto& i : menu)
+        out.push_back({i.flags, i.command, i.text});
+    return out;
+}
+
+TEST_F(KeyboardTest, the_label_area_opens_the_popup_menu_in_mode_0_only) {
+    win::testing::MenuScript menus;
+    openAttached();
+    click(keyboard, labels);
+    EXPECT_TRUE(menus.shown().empty()) << "no menu for the attached window";
+    win::SendMessage(keyboard, win::WM_CLOSE, 0, 0);
+
+    bool stayed = false;
+    runStandAlone([&](win::HWND kb) {
+        press(kb, labels);
+        release(kb, nowhere); // released off the labels: no menu
+        click(kb, labels);    // dismissed
+        stayed = win::IsWindow(kb);
+        win::SendMessage(kb, win::WM_CLOSE, 0, 0);
+    });
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(menus.shown().size(), 1u);
+    EXPECT_EQ(items(menus.shown()[0]), (std::vector<Item>{{win::MF_STRING, 105, "Info"},
+                                                          {win::MF_STRING, 101, "Bewegen"},
+                                                          {win::MF_STRING, 102, "Beenden"},
+                                                          {win::MF_SEPARATOR, 0, ""},
+                                                          {win::MF_STRING, 103, "Midi-Set-Up"},
+                                                          {win::MF_STRING, 104, "Schlagzeug"}}));
+}
+
+TEST_F(KeyboardTest, beenden_closes_the_stand_alone_window_and_its_output) {
+    midi.setup().outputs.push_back({card});
+    win::testing::MenuScript menus;
+    menus.choose(102);
+    bool goneAtOnce = false;
+    const win::UINT result = runStandAlone([&](win::HWND kb) {
+        ASSERT_NE(kb, 0);
+        click(kb, labels);
+        goneAtOnce = !win::IsWindow(kb);
+    });
+    EXPECT_TRUE(goneAtOnce);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(menus.pending(), 0);
+    EXPECT_EQ(hOut, 0);
+    EXPECT_EQ(midi.openHandles(), 0);
+}
+
+TEST_F(KeyboardTest, midi_setup_asks_for_the_output_and_the_answer_sets_the_card) {
+    midi.setup().outputs.push_back({card});
+    win::testing::MenuScript menus;
+    win::testing::DialogScript dialogs;
+    std::vector<std::string> captions;
+    bool oneList = true;
+    const auto answer = [&](int button) {
+        dialogs.then([&, button](win::HWND dialog) {
+            char text[32] = {};
+            win::GetWindowText(dialog, text, sizeof text);
+            captions.push_back(text);
+            oneList = oneList && win::GetDlgItem(dialog, 201) == 0;
+            win::testing::click(win::GetDlgItem(dialog, button));
+        });
+    };
+    Bytes sent;
+    runStandAlone([&](win::HWND kb) {
+        ASSERT_NE(kb, 0);
+        click(kb, channelUp, 9); // the drum channel, opened on the card: kits
+        midi.clear();
+        answer(win::IDCANCEL);
+        menus.choose(103);
+        click(kb, labels);
+        click(kb, programUp); // no card any more: the bare number
+        answer(win::IDOK);
+        menus.choose(103);
+        click(kb, labels);
+        click(kb, programUp); // the card again: kit 2
+        sent = midi.sentBytes();
+        win::SendMessage(kb, win::WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(sent, (Bytes{0xC9, 1, 0xC9, 24}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Midi-Out", "Midi-Out"})) << "output only";
+    EXPECT_TRUE(oneList);
+    EXPECT_EQ(dialogs.unexpected(), 0);
+    EXPECT_EQ(dialogs.pending(), 0);
+}
+
+TEST_F(KeyboardTest, info_shows_the_info_box_and_the_window_goes_on_after_it) {
+    midi.setup().outputs.push_back({card});
+    win::testing::MenuScript menus;
+    menus.choose(105);
+    win::HWND box = 0;
+    bool boxGone = false, stayed = false;
+    runStandAlone([&](win::HWND kb) {
+        ASSERT_NE(kb, 0);
+        helperSteps[2] = [&] { // runs in the info box's loop
+            box = win::FindWindow("KXInfo", nullptr);
+            if (box) win::testing::keyDown(box, 'A');
+        };
+        win::SetTimer(owner, 2, 30, nullptr);
+        click(kb, labels);
+        boxGone = win::FindWindow("KXInfo", nullptr) == 0;
+        stayed = win::IsWindow(kb);
+        midi.clear();
+        click(kb, programUp);
+        win::SendMessage(kb, win::WM_CLOSE, 0, 0);
+    });
+    EXPECT_NE(box, 0) << "no info box was shown";
+    EXPECT_TRUE(boxGone);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(midi.sentBytes(), (Bytes{0xC0, 1}));
+}
+
+// --- auto-repeat -----------------------------------------------------------------------------
+
+TEST_F(KeyboardTest, a_held_arrow_repeats_from_the_sixth_tick_while_the_cursor_stays_on_it) {
+    struct Case {
+        const char* what;
+        At element;
+        win::UINT timer;
+        At elsewhere; // another element, where the cursor goes meanwhile
+        At check;     // clicked afterwards to show where the three steps led
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {"program up", programUp, 6, programDown, programUp,
+         Bytes{0xC0, 1, 0xC0, 2, 0xC0, 3, 0xC0, 4}},
+        {"channel up: channel 4", channelUp, 8, channelDown, programUp, Bytes{0xC3, 1}},
+        {"controller next: Volume", controllerNext, 10, controllerPrevious, resetBox,
+         Bytes{0xB0, 7, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openAttached();
+        placeCursorOn(c.element);
+        press(keyboard, c.element);
+        win::KillTimer(keyboard, c.timer); // the test gives the ticks
+        tick(c.timer, 5);                  // the delay
+        tick(c.timer);                     // the first repetition
+        placeCursorOn(c.elsewhere);
+        tick(c.timer, 2);
+        placeCursorOn(nowhere);
+        tick(c.timer);
+        placeCursorOn(c.element);
+        tick(c.timer); // the second
+        release(keyboard, c.element);
+        placeCursorOn(nowhere);
+        click(keyboard, c.check);
+        EXPECT_EQ(midi.sentBytes(), c.expected);
+        win::SendMessage(keyboard, win::WM_CLOSE, 0, 0);
+        midi.clear();
+        win::midiOutClose(hOut);
+        hOut = 0;
+        midi.setup().outputs.clear();
+    }
+}
+
+TEST_F(KeyboardTest, the_repeat_timer_runs_every_50_ms_from_the_press_to_the_release) {
+    openAttached();
+    const auto programChanges = [&] { return midi.sentBytes().size() / 2; };
+    placeCursorOn(programUp);
+    const auto pressed = std::chrono::steady_clock::now();
+    press(keyboard, programUp);
+    EXPECT_EQ(programChanges(), 1u);
+    pumpFor(3000, [&] { return programChanges() >= 2; });
+    const auto firstRepeat = std::chrono::steady_clock::now() - pressed;
+    pumpFor(3000, [&] { return programChanges() >= 4; });
+    EXPECT_GE(firstRepeat, std::chrono::milliseconds(250)) << "about 6 ticks of 50 ms";
+    ASSERT_GE(programChanges(), 4u);
+    release(keyboard, programUp);
+    const auto atRelease = midi.sentBytes();
+    pumpFor(300);
+    EXPECT_EQ(midi.sentBytes(), atRelease) << "the timer stopped with the release";
+    for (std::size_t i = 0; i < atRelease.size(); i += 2)
+        EXPECT_EQ(atRelease[i + 1], i / 2 + 1) << "one step per repetition";
+
+    // held with the cursor off the arrow: nothing beyond the press itself
+    midi.clear();
+    placeCursorOn(nowhere);
+    press(keyboard, programUp);
+    pumpFor(500);
+    release(keyboard, programUp);
+    EXPECT_EQ(midi.sentBytes().size(), 2u);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace win;
@@ -91,6 +92,28 @@ TEST(Windows, a_captioned_window_has_its_frame_outside_the_client_area) {
     EXPECT_EQ(frame.bottom - frame.top, GetSystemMetrics(SM_CYCAPTION) + 279);
     EXPECT_EQ(client.right, 501 - 2 * GetSystemMetrics(SM_CXBORDER));
     EXPECT_EQ(client.bottom, 279 - GetSystemMetrics(SM_CYBORDER));
+    DestroyWindow(w);
+}
+
+TEST(Windows, a_placed_cursor_is_what_get_cursor_pos_and_posted_messages_see_until_released) {
+    const HWND w = makeWindow(0, WS_POPUP);
+    ASSERT_NE(w, 0);
+    POINT real;
+    ASSERT_TRUE(GetCursorPos(&real));
+    const POINT placed{real.x + 317, real.y - 211}; // never where the real cursor is
+    win::testing::placeCursor(placed.x, placed.y);
+    POINT p{};
+    EXPECT_TRUE(GetCursorPos(&p));
+    EXPECT_EQ((std::pair{p.x, p.y}), (std::pair{placed.x, placed.y}));
+    ScreenToClient(w, &p); // the popup's client area starts at (10, 20)
+    EXPECT_EQ((std::pair{p.x, p.y}), (std::pair{placed.x - 10, placed.y - 20}));
+    PostMessage(w, WM_USER + 8, 0, 0);
+    win::testing::releaseCursor();
+    MSG msg{};
+    ASSERT_TRUE(PeekMessage(&msg, w, WM_USER + 8, WM_USER + 8, PM_REMOVE));
+    EXPECT_EQ((std::pair{msg.pt.x, msg.pt.y}), (std::pair{placed.x, placed.y}));
+    ASSERT_TRUE(GetCursorPos(&p));
+    EXPECT_EQ((std::pair{p.x, p.y}), (std::pair{real.x, real.y})) << "the real cursor again";
     DestroyWindow(w);
 }
 
