@@ -6,6 +6,7 @@
 #include "gs_encoder.h"
 #include "ids.h"
 #include "messages.h"
+#include "param_dialog.h"
 #include "param_dialog_seam.h"
 #include "resources/button_pictures.h"
 #include "resources/menus.h"
@@ -24,7 +25,7 @@
 
 using namespace win;
 
-ParamDialogFactory makeParamDialog = [](int, HWND) { return std::unique_ptr<OpenParamDialog>(); };
+ParamDialogFactory makeParamDialog = makeProgramParamDialog;
 FileDialog openFileDialog = [] { return false; };
 FileDialog saveFileDialog = [] { return false; };
 

@@ -1,6 +1,6 @@
-// How the main window holds an open parameter dialog. The dialog family comes with its own
-// part; until it is linked in, makeParamDialog gives nothing and the kind and edit commands
-// leave the window as it is.
+// How the main window holds an open parameter dialog. makeParamDialog gives the program's
+// dialogs (param_dialog.h); for a kind whose dialog is not built it gives nothing, and the kind
+// and edit commands leave the window as it is.
 #pragma once
 
 #include <win/types.h>

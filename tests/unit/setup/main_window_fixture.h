@@ -6,6 +6,7 @@
 #include "entry_list.h"
 #include "instance.h"
 #include "main_window.h"
+#include "param_dialog.h"
 #include "param_dialog_seam.h"
 
 #include <win/mmsystem.h>
@@ -101,7 +102,7 @@ class MainWindowFixture : public ::testing::Test {
         for (const auto& box : boxes.unexpected())
             ADD_FAILURE() << "unexpected box: " << box.text;
         EXPECT_EQ(boxes.pending(), 0);
-        makeParamDialog = [](int, win::HWND) { return std::unique_ptr<OpenParamDialog>(); };
+        makeParamDialog = makeProgramParamDialog; // the program's own again
         dialogLog = nullptr;
         editor = EditorState{};
     }

@@ -1,0 +1,61 @@
+// The real main window with the program's own parameter dialogs, and a user's hands for them.
+#pragma once
+
+#include "main_window_fixture.h"
+#include "param_dialog.h"
+
+#include <win/user.h>
+
+#include <string>
+
+namespace param_dialog_test {
+
+inline constexpr win::UINT rangeStyle = win::MB_OK | win::MB_ICONINFORMATION;
+inline constexpr win::UINT notNumberStyle = win::MB_OK | win::MB_ICONEXCLAMATION;
+
+class ParamDialogFixture : public main_window_test::MainWindowFixture {
+  protected:
+    // Opens a new dialog of the kind through the main window's button.
+    void open(int kind) {
+        press(kind);
+        ASSERT_NE(boundParamDialog, nullptr);
+        ASSERT_EQ(boundParamDialog->dialogId, kind);
+    }
+    win::HWND dialog() const { return boundParamDialog ? boundParamDialog->hDlg : 0; }
+    win::HWND item(int id) const { return win::GetDlgItem(dialog(), id); }
+    std::string text(int id) const {
+        char buffer[64] = {};
+        win::GetDlgItemText(dialog(), id, buffer, sizeof buffer);
+        return buffer;
+    }
+    bool ticked(int id) const { return win::IsDlgButtonChecked(dialog(), id) != 0; }
+    void type(int id, const std::string& t) {
+        ASSERT_NE(item(id), 0) << id;
+        win::testing::typeText(item(id), t);
+        win::testing::pumpMessages();
+    }
+    void tick(int box) {
+        ASSERT_NE(item(box), 0) << box;
+        win::testing::click(item(box));
+    }
+    void spin(int editId, bool up) {
+        ASSERT_NE(item(editId + 100), 0) << editId;
+        win::testing::clickSpin(item(editId + 100), up);
+    }
+    void clickButton(int id) {
+        ASSERT_NE(item(id), 0) << id;
+        win::testing::click(item(id));
+        win::testing::pumpMessages();
+    }
+    // The box shown last: its text, caption and style.
+    void expectLastBox(const std::string& text, win::UINT style) const {
+        ASSERT_FALSE(boxes.shown().empty());
+        const win::testing::ShownBox& box = boxes.shown().back();
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.caption, "Fehler");
+        EXPECT_EQ(box.style, style);
+        EXPECT_EQ(box.owner, dialog());
+    }
+};
+
+} // namespace param_dialog_test

@@ -1,0 +1,144 @@
+// The parameter dialogs with the main window: its Eintrag, Liste and MIDI Senden buttons on an
+// open dialog, the dialog's own buttons, where the dialog goes in each layout, and its template.
+#include "param_dialog_fixture.h"
+
+#include "ids.h"
+#include "resources/param_dialogs.h"
+#include "setting_entry.h"
+
+#include <win/dialog_template.h>
+#include <win/testing.h>
+#include <win/user.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace param_dialog_test;
+
+namespace {
+
+class WithMainWindow : public ParamDialogFixture {
+  protected:
+    win::POINT sizeOf(win::HWND w) const {
+        win::RECT r{};
+        win::GetWindowRect(w, &r);
+        return win::POINT{r.right - r.left, r.bottom - r.top};
+    }
+};
+
+TEST_F(WithMainWindow, eintrag_stores_and_keeps_the_dialog_liste_closes_it) {
+    open(kindChannel);
+    type(111, "12");
+    press(cmdStoreEntry);
+    ASSERT_EQ(listCount(), 1);
+    EXPECT_EQ(editor.entryList->values[slot::pitchBendRange], 12);
+    EXPECT_NE(dialog(), 0);
+    EXPECT_TRUE(visible(cmdStoreEntry));
+
+    type(115, "2");
+    press(cmdStoreEntry); // another channel: a second entry, still open
+    EXPECT_EQ(listCount(), 2);
+    EXPECT_NE(dialog(), 0);
+
+    const win::HWND open = dialog();
+    type(110, "40");
+    press(cmdBackToList);
+    EXPECT_FALSE(win::IsWindow(open));
+    EXPECT_EQ(boundParamDialog, nullptr);
+    EXPECT_EQ(listCount(), 2);
+    EXPECT_TRUE(visible(cmdEditEntry));
+    EXPECT_EQ(editor.editEntry, nullptr);
+}
+
+TEST_F(WithMainWindow, midi_senden_sends_the_dialogs_values_or_tells_there_are_none) {
+    open(kindChannel);
+    boxes.answer(win::IDOK);
+    press(cmdSendEntry); // only the channel: nothing to send
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.shown().back().text, "Keine Midi-Daten vorhanden!");
+    EXPECT_TRUE(midiCalls().empty());
+
+    type(111, "12");
+    press(cmdSendEntry);
+    EXPECT_EQ(midiCalls(), (std::vector<std::string>{"open", "send", "close"}));
+    EXPECT_NE(dialog(), 0);
+    EXPECT_EQ(listCount(), 0);
+}
+
+TEST_F(WithMainWindow, a_refused_field_stops_midi_senden) {
+    open(kindTuning);
+    type(100, "25");
+    boxes.answer(win::IDOK);
+    press(cmdSendEntry);
+    expectLastBox("Der Wert zum Stimmen muß zwischen -24 und 24 Halbtönen liegen!", rangeStyle);
+    EXPECT_TRUE(midiCalls().empty());
+}
+
+TEST_F(WithMainWindow, its_own_buttons_in_the_small_layout) {
+    press(cmdToggleLayout);
+    open(kindChannel);
+    type(104, "5");
+    clickButton(500); // Senden: through the main window
+    EXPECT_EQ(midiCalls(), (std::vector<std::string>{"open", "send", "close"}));
+    EXPECT_NE(dialog(), 0);
+
+    const win::HWND open = dialog();
+    clickButton(win::IDCANCEL);
+    EXPECT_FALSE(win::IsWindow(open));
+    EXPECT_EQ(listCount(), 0);
+    EXPECT_TRUE(visible(cmdEditEntry));
+}
+
+TEST_F(WithMainWindow, a_kind_button_replaces_the_open_dialog_without_storing) {
+    open(kindChannel);
+    const win::HWND first = dialog();
+    type(111, "12");
+    open(kindTuning);
+    EXPECT_FALSE(win::IsWindow(first));
+    EXPECT_EQ(listCount(), 0);
+    EXPECT_EQ(text(100), "0");
+}
+
+TEST_F(WithMainWindow, placed_over_the_list_or_beside_the_narrow_window) {
+    const win::LONG units = win::GetDialogBaseUnits();
+    const int bx = win::LOWORD(units), by = win::HIWORD(units);
+    open(kindChannel);
+    EXPECT_EQ(placeOf(dialog()).x, (332 - 132 * bx / 4) / 2);
+    EXPECT_EQ(placeOf(dialog()).y, 32);
+    EXPECT_EQ(sizeOf(dialog()).x, 133 * bx / 4);
+    EXPECT_EQ(sizeOf(dialog()).y, 99 * by / 8);
+
+    press(cmdToggleLayout);
+    open(kindTuning); // placed by itself when it opens, too
+    const int above =
+        win::GetSystemMetrics(win::SM_CYCAPTION) + win::GetSystemMetrics(win::SM_CYBORDER);
+    EXPECT_EQ(placeOf(dialog()).x, 173);
+    EXPECT_EQ(placeOf(dialog()).y, -above);
+    EXPECT_EQ(sizeOf(dialog()).x, 174 * bx / 4);
+    EXPECT_EQ(sizeOf(dialog()).y, 99 * by / 8);
+}
+
+TEST(ParamDialogTemplates, sound_but_for_the_hidden_aktivierbar_box) {
+    const std::vector<std::string> channel = win::validateDialog(channelDialogTemplate());
+    ASSERT_EQ(channel.size(), 1u);
+    EXPECT_NE(channel[0].find("114"), std::string::npos) << channel[0];
+    EXPECT_TRUE(win::validateDialog(tuningDialogTemplate()).empty());
+}
+
+TEST_F(WithMainWindow, screenshots_of_kanal_and_abstimmen) {
+    press(cmdToggleLayout); // the whole dialog, with its own buttons
+    open(kindChannel);
+    const char* dir = std::getenv("ORVIAL_SCREENSHOT_DIR");
+    const std::string folder = dir ? dir : "/tmp";
+    boundParamDialog->setField(106, -1000); // the widest values must fit their boxes
+    boundParamDialog->setField(101, -64);
+    EXPECT_TRUE(win::testing::saveScreenshot(dialog(), folder + "/kanal_dialog.png"));
+    open(kindTuning);
+    boundParamDialog->setField(106, -1000);
+    EXPECT_TRUE(win::testing::saveScreenshot(dialog(), folder + "/abstimmen_dialog.png"));
+}
+
+} // namespace
