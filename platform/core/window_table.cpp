@@ -119,6 +119,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
     w->classBackground = cls->wc.hbrBackground;
     w->parent = findWindow(parent) ? parent : 0;
     w->style = style;
+    w->enabled = (style & WS_DISABLED) == 0;
     w->id = (style & WS_CHILD) ? menuOrId : 0;
     w->text = windowName ? windowName : "";
     if (!(style & WS_CHILD)) {

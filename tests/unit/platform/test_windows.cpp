@@ -117,6 +117,31 @@ TEST(Windows, a_placed_cursor_is_what_get_cursor_pos_and_posted_messages_see_unt
     DestroyWindow(w);
 }
 
+TEST(Windows, a_window_created_disabled_takes_no_click_until_enabled) {
+    int clicks = 0;
+    static int* counter = nullptr;
+    counter = &clicks;
+    WNDCLASS wc;
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_COMMAND && w == 7) ++*counter;
+        return DefWindowProc(h, m, w, l);
+    };
+    wc.lpszClassName = "DisabledTest";
+    RegisterClass(&wc);
+    const HWND top = CreateWindow("DisabledTest", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 100, 0,
+                                  0, 0, nullptr);
+    const HWND button =
+        CreateWindow("BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_PUSHBUTTON, 10, 10,
+                     60, 20, top, 7, 0, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(button));
+    win::testing::click(button);
+    EXPECT_EQ(clicks, 0);
+    EnableWindow(button, TRUE);
+    win::testing::click(button);
+    EXPECT_EQ(clicks, 1);
+    DestroyWindow(top);
+}
+
 TEST(Windows, window_text_round_trips_and_is_cut_to_the_buffer) {
     const HWND w = makeWindow();
     SetWindowText(w, "Schlagzeug");
