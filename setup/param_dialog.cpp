@@ -5,6 +5,7 @@
 #include "instance.h"
 #include "main_window.h"
 #include "messages.h"
+#include "param_dialog_parts.h"
 #include "resources/param_dialogs.h"
 
 #include <win/bwcc.h>
@@ -125,6 +126,8 @@ std::optional<int> ParamDialog::checkField(int editId) {
         if (editId == 115 && dialogId == kindChannel) reset = 1;
         if (editId == 115 && dialogId == kindDrum) reset = 50;
         setField(editId, reset);
+        // Text the program sets does not notify, so the note's name follows the reset here.
+        if (editId == 115) showNoteName();
         return std::nullopt;
     }
     const RangeRule* rule = ruleFor(dialogId, editId);
@@ -150,6 +153,14 @@ void ParamDialog::init() {
     } else if (dialogId == kindTuning) {
         setField(100, 0);
         setField(106, 0);
+    } else if (dialogId == kindDrum) {
+        drum_note_dialog::fillDefaults(*this);
+    } else if (dialogId == kindAssign) {
+        assign_dialog::fillDefaults(*this);
+    } else if (dialogId == kindReverb) {
+        reverb_dialog::fillDefaults(*this);
+    } else if (dialogId == kindChorus) {
+        chorus_dialog::fillDefaults(*this);
     }
     for (int box = 300; box <= 316; ++box)
         CheckDlgButton(hDlg, box, 0);
@@ -164,6 +175,9 @@ void ParamDialog::init() {
             if (v[slot::activatable] != notSet) CheckDlgButton(hDlg, 114, 1);
             if (v[slot::resetControllers] != notSet) CheckDlgButton(hDlg, 113, 1);
         }
+        if (dialogId == kindDrum) drum_note_dialog::show(*this, v);
+        if (dialogId == kindAssign) assign_dialog::show(*this, v);
+        if (dialogId == kindReverb) reverb_dialog::show(*this, v);
         if (dialogId == kindChannel || dialogId == kindTuning) {
             if (v[slot::coarseTune] != notSet) {
                 CheckDlgButton(hDlg, checkOf(slot::coarseTune), 1);
@@ -214,6 +228,10 @@ std::int16_t ParamDialog::collect() {
         v[slot::resetControllers] = ticked(113) ? 0 : notSet;
         if (!take(slot::pitchBendRange, 0)) return 0;
     }
+    if (dialogId == kindDrum && !drum_note_dialog::collect(*this, v)) return 0;
+    if (dialogId == kindReverb && !reverb_dialog::collect(*this, v)) return 0;
+    if (dialogId == kindAssign)
+        if (const int result = assign_dialog::collect(*this, v); result != 1) return result;
     if (dialogId == kindChannel || dialogId == kindTuning) {
         if (!take(slot::coarseTune, tuneOffset)) return 0;
         if (!take(slot::fineTune, fineOffset)) return 0;
@@ -271,7 +289,7 @@ std::int16_t ParamDialog::command(int id, HWND, UINT code) {
     if (id == 115) {
         if (code == EN_CHANGE && dialogId == kindDrum) showNoteName();
         if (code == EN_UPDATE && dialogId == kindAssign) CheckDlgButton(hDlg, 315, 1);
-        // The reverb dialog's type list enables its echo fields; that dialog is not built yet.
+        if (code == CBN_SELCHANGE && dialogId == kindReverb) reverb_dialog::typeChosen(*this);
     } else if (id >= 100 && id <= 114 && code == EN_UPDATE) {
         CheckDlgButton(hDlg, id + 200, 1);
     } else if (id >= 116 && id <= 131 && code == EN_UPDATE && dialogId == kindAssign) {
@@ -323,7 +341,8 @@ class OpenedParamDialog final : public OpenParamDialog {
 } // namespace
 
 std::unique_ptr<OpenParamDialog> makeProgramParamDialog(int kind, HWND mainWindow) {
-    if (kind != kindChannel && kind != kindTuning) return nullptr;
+    if (kind < kindChannel || kind > kindChorus || kind == kindDrum || kind == kindAssign)
+        return nullptr;
     const HINSTANCE instance = programInstance();
     static const bool registered = [instance] {
         registerParamDialogs(instance);

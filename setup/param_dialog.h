@@ -45,7 +45,7 @@ class ParamDialog final : public DialogObject {
     std::int16_t command(int id, win::HWND control, win::UINT code) override;
     std::int16_t collect() override;
     std::int16_t scroll(int editId, win::UINT code) override;
-    void showNoteName() override {}
+    void showNoteName() override; // the drum dialog's note name (drum_note_dialog.cpp)
 
     void setField(int editId, int value);
     // The edit box's number when its whole text is one and this dialog accepts it there;
@@ -59,8 +59,7 @@ extern ParamDialog* boundParamDialog;
 extern "C" win::BOOL DLGSETPROC(win::HWND hDlg, win::UINT message, win::WPARAM wParam,
                                 win::LPARAM lParam);
 
-// The program's dialogs for the main window: kinds 100 and 103 so far, nullptr for the others
-// and when the window cannot be made.
+// The program's dialogs for the main window; nullptr when the window cannot be made.
 std::unique_ptr<OpenParamDialog> makeProgramParamDialog(int kind, win::HWND mainWindow);
 
 inline constexpr const char* textOnlyNumbers = "Es sind nur Zahlen als Eingabe zugelassen.";

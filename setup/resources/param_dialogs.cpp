@@ -70,6 +70,85 @@ constexpr DialogItem tuningItems[] = {
     SHARED_BUTTONS,
 };
 
+// The note and its name on top, the three levels at the left, pan and pitch at the right.
+constexpr DialogItem drumItems[] = {
+    {"BorShade", "", -1, frameStyle, 4, 4, 126, 30},
+    {"BorStatic", "Schlagzeug", -1, labelStyle, 26, 9, 44, 9},
+    {"EDIT", "", 115, editStyle, 72, 8, 22, 10},
+    {"SCROLLBAR", "", 215, spinStyle, 94, 8, 7, 10},
+    {"BorStatic", "", 127, labelStyle | SS_CENTER, 8, 21, 118, 9},
+    {"BorShade", "", -1, frameStyle, 4, 37, 66, 58},
+    {"BorStatic", "Lautstärke", -1, labelStyle, 8, 39, 56, 9},
+    FIELD_ROW(11, "Hall", 7, 50, 33, 20),
+    FIELD_ROW(10, "Chorus", 7, 63, 33, 20),
+    FIELD_ROW(9, "TVA", 7, 76, 33, 20),
+    {"BorShade", "", -1, frameStyle, 72, 37, 58, 27},
+    FIELD_ROW(2, "Balance", 74, 45, 28, 20),
+    {"BorShade", "", -1, frameStyle, 72, 68, 58, 27},
+    FIELD_ROW(1, "Pitch", 74, 76, 28, 20),
+    SHARED_BUTTONS,
+};
+
+// One row per part: its box labelled with the part, the channel, ":" and the voices.
+#define ASSIGN_ROW(i, label, x, y)                                                             \
+    DialogItem{"BorCheck", label, 300 + (i), checkStyle, x, y, 21, 10},                       \
+        DialogItem{"EDIT", "", 100 + (i), editStyle, (x) + 21, y, 12, 10},                     \
+        DialogItem{"SCROLLBAR", "", 200 + (i), spinStyle, (x) + 33, y, 6, 10},                 \
+        DialogItem{"BorStatic", ":", -1, labelStyle, (x) + 40, (y) + 1, 3, 9},                 \
+        DialogItem{"EDIT", "", 116 + (i), editStyle, (x) + 43, y, 12, 10},                     \
+        DialogItem {                                                                            \
+        "SCROLLBAR", "", 216 + (i), spinStyle, (x) + 55, y, 6, 10                              \
+    }
+
+constexpr DialogItem assignItems[] = {
+    {"BorShade", "", -1, frameStyle, 2, 2, 130, 96},
+    ASSIGN_ROW(0, "10 >", 4, 5),
+    ASSIGN_ROW(1, "  1 >", 4, 15),
+    ASSIGN_ROW(2, "  2 >", 4, 25),
+    ASSIGN_ROW(3, "  3 >", 4, 35),
+    ASSIGN_ROW(4, "  4 >", 4, 45),
+    ASSIGN_ROW(5, "  5 >", 4, 55),
+    ASSIGN_ROW(6, "  6 >", 4, 65),
+    ASSIGN_ROW(7, "  7 >", 4, 75),
+    {"BorShade", "", -1, WS_VISIBLE | BSS_VDIP, 66, 4, 2, 81},
+    ASSIGN_ROW(8, "  8 >", 69, 5),
+    ASSIGN_ROW(9, "  9 >", 69, 15),
+    ASSIGN_ROW(10, "11 >", 69, 25),
+    ASSIGN_ROW(11, "12 >", 69, 35),
+    ASSIGN_ROW(12, "13 >", 69, 45),
+    ASSIGN_ROW(13, "14 >", 69, 55),
+    ASSIGN_ROW(14, "15 >", 69, 65),
+    ASSIGN_ROW(15, "16 >", 69, 75),
+    {"BorShade", "", -1, WS_VISIBLE | BSS_HDIP, 4, 86, 126, 2},
+    {"BorCheck", "Stimmen-Reservierung", 316, checkStyle, 8, 88, 100, 9},
+    SHARED_BUTTONS,
+};
+#undef ASSIGN_ROW
+
+// The type list on top; its height includes the dropped list.
+constexpr DialogItem reverbItems[] = {
+    {"BorShade", "", -1, frameStyle, 4, 4, 126, 22},
+    {"BorStatic", "Hall", -1, labelStyle, 8, 10, 24, 9},
+    {"COMBOBOX", "", 115, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 34, 8, 90, 80},
+    {"BorShade", "", -1, frameStyle, 4, 30, 126, 64},
+    FIELD_ROW(9, "Lautstärke", 8, 36, 60, 26),
+    FIELD_ROW(10, "Zeit", 8, 50, 60, 26),
+    FIELD_ROW(11, "Echo-Zeit", 8, 64, 60, 26),
+    FIELD_ROW(12, "Rückkopplung", 8, 78, 60, 26),
+    SHARED_BUTTONS,
+};
+
+constexpr DialogItem chorusItems[] = {
+    {"BorShade", "", -1, frameStyle, 4, 4, 126, 90},
+    {"BorStatic", "Chorus", -1, labelStyle, 8, 6, 60, 9},
+    FIELD_ROW(9, "Lautstärke", 8, 18, 60, 26),
+    FIELD_ROW(10, "Rückkopplung", 8, 33, 60, 26),
+    FIELD_ROW(11, "Echo", 8, 48, 60, 26),
+    FIELD_ROW(12, "Rate", 8, 63, 60, 26),
+    FIELD_ROW(13, "Grad", 8, 78, 60, 26),
+    SHARED_BUTTONS,
+};
+
 #undef FIELD_ROW
 #undef SHARED_BUTTONS
 
@@ -97,6 +176,55 @@ constexpr DialogTemplate tuningTemplate{.id = 103,
                                         .pointSize = 10,
                                         .items = tuningItems};
 
+// The keyboard window finds the drum dialog by this caption, though no caption bar shows it.
+constexpr DialogTemplate drumTemplate{.id = 101,
+                                      .style = dialogStyle,
+                                      .x = 0,
+                                      .y = 0,
+                                      .cx = 172,
+                                      .cy = 104,
+                                      .className = "BorDlg",
+                                      .caption = "Schlagzeug",
+                                      .fontFace = "Arial",
+                                      .pointSize = 10,
+                                      .items = drumItems};
+
+constexpr DialogTemplate assignTemplate{.id = 102,
+                                        .style = dialogStyle | WS_BORDER,
+                                        .x = 0,
+                                        .y = 0,
+                                        .cx = 172,
+                                        .cy = 104,
+                                        .className = "BorDlg",
+                                        .caption = "Stimmenverteilung",
+                                        .fontFace = "Arial",
+                                        .pointSize = 10,
+                                        .items = assignItems};
+
+constexpr DialogTemplate reverbTemplate{.id = 104,
+                                        .style = dialogStyle,
+                                        .x = 0,
+                                        .y = 0,
+                                        .cx = 172,
+                                        .cy = 104,
+                                        .className = "BorDlg",
+                                        .caption = "Hall / Echo",
+                                        .fontFace = "Arial",
+                                        .pointSize = 10,
+                                        .items = reverbItems};
+
+constexpr DialogTemplate chorusTemplate{.id = 105,
+                                        .style = dialogStyle,
+                                        .x = 0,
+                                        .y = 0,
+                                        .cx = 172,
+                                        .cy = 104,
+                                        .className = "BorDlg",
+                                        .caption = "Chorus",
+                                        .fontFace = "Arial",
+                                        .pointSize = 10,
+                                        .items = chorusItems};
+
 } // namespace
 
 const DialogTemplate& channelDialogTemplate() {
@@ -105,8 +233,24 @@ const DialogTemplate& channelDialogTemplate() {
 const DialogTemplate& tuningDialogTemplate() {
     return tuningTemplate;
 }
+const DialogTemplate& drumDialogTemplate() {
+    return drumTemplate;
+}
+const DialogTemplate& assignDialogTemplate() {
+    return assignTemplate;
+}
+const DialogTemplate& reverbDialogTemplate() {
+    return reverbTemplate;
+}
+const DialogTemplate& chorusDialogTemplate() {
+    return chorusTemplate;
+}
 
 void registerParamDialogs(HINSTANCE instance) {
     registerDialog(instance, channelTemplate);
     registerDialog(instance, tuningTemplate);
+    registerDialog(instance, drumTemplate);
+    registerDialog(instance, assignTemplate);
+    registerDialog(instance, reverbTemplate);
+    registerDialog(instance, chorusTemplate);
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "main_window_fixture.h"
+#include "ids.h"
 #include "param_dialog.h"
+#include "setting_entry.h"
 
 #include <win/user.h>
 
@@ -20,6 +22,21 @@ class ParamDialogFixture : public main_window_test::MainWindowFixture {
         press(kind);
         ASSERT_NE(boundParamDialog, nullptr);
         ASSERT_EQ(boundParamDialog->dialogId, kind);
+    }
+    // Opens the dialog of an existing entry from the list, as the Bearbeiten button does.
+    void openEntry(const SettingEntry& e) {
+        list({e});
+        select(0);
+        press(cmdEditEntry);
+        ASSERT_NE(boundParamDialog, nullptr);
+        ASSERT_EQ(boundParamDialog->dialogId, e.kind);
+    }
+    // The first entry of the list holds exactly these kind and slots.
+    void expectStored(const SettingEntry& want) const {
+        ASSERT_NE(editor.entryList, nullptr);
+        EXPECT_EQ(editor.entryList->kind, want.kind);
+        for (int i = 0; i < slotCount; ++i)
+            EXPECT_EQ(editor.entryList->values[i], want.values[i]) << "slot " << i;
     }
     win::HWND dialog() const { return boundParamDialog ? boundParamDialog->hDlg : 0; }
     win::HWND item(int id) const { return win::GetDlgItem(dialog(), id); }

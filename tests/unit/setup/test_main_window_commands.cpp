@@ -258,7 +258,9 @@ TEST_F(Commands, open_and_save_run_their_dialog_and_do_nothing_while_it_is_decli
 // --- the parameter dialog's side -----------------------------------------------------------------
 
 TEST_F(Commands, without_the_dialogs_a_kind_button_leaves_the_window_as_it_was) {
-    press(kindChorus); // a kind whose dialog is not built yet
+    // A dialog whose window cannot be made.
+    makeParamDialog = [](int, win::HWND) -> std::unique_ptr<OpenParamDialog> { return nullptr; };
+    press(kindChorus);
     EXPECT_TRUE(visible(cmdEditEntry));
     EXPECT_TRUE(visible(cmdDeleteEntry));
     EXPECT_FALSE(visible(cmdStoreEntry));

@@ -1,0 +1,87 @@
+// Dialog 102 "Stimmenverteilung": per part of the card the channel it receives on, and for all
+// parts together the voices kept for each. Row i edits slot i, which is part address i: row 0
+// is part 10. Each slot packs the channel (high byte) and the reserve (low byte).
+#include "param_dialog.h"
+#include "param_dialog_parts.h"
+
+#include "setting_entry.h"
+
+#include <win/user.h>
+
+using namespace win;
+
+namespace {
+
+constexpr int rows = 16;
+constexpr int reserveBox = 316;
+constexpr int maxVoices = 26;
+
+constexpr int channelEdit(int row) { return 100 + row; }
+constexpr int voicesEdit(int row) { return 116 + row; }
+constexpr int rowBox(int row) { return 300 + row; }
+
+// Every part shows its own number as its channel; the default reserve adds up to 24.
+constexpr int defaultChannel(int row) {
+    return row == 0 ? 10 : row <= 9 ? row : row + 1;
+}
+constexpr int defaultVoices(int row) {
+    return row == 1 ? 6 : row <= 9 ? 2 : 0;
+}
+
+} // namespace
+
+namespace assign_dialog {
+
+void fillDefaults(ParamDialog& d) {
+    for (int row = 0; row < rows; ++row) {
+        d.setField(channelEdit(row), defaultChannel(row));
+        d.setField(voicesEdit(row), defaultVoices(row));
+    }
+}
+
+void show(ParamDialog& d, const std::int16_t* values) {
+    if (values[0] != notSet && voiceReserve(values[0]) != noReservation) {
+        for (int row = 0; row < rows; ++row)
+            d.setField(voicesEdit(row), voiceReserve(values[row]));
+        CheckDlgButton(d.hDlg, reserveBox, 1);
+    }
+    for (int row = 0; row < rows; ++row) {
+        if (values[row] == notSet) continue;
+        const int rx = rxChannel(values[row]);
+        if (rx == rxNoAssignment) continue;
+        d.setField(channelEdit(row), rx == rxNone ? 0 : rx);
+        CheckDlgButton(d.hDlg, rowBox(row), 1);
+    }
+}
+
+int collect(ParamDialog& d, std::int16_t* values) {
+    const bool reserve = IsDlgButtonChecked(d.hDlg, reserveBox) != 0;
+    int voices[rows] = {};
+    if (reserve) {
+        int total = 0;
+        for (int row = 0; row < rows; ++row) {
+            const std::optional<int> n = d.checkField(voicesEdit(row));
+            if (!n) return 0;
+            voices[row] = *n;
+            total += *n;
+        }
+        if (total > maxVoices) return 3;
+    }
+    int channels[rows] = {};
+    bool assigned[rows] = {};
+    for (int row = 0; row < rows; ++row) {
+        if (!IsDlgButtonChecked(d.hDlg, rowBox(row))) continue;
+        const std::optional<int> n = d.checkField(channelEdit(row));
+        if (!n) return 0;
+        assigned[row] = true;
+        channels[row] = *n == 0 ? rxNone : *n;
+    }
+    for (int row = 0; row < rows; ++row) {
+        if (!assigned[row] && !reserve) continue; // stays notSet
+        values[row] = assignWord(assigned[row] ? channels[row] : rxNoAssignment,
+                                 reserve ? voices[row] : noReservation);
+    }
+    return 1;
+}
+
+} // namespace assign_dialog

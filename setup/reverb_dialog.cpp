@@ -1,0 +1,84 @@
+// Dialog 104 "Hall / Echo" and dialog 105 "Chorus". The reverb type is a drop-down list whose
+// item index is the type; the two echo parameters mean something only for the echo types 6 and
+// 7, so their controls are offered only then.
+#include "param_dialog.h"
+#include "param_dialog_parts.h"
+
+#include "instance.h"
+#include "resources/strings.h"
+#include "setting_entry.h"
+
+#include <win/user.h>
+
+using namespace win;
+
+namespace {
+
+constexpr int typeList = 115;
+constexpr int typeCount = 8;
+constexpr int defaultType = 4; // "Halle 2"
+constexpr int firstEchoType = 6;
+
+void enableEchoControls(HWND dlg, bool on) {
+    for (const int id : {111, 112, 211, 212, 311, 312})
+        EnableWindow(GetDlgItem(dlg, id), on ? TRUE : FALSE);
+}
+
+void selectType(HWND dlg, int type) {
+    SendDlgItemMessage(dlg, typeList, CB_SETCURSEL, static_cast<WPARAM>(type), 0);
+}
+
+} // namespace
+
+namespace reverb_dialog {
+
+void fillDefaults(ParamDialog& d) {
+    for (int type = 0; type < typeCount; ++type) {
+        char name[20] = {};
+        LoadString(programInstance(), static_cast<UINT>(reverbTypeNames + type), name, 20);
+        SendDlgItemMessage(d.hDlg, typeList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    }
+    SendDlgItemMessage(d.hDlg, typeList, WM_SETREDRAW, TRUE, 0);
+    selectType(d.hDlg, defaultType);
+    for (const auto& [edit, value] : {std::pair{109, 64}, {110, 64}, {111, 64}, {112, 0}})
+        d.setField(edit, value);
+    enableEchoControls(d.hDlg, false);
+}
+
+// A type outside the list selects nothing (CB_SETCURSEL refuses it), which OK then waits on.
+void show(ParamDialog& d, const std::int16_t* values) {
+    const int type = values[slot::reverbType];
+    selectType(d.hDlg, type);
+    enableEchoControls(d.hDlg, type >= firstEchoType);
+}
+
+void typeChosen(ParamDialog& d) {
+    const LRESULT type = SendDlgItemMessage(d.hDlg, typeList, CB_GETCURSEL, 0, 0);
+    if (type == CB_ERR) return;
+    const bool echo = type >= firstEchoType;
+    // A freshly chosen echo type starts without echo values: the user sets them anew.
+    if (echo) {
+        CheckDlgButton(d.hDlg, 311, 0);
+        CheckDlgButton(d.hDlg, 312, 0);
+    }
+    enableEchoControls(d.hDlg, echo);
+}
+
+bool collect(ParamDialog& d, std::int16_t* values) {
+    const LRESULT type = SendDlgItemMessage(d.hDlg, typeList, CB_GETCURSEL, 0, 0);
+    if (type == CB_ERR) return false;
+    values[slot::reverbType] = static_cast<std::int16_t>(type);
+    return true;
+}
+
+} // namespace reverb_dialog
+
+namespace chorus_dialog {
+
+void fillDefaults(ParamDialog& d) {
+    for (const auto& [edit, value] :
+         {std::pair{109, 64}, {110, 20}, {111, 20}, {112, 3}, {113, 20}})
+        d.setField(edit, value);
+}
+
+} // namespace chorus_dialog
