@@ -341,7 +341,7 @@ class OpenedParamDialog final : public OpenParamDialog {
 } // namespace
 
 std::unique_ptr<OpenParamDialog> makeProgramParamDialog(int kind, HWND mainWindow) {
-    if (kind < kindChannel || kind > kindChorus || kind == kindAssign) return nullptr;
+    if (kind < kindChannel || kind > kindChorus) return nullptr;
     const HINSTANCE instance = programInstance();
     static const bool registered = [instance] {
         registerParamDialogs(instance);
