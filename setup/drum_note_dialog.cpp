@@ -10,8 +10,6 @@
 
 #include <win/user.h>
 
-#include <cctype>
-
 using namespace win;
 
 namespace {
@@ -20,21 +18,11 @@ constexpr int noteEdit = 115;
 constexpr int noteName = 127;
 constexpr int defaultNote = 50;
 
-// The note while the user types: a whole decimal number as checkField takes it, no message.
-int typedNote(HWND dlg) {
+// The note while the user types, read as checkField reads it but without any message.
+std::optional<long> typedNote(HWND dlg) {
     char text[20] = {};
     GetDlgItemText(dlg, noteEdit, text, 20);
-    const char* p = text;
-    while (*p && std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    if (!std::isdigit(static_cast<unsigned char>(*p))) return -1;
-    long value = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
-        if (value < 1000000) value = value * 10 + (*p - '0');
-    if (*p || negative) return -1;
-    return static_cast<int>(value);
+    return parseDialogNumber(text);
 }
 
 } // namespace
@@ -43,8 +31,9 @@ namespace drum_note_dialog {
 
 void showNoteName(ParamDialog& d) {
     char name[50] = {};
-    if (const int note = typedNote(d.hDlg); note >= firstDrumNote && note <= lastDrumNote)
-        LoadString(programInstance(), static_cast<UINT>(note), name, 50);
+    if (const std::optional<long> note = typedNote(d.hDlg);
+        note && *note >= firstDrumNote && *note <= lastDrumNote)
+        LoadString(programInstance(), static_cast<UINT>(*note), name, 50);
     SetDlgItemText(d.hDlg, noteName, name);
 }
 

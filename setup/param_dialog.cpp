@@ -57,22 +57,6 @@ const RangeRule* ruleFor(int dialog, int edit) {
     return nullptr;
 }
 
-// The whole text as a signed decimal number: leading white space, a sign, digits, nothing
-// after. Far beyond 16 bits the number is held at a value outside every range.
-std::optional<long> parseNumber(const char* text) {
-    const char* p = text;
-    while (*p && std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    if (!std::isdigit(static_cast<unsigned char>(*p))) return std::nullopt;
-    long value = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
-        if (value < 1000000) value = value * 10 + (*p - '0');
-    if (*p) return std::nullopt;
-    return negative ? -value : value;
-}
-
 // Slots of the two shared groups; how many of each a dialog fills and collects.
 constexpr int signedSlots[] = {1, 2, 3, 4, 5};
 constexpr int unsignedSlots[] = {9, 10, 11, 12, 13};
@@ -97,6 +81,20 @@ constexpr std::int16_t tuneOffset = 64, fineOffset = 1024, signedOffset = 64;
 
 } // namespace
 
+std::optional<long> parseDialogNumber(const char* text) {
+    const char* p = text;
+    while (*p && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return std::nullopt;
+    long value = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
+        if (value < 1000000) value = value * 10 + (*p - '0');
+    if (*p) return std::nullopt;
+    return negative ? -value : value;
+}
+
 DialogObject::DialogObject(int id)
     : templateName(MAKEINTRESOURCE(static_cast<WORD>(id))), dialogId(static_cast<std::int16_t>(id)) {
     // The open and save dialogs (123, 133) are not built yet; every object has DLGSETPROC.
@@ -119,7 +117,7 @@ void ParamDialog::setField(int editId, int value) {
 std::optional<int> ParamDialog::checkField(int editId) {
     char text[20] = {};
     GetDlgItemText(hDlg, editId, text, 20);
-    const std::optional<long> number = parseNumber(text);
+    const std::optional<long> number = parseDialogNumber(text);
     if (!number) {
         BWCCMessageBox(hDlg, textOnlyNumbers, captionError, notNumberStyle);
         int reset = 0;

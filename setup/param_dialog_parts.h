@@ -4,8 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 class ParamDialog;
+
+// The whole text as a signed decimal number, as checkField reads an edit box: leading white
+// space, a sign, digits, nothing after. Far beyond 16 bits it stays outside every range.
+std::optional<long> parseDialogNumber(const char* text);
 
 namespace drum_note_dialog {
 void fillDefaults(ParamDialog& d);
