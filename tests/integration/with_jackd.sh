@@ -50,7 +50,7 @@ candidates() {
 start_server() {
     export JACK_DEFAULT_SERVER="$1"
     if jack_lsp >/dev/null 2>&1; then return 1; fi # another run has it
-    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy >"$log" 2>&1 &
+    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy >"$log" 2>&1 9>&- &
     jackd_pid=$!
     for _ in $(seq 100); do # at most 10 s
         kill -0 "$jackd_pid" 2>/dev/null || break
@@ -69,6 +69,10 @@ start_server() {
     return 1
 }
 
+# Two runs starting at the same moment could both take the first free name, and the loser's
+# jackd may still be alive when the winner's answers; choosing and starting go one run at a time.
+exec 9>"${TMPDIR:-/tmp}/orvtest-jackd.lock"
+flock 9
 started=0
 for name in $(candidates | awk '!seen[$0]++'); do
     if start_server "$name"; then
@@ -81,6 +85,7 @@ if [ "$started" -ne 1 ]; then
     cat "$log" >&2
     exit 1
 fi
+exec 9>&- # the next run may choose now
 
 "$@"
 exit $?
