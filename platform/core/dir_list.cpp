@@ -1,8 +1,8 @@
+#include "core/config.h"
+#include "core/text_fold.h"
 #include "win/dirlist.h"
 #include "win/files.h"
 #include "win/user.h"
-#include "core/config.h"
-#include "core/text_fold.h"
 
 #include <algorithm>
 #include <cctype>
@@ -152,6 +152,11 @@ BOOL DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT type
     DIR* d = ::opendir(host.c_str());
     if (!d) return FALSE;
 
+    // Relative names the program opens afterwards are meant from here, as under DOS.
+    if (::chdir(host.c_str()) != 0) {
+        ::closedir(d);
+        return FALSE;
+    }
     p.drive = drive;
     p.directories[drive] = parts;
 

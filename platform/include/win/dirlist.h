@@ -17,8 +17,9 @@ constexpr UINT DDL_DRIVES = 0x4000;
 // gets the files matching the pattern without regard to case, with DDL_DIRECTORY the
 // subdirectories as "[name]" ("[..]" below the root) and with DDL_DRIVES the drives as "[-c-]";
 // names are shown in lower case. The static gets the current path ("c:\home\anna"). FALSE, with
-// nothing changed, when the directory does not exist. listId or staticId 0: that control is left.
-// Departure: names beginning with "." are host hidden files and are not listed.
+// nothing changed, when the directory does not exist. The host's working directory follows, so
+// relative names (dosOpen) are taken from the directory listed last. listId or staticId 0: that
+// control is left. Departure: names beginning with "." are host hidden files and are not listed.
 BOOL DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT type);
 
 // The selected item of the list: TRUE for a directory ("name\") or a drive ("c:"), FALSE for a

@@ -1,5 +1,6 @@
 #include "core/config.h"
 #include "win/dirlist.h"
+#include "win/files.h"
 #include "win/user.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ class DirListTest : public ::testing::Test {
         for (const char* f : {"a.orv", "B.ORV", "c.mid", "d.syx", "noext", ".versteckt.orv"})
             std::ofstream(root / f) << "x";
         std::ofstream(root / "Lieder" / "Song.Mid") << "x";
+        home = fs::current_path();
         dos = "c:" + root.string();
         for (char& c : dos)
             if (c == '/') c = '\\';
@@ -49,6 +51,10 @@ class DirListTest : public ::testing::Test {
     }
     void TearDown() override {
         DestroyWindow(parent);
+        char back[4096] = {};
+        std::string homeDos = "c:" + home.string() + "/*.*";
+        std::strcpy(back, homeDos.c_str());
+        EXPECT_TRUE(DlgDirList(0, back, 0, 0, 0));
         fs::remove_all(root);
     }
 
@@ -88,7 +94,7 @@ class DirListTest : public ::testing::Test {
         return -1;
     }
 
-    fs::path root;
+    fs::path root, home;
     std::string dos; // root as a DOS path, "c:\tmp\..."
     std::string leftSpec;
     HWND parent = 0;
@@ -96,8 +102,8 @@ class DirListTest : public ::testing::Test {
 
 TEST_F(DirListTest, lists_matching_files_subdirectories_parent_and_drives_and_moves_there) {
     ASSERT_TRUE(list(dos + "\\*.orv"));
-    EXPECT_EQ(rows(), (std::vector<std::string>{"[-c-]", "[..]", "[lieder]", "[sub]", "a.orv",
-                                                "b.orv"}));
+    EXPECT_EQ(rows(),
+              (std::vector<std::string>{"[-c-]", "[..]", "[lieder]", "[sub]", "a.orv", "b.orv"}));
     EXPECT_EQ(shownPath(), lower(dos));
     EXPECT_EQ(getCurrentDosDirectory(), lower(dos));
     EXPECT_EQ(leftSpec, "*.orv"); // only the pattern is left
@@ -126,6 +132,7 @@ TEST_F(DirListTest, moves_by_relative_names_and_finds_directories_whatever_their
     ASSERT_TRUE(list("LIEDER\\*.mid"));
     EXPECT_EQ(shownPath(), lower(dos) + "\\lieder");
     EXPECT_EQ(rows(), (std::vector<std::string>{"[-c-]", "[..]", "[alt]", "song.mid"}));
+    EXPECT_TRUE(dosExists("SONG.MID")) << "a relative name is taken from the listed directory";
 
     ASSERT_TRUE(list("..\\*.syx"));
     EXPECT_EQ(shownPath(), lower(dos));
@@ -158,8 +165,8 @@ TEST_F(DirListTest, a_mapped_drive_is_listed_and_can_be_entered) {
     fs::create_directories(config / "orvial");
     fs::create_directories(root / "daten");
     std::ofstream(root / "daten" / "e.orv") << "x";
-    std::ofstream(config / "orvial" / "win.ini") << "[drives]\nd=" << (root / "daten").string()
-                                                  << "\n";
+    std::ofstream(config / "orvial" / "win.ini")
+        << "[drives]\nd=" << (root / "daten").string() << "\n";
     const char* old = std::getenv("XDG_CONFIG_HOME");
     const std::string saved = old ? old : "";
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
@@ -174,8 +181,10 @@ TEST_F(DirListTest, a_mapped_drive_is_listed_and_can_be_entered) {
     ASSERT_TRUE(list("c:*.orv"));
     EXPECT_EQ(shownPath(), lower(dos));
 
-    if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
     detail::reloadConfig();
 }
 
