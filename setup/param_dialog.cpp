@@ -5,6 +5,7 @@
 #include "instance.h"
 #include "main_window.h"
 #include "messages.h"
+#include "open_save_dialog.h"
 #include "param_dialog_parts.h"
 #include "resources/param_dialogs.h"
 
@@ -97,8 +98,10 @@ std::optional<long> parseDialogNumber(const char* text) {
 
 DialogObject::DialogObject(int id)
     : templateName(MAKEINTRESOURCE(static_cast<WORD>(id))), dialogId(static_cast<std::int16_t>(id)) {
-    // The open and save dialogs (123, 133) are not built yet; every object has DLGSETPROC.
-    dlgProcInstance = MakeProcInstance(reinterpret_cast<FARPROC>(DLGSETPROC), programInstance());
+    const bool fileDialog = id == dlgOpenFile || id == dlgSaveFile;
+    dlgProcInstance = MakeProcInstance(
+        fileDialog ? reinterpret_cast<FARPROC>(DLGFILEPROC) : reinterpret_cast<FARPROC>(DLGSETPROC),
+        programInstance());
 }
 
 DialogObject::~DialogObject() {

@@ -1,0 +1,265 @@
+#include "open_save_dialog.h"
+
+#include "editor_state.h"
+#include "instance.h"
+#include "resources/file_dialogs.h"
+
+#include <win/bwcc.h>
+#include <win/dirlist.h>
+#include <win/kernel.h>
+#include <win/user.h>
+
+#include <cstring>
+#include <strings.h>
+
+using namespace win;
+
+OpenSaveDialog* boundFileDialog = nullptr;
+
+namespace {
+
+constexpr int idName = 120;
+constexpr int idPath = 121;
+constexpr int idList = 115;
+constexpr int radioSettings = 125, radioMidi = 126, radioSysex = 128;
+constexpr int radioBoth = 123, radioSysexOnly = 122, radioControllersOnly = 124;
+constexpr UINT lbnKillFocus = 5;
+constexpr std::size_t nameMax = 100;
+
+struct FileType {
+    int radio;
+    const char* extension;
+};
+constexpr FileType fileTypes[] = {
+    {radioMidi, ".mid"}, {radioSysex, ".syx"}, {radioSettings, ".orv"}};
+
+void copyCut(char* to, const std::string& from, std::size_t max) {
+    const std::size_t n = std::min(from.size(), max);
+    std::memcpy(to, from.data(), n);
+    to[n] = '\0';
+}
+
+} // namespace
+
+OpenSaveDialog::OpenSaveDialog(int id, char* path) : DialogObject(id), filePath(path) {}
+
+OpenSaveDialog::~OpenSaveDialog() {
+    if (boundFileDialog == this) boundFileDialog = nullptr;
+}
+
+std::string OpenSaveDialog::filePart(std::string& name) {
+    std::size_t cut = name.rfind('\\');
+    if (cut == std::string::npos) cut = name.rfind(':');
+    const std::size_t start = cut == std::string::npos ? 0 : cut + 1;
+    if (start == name.size()) name += '*';
+    return name.substr(start);
+}
+
+std::size_t OpenSaveDialog::extensionOf(const std::string& name) {
+    // Like filePart, without appending: an empty file part has no extension.
+    std::size_t cut = name.rfind('\\');
+    if (cut == std::string::npos) cut = name.rfind(':');
+    const std::size_t dot = name.find('.', cut == std::string::npos ? 0 : cut + 1);
+    return dot == std::string::npos ? name.size() : dot;
+}
+
+void OpenSaveDialog::setFileName(const std::string& name) {
+    copyCut(fileName, name, nameMax);
+}
+
+void OpenSaveDialog::selectWholeName() {
+    SendDlgItemMessage(hDlg, idName, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+}
+
+void OpenSaveDialog::showName() {
+    AnsiLower(fileName);
+    SetDlgItemText(hDlg, idName, fileName);
+    selectWholeName();
+    // Text the program sets does not notify, so OK follows the shown name here as well.
+    EnableWindow(GetDlgItem(hDlg, IDOK), fileName[0] != '\0');
+}
+
+const char* OpenSaveDialog::defaultExtension() const {
+    if (isSave() && IsDlgButtonChecked(hDlg, radioMidi)) return ".mid";
+    if (isSave() && IsDlgButtonChecked(hDlg, radioSysex)) return ".syx";
+    return ".orv";
+}
+
+void OpenSaveDialog::selectFileType(int typeRadio) {
+    selectFileType(typeRadio, true);
+}
+
+void OpenSaveDialog::selectFileType(int typeRadio, bool setRadios) {
+    if (isSave() && setRadios) {
+        for (int radio : {radioSettings, radioMidi, radioSysex})
+            CheckDlgButton(hDlg, radio, radio == typeRadio);
+        const bool midi = typeRadio == radioMidi, sysex = typeRadio == radioSysex;
+        CheckDlgButton(hDlg, radioBoth, midi);
+        CheckDlgButton(hDlg, radioSysexOnly, sysex);
+        CheckDlgButton(hDlg, radioControllersOnly, 0);
+        EnableWindow(GetDlgItem(hDlg, radioBoth), midi);
+        EnableWindow(GetDlgItem(hDlg, radioControllersOnly), midi);
+        EnableWindow(GetDlgItem(hDlg, radioSysexOnly), midi || sysex);
+    }
+    const char* extension = ".orv";
+    for (const FileType& t : fileTypes)
+        if (t.radio == typeRadio) extension = t.extension;
+    std::string name = fileName;
+    std::string part = filePart(name);
+    part = part.substr(0, part.find('.'));
+    setFileName(part + extension);
+}
+
+void OpenSaveDialog::typeFromName() {
+    const std::string name = fileName;
+    const std::string extension = name.substr(extensionOf(name));
+    for (const FileType& t : fileTypes)
+        if (::strcasecmp(extension.c_str(), t.extension) == 0) {
+            // A name of the type already ticked keeps the content chosen for it; otherwise OK
+            // with "lied.mid" would always undo "nur Controller".
+            selectFileType(t.radio, !(isSave() && IsDlgButtonChecked(hDlg, t.radio)));
+            return;
+        }
+}
+
+bool OpenSaveDialog::listDirectory() {
+    std::string pattern = fileName;
+    if (extensionOf(pattern) == pattern.size()) pattern += defaultExtension();
+    char spec[160] = {};
+    copyCut(spec, pattern, sizeof spec - 1);
+    if (DlgDirList(hDlg, spec, idList, idPath, DDL_DRIVES | DDL_DIRECTORY)) {
+        std::string name = fileName;
+        copyCut(fileMask, filePart(name), nameMax);
+        std::strcpy(fileName, fileMask);
+        showName();
+        return true;
+    }
+    std::strcpy(spec, "*");
+    std::strcat(spec, defaultExtension());
+    DlgDirList(hDlg, spec, idList, idPath, DDL_DRIVES | DDL_DIRECTORY);
+    return false;
+}
+
+void OpenSaveDialog::init() {
+    SendDlgItemMessage(hDlg, idName, EM_LIMITTEXT, 103, 0);
+    for (int kind = 100; kind <= 105; ++kind)
+        CheckDlgButton(hDlg, kind, 1);
+    setFileName(filePath);
+    showName();
+    if (isSave()) typeFromName();
+    listDirectory();
+    selectWholeName();
+    SetFocus(GetDlgItem(hDlg, idName));
+}
+
+std::int16_t OpenSaveDialog::collect() {
+    GetDlgItemText(hDlg, idName, fileName, nameMax + 1);
+    typeFromName();
+    const std::size_t n = std::strlen(fileName);
+
+    const bool endsInSeparator = n > 0 && fileName[n - 1] == '\\';
+    if (std::strpbrk(fileName, "*?") || endsInSeparator) {
+        if (endsInSeparator) setFileName(std::string(fileName) + fileMask);
+        if (!listDirectory()) {
+            selectWholeName();
+            SetFocus(GetDlgItem(hDlg, idName));
+        }
+        return 0;
+    }
+    // A directory's name moves the dialog into it, showing the mask again.
+    setFileName(std::string(fileName) + "\\" + fileMask);
+    if (listDirectory()) return 0;
+
+    fileName[n] = '\0';
+    // A name without an extension gets the one of the chosen type.
+    std::string chosen = fileName;
+    if (extensionOf(chosen) == chosen.size()) chosen += defaultExtension();
+    copyCut(filePath, chosen, 127);
+    AnsiLower(filePath);
+
+    if (isSave()) {
+        setMessageSelection(IsDlgButtonChecked(hDlg, radioSysexOnly)         ? sysexOnly
+                            : IsDlgButtonChecked(hDlg, radioControllersOnly) ? controllersOnly
+                                                                             : bothMessages);
+        setMidiFileFormat(IsDlgButtonChecked(hDlg, radioMidi) != 0);
+        if (IsDlgButtonChecked(hDlg, radioSysex)) setDestination(toSysexFile);
+    }
+    for (int kind = 100; kind <= 105; ++kind)
+        includeKind(kind, IsDlgButtonChecked(hDlg, kind) != 0);
+    return 1;
+}
+
+std::int16_t OpenSaveDialog::command(int id, HWND /*control*/, UINT code) {
+    switch (id) {
+    case IDOK:
+        if (collect() == 1) EndDialog(hDlg, 1);
+        return 1;
+    case IDCANCEL:
+        EndDialog(hDlg, 2);
+        return 1;
+    case idName:
+        if (code == EN_CHANGE) {
+            EnableWindow(GetDlgItem(hDlg, IDOK),
+                         SendDlgItemMessage(hDlg, idName, WM_GETTEXTLENGTH, 0, 0) > 0);
+        } else if (code == EN_KILLFOCUS) {
+            GetDlgItemText(hDlg, idName, fileName, nameMax + 1);
+            typeFromName();
+        }
+        return 0;
+    case idList:
+        if (code == LBN_DBLCLK) PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+        if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
+            char selected[128] = {};
+            DlgDirSelect(hDlg, selected, idList);
+            setFileName(selected);
+            showName();
+            typeFromName();
+        } else if (code == lbnKillFocus) {
+            SendDlgItemMessage(hDlg, idList, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        }
+        return 0;
+    case radioSettings:
+    case radioMidi:
+    case radioSysex:
+        if (code == BN_CLICKED && IsDlgButtonChecked(hDlg, id)) {
+            // A click takes the focus from the name, whose EN_KILLFOCUS this window layer does
+            // not report: take the typed name here as that notification would.
+            GetDlgItemText(hDlg, idName, fileName, nameMax + 1);
+            typeFromName();
+            selectFileType(id);
+            showName();
+            listDirectory();
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+extern "C" BOOL DLGFILEPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        boundFileDialog = reinterpret_cast<OpenSaveDialog*>(lParam);
+        if (!boundFileDialog) return 1;
+        boundFileDialog->hDlg = hDlg;
+        boundFileDialog->init();
+        return 1;
+    }
+    OpenSaveDialog* dialog = boundFileDialog;
+    if (!dialog || dialog->hDlg != hDlg) return 0;
+    if (message == WM_COMMAND)
+        return dialog->command(wParam, static_cast<HWND>(LOWORD(lParam)), HIWORD(lParam));
+    return 0;
+}
+
+int runOpenSaveDialog(int id, HWND parent) {
+    const HINSTANCE instance = programInstance();
+    static const bool registered = [instance] {
+        registerFileDialogs(instance);
+        return true;
+    }();
+    (void)registered;
+    OpenSaveDialog dialog(id, editor.filePath);
+    return BWCCDialogBoxParam(instance, dialog.templateName, parent,
+                              reinterpret_cast<DLGPROC>(dialog.dlgProcInstance),
+                              reinterpret_cast<LPARAM>(&dialog));
+}

@@ -1,0 +1,280 @@
+#include "open_save_fixture.h"
+
+#include <win/testing.h>
+
+using namespace open_save_test;
+using win::HWND;
+
+namespace {
+
+using Rows = std::vector<std::string>;
+const Rows orvRows{"[-c-]", "[..]", "[lieder]", "[sub]", "a.orv", "b.orv"};
+
+class OpenSaveDialogTest : public OpenSaveFixture {};
+
+TEST_F(OpenSaveDialogTest, first_save_dialog_offers_the_settings_file_and_lists_its_files) {
+    const int result = run(133, {[&](HWND d) {
+                               EXPECT_EQ(text(d, 120), "*.orv");
+                               EXPECT_EQ(text(d, 121), dosOf(folder));
+                               EXPECT_EQ(rows(d), orvRows);
+                               EXPECT_TRUE(ticked(d, 125));
+                               EXPECT_FALSE(ticked(d, 126));
+                               EXPECT_FALSE(ticked(d, 128));
+                               for (int content : {122, 123, 124}) {
+                                   EXPECT_FALSE(ticked(d, content)) << content;
+                                   EXPECT_FALSE(enabled(d, content)) << content;
+                               }
+                               for (int kind = 100; kind <= 105; ++kind)
+                                   EXPECT_TRUE(ticked(d, kind)) << kind;
+                               EXPECT_TRUE(win::testing::saveScreenshot(
+                                   d, (fs::temp_directory_path() / "save_dialog.png").string()));
+                               press(d, 2);
+                           }});
+    EXPECT_EQ(result, 2);
+}
+
+TEST_F(OpenSaveDialogTest, type_radios_change_the_extension_the_listing_and_the_content_radios) {
+    run(133, {[&](HWND d) {
+            type(d, "Konzert.orv");
+            press(d, 126);
+            EXPECT_EQ(text(d, 120), "konzert.mid");
+            EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "[lieder]", "[sub]"}))
+                << "only konzert.mid would match, and it does not exist";
+            EXPECT_TRUE(ticked(d, 123));
+            for (int content : {122, 123, 124})
+                EXPECT_TRUE(enabled(d, content)) << content;
+
+            // The content group is its own: "nur Controller" leaves the type ticked.
+            press(d, 124);
+            EXPECT_TRUE(ticked(d, 124));
+            EXPECT_FALSE(ticked(d, 123));
+            EXPECT_TRUE(ticked(d, 126));
+
+            press(d, 128);
+            EXPECT_EQ(text(d, 120), "konzert.syx");
+            EXPECT_TRUE(ticked(d, 122));
+            EXPECT_FALSE(ticked(d, 124));
+            EXPECT_TRUE(enabled(d, 122));
+            EXPECT_FALSE(enabled(d, 123));
+            EXPECT_FALSE(enabled(d, 124));
+            EXPECT_FALSE(ticked(d, 126));
+
+            type(d, "*.mid");
+            press(d, 126);
+            EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "[lieder]", "[sub]", "c.mid"}));
+
+            // A directory picked in the list leaves only the mask of the type.
+            choose(d, "[sub]");
+            EXPECT_EQ(text(d, 120), "sub\\");
+            press(d, 125);
+            EXPECT_EQ(text(d, 120), "*.orv");
+            for (int content : {122, 123, 124})
+                EXPECT_FALSE(ticked(d, content) || enabled(d, content)) << content;
+            press(d, 2);
+        }});
+}
+
+TEST_F(OpenSaveDialogTest, an_accepted_save_leaves_name_type_and_content_in_the_editor_state) {
+    struct Case {
+        std::vector<int> clicksFirst;
+        const char* typed;
+        std::vector<int> clicksAfter;
+        const char* filePath;
+        bool midiFile;
+        int selection;
+        int destination;
+    };
+    const Case cases[] = {
+        {{}, "LIED.MID", {}, "lied.mid", true, bothMessages, toMidiFileTrack},
+        {{}, "Lied.Mid", {126, 124}, "lied.mid", true, controllersOnly, toMidiFileTrack},
+        {{}, "roh.syx", {}, "roh.syx", false, sysexOnly, toSysexFile},
+        {{126}, "Neu.ORV", {}, "neu.orv", false, bothMessages, toMidiFileTrack},
+        // With one of the three extensions only the file part counts.
+        {{}, "sub\\Ding.mid", {}, "ding.mid", true, bothMessages, toMidiFileTrack},
+        // Without an extension the name gets the chosen type's.
+        {{126}, "ohne", {}, "ohne.mid", true, bothMessages, toMidiFileTrack},
+        {{}, "SUB\\OHNE", {}, "sub\\ohne.orv", false, bothMessages, toMidiFileTrack},
+    };
+    for (const Case& c : cases) {
+        setMessageSelection(controllersOnly == c.selection ? sysexOnly : controllersOnly);
+        setMidiFileFormat(!c.midiFile);
+        setDestination(toMidiFileTrack); // as the save command sets it
+        std::strcpy(editor.filePath, "*.orv");
+        const int result = run(133, {[&](HWND d) {
+                                   for (int id : c.clicksFirst)
+                                       press(d, id);
+                                   type(d, c.typed);
+                                   for (int id : c.clicksAfter)
+                                       press(d, id);
+                                   press(d, 1);
+                               }});
+        EXPECT_EQ(result, 1) << c.typed;
+        EXPECT_STREQ(editor.filePath, c.filePath) << c.typed;
+        EXPECT_EQ(midiFileFormat(), c.midiFile) << c.typed;
+        EXPECT_EQ(messageSelection(), c.selection) << c.typed;
+        EXPECT_EQ(destination(), c.destination) << c.typed;
+        EXPECT_EQ(editor.kindFilter & allKinds, allKinds) << c.typed;
+    }
+}
+
+TEST_F(OpenSaveDialogTest, the_kind_boxes_become_the_kind_bits_and_open_leaves_the_output_alone) {
+    setMessageSelection(controllersOnly);
+    setDestination(toDevice);
+    const std::uint8_t outputBefore = editor.outputMode;
+    const int result = run(123, {[&](HWND d) {
+                               press(d, 104); // "Hall"
+                               press(d, 101); // "Schlagzeug"
+                               type(d, "a.orv");
+                               press(d, 1);
+                           }});
+    EXPECT_EQ(result, 1);
+    EXPECT_STREQ(editor.filePath, "a.orv");
+    for (int kind = 100; kind <= 105; ++kind)
+        EXPECT_EQ(kindIncluded(kind), kind != 104 && kind != 101) << kind;
+    EXPECT_EQ(messageSelection(), controllersOnly);
+    EXPECT_EQ(editor.outputMode, outputBefore);
+}
+
+TEST_F(OpenSaveDialogTest, moves_between_directories_by_typing_and_double_clicking) {
+    const std::string top = dosOf(folder);
+    const int result =
+        run(123, {[&](HWND d) {
+                      type(d, "Sub");
+                      press(d, 1); // a directory's name moves into it and shows the mask again
+                      EXPECT_EQ(text(d, 121), top + "\\sub");
+                      EXPECT_EQ(text(d, 120), "*.orv");
+                      type(d, "..\\");
+                      press(d, 1);
+                      EXPECT_EQ(text(d, 121), top);
+                      EXPECT_EQ(rows(d), orvRows);
+                      doubleClick(d, "[lieder]");
+                  },
+                  [&](HWND d) {
+                      EXPECT_EQ(text(d, 121), top + "\\lieder");
+                      EXPECT_EQ(text(d, 120), "*.orv");
+                      EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "alt.orv"}));
+                      doubleClick(d, "[..]");
+                  },
+                  [&](HWND d) {
+                      EXPECT_EQ(text(d, 121), top);
+                      doubleClick(d, "[-c-]");
+                  },
+                  [&](HWND d) {
+                      EXPECT_EQ(text(d, 121), "c:\\");
+                      type(d, top + "\\LIEDER"); // a directory typed with its whole path
+                      press(d, 1);
+                      EXPECT_EQ(text(d, 121), top + "\\lieder");
+                      doubleClick(d, "alt.orv"); // a file is accepted
+                  }});
+    EXPECT_EQ(result, 1);
+    EXPECT_STREQ(editor.filePath, "alt.orv");
+    EXPECT_EQ(win::getCurrentDosDirectory(), top + "\\lieder");
+    EXPECT_TRUE(fs::exists(editor.filePath)) << "the bare name is meant in the listed directory";
+}
+
+TEST_F(OpenSaveDialogTest, patterns_list_without_closing_and_a_missing_path_keeps_the_dialog) {
+    const std::string top = dosOf(folder);
+    const int result =
+        run(133, {[&](HWND d) {
+                struct Case {
+                    const char* typed;
+                    const char* nameAfter;
+                    Rows files;
+                };
+                const Case cases[] = {
+                    {"*.MID", "*.mid", {"c.mid"}},
+                    {"?.syx", "?.syx", {"d.syx"}},
+                    {"*", "*", {"d.syx"}}, // no extension: the type the last name ticked
+                    {"*.*", "*.*", {"a.orv", "b.orv", "c.mid", "d.syx", "notiz.txt"}},
+                };
+                for (const Case& c : cases) {
+                    type(d, c.typed);
+                    press(d, 1);
+                    EXPECT_EQ(text(d, 120), c.nameAfter) << c.typed;
+                    Rows files;
+                    for (const std::string& r : rows(d))
+                        if (r[0] != '[') files.push_back(r);
+                    EXPECT_EQ(files, c.files) << c.typed;
+                }
+                // Nothing to list there: the current directory by the default pattern, the name
+                // stays.
+                type(d, "fehlt\\*.txt");
+                press(d, 1);
+                EXPECT_EQ(text(d, 120), "fehlt\\*.txt");
+                EXPECT_EQ(text(d, 121), top);
+                EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "[lieder]", "[sub]", "d.syx"}));
+                press(d, 2);
+            }});
+    EXPECT_EQ(result, 2);
+}
+
+TEST_F(OpenSaveDialogTest, an_empty_name_disables_ok) {
+    run(123, {[&](HWND d) {
+            type(d, "");
+            EXPECT_FALSE(enabled(d, 1));
+            type(d, "x");
+            EXPECT_TRUE(enabled(d, 1));
+            type(d, "");
+            choose(d, "a.orv"); // a picked name is a name again
+            EXPECT_EQ(text(d, 120), "a.orv");
+            EXPECT_TRUE(enabled(d, 1));
+            press(d, 2);
+        }});
+}
+
+TEST_F(OpenSaveDialogTest, cancelling_keeps_the_state_but_not_the_directory) {
+    std::strcpy(editor.filePath, "alt.orv");
+    editor.kindFilter = 0x05;
+    editor.outputMode = 0x06;
+    const int result = run(133, {[&](HWND d) {
+                               press(d, 128);
+                               press(d, 105);
+                               type(d, "sub");
+                               press(d, 1);
+                               press(d, 2);
+                           }});
+    EXPECT_EQ(result, 2);
+    EXPECT_STREQ(editor.filePath, "alt.orv");
+    EXPECT_EQ(editor.kindFilter, 0x05);
+    EXPECT_EQ(editor.outputMode, 0x06);
+    EXPECT_EQ(win::getCurrentDosDirectory(), dosOf(folder) + "\\sub");
+}
+
+TEST_F(OpenSaveDialogTest, a_name_with_its_directory_starts_the_dialog_there) {
+    std::strcpy(editor.filePath, (dosOf(folder) + "\\LIEDER\\Song.Mid").c_str());
+    run(123, {[&](HWND d) {
+            EXPECT_EQ(text(d, 121), dosOf(folder) + "\\lieder");
+            EXPECT_EQ(text(d, 120), "song.mid");
+            EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "song.mid"}));
+            EXPECT_TRUE(win::testing::saveScreenshot(
+                d, (fs::temp_directory_path() / "open_dialog.png").string()));
+            press(d, 2);
+        }});
+}
+
+TEST(OpenSaveNames, file_part_and_extension) {
+    struct Case {
+        const char* name;
+        const char* part;
+        const char* nameAfter;
+        const char* extension;
+    };
+    const Case cases[] = {
+        {"c:\\lieder\\song.mid", "song.mid", "c:\\lieder\\song.mid", ".mid"},
+        {"d:lied.orv", "lied.orv", "d:lied.orv", ".orv"},
+        {"lied.alt.syx", "lied.alt.syx", "lied.alt.syx", ".alt.syx"},
+        {"ver.zeichnis\\lied", "lied", "ver.zeichnis\\lied", ""},
+        {"sub\\", "*", "sub\\*", ""},
+        {"c:", "*", "c:*", ""},
+    };
+    for (const Case& c : cases) {
+        std::string name = c.name;
+        const std::string original = name;
+        EXPECT_EQ(OpenSaveDialog::extensionOf(original), original.size() - std::strlen(c.extension))
+            << c.name;
+        EXPECT_EQ(OpenSaveDialog::filePart(name), c.part) << c.name;
+        EXPECT_EQ(name, c.nameAfter) << c.name;
+    }
+}
+
+} // namespace
