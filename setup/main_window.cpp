@@ -6,6 +6,7 @@
 #include "gs_encoder.h"
 #include "ids.h"
 #include "messages.h"
+#include "open_save_dialog.h"
 #include "param_dialog.h"
 #include "param_dialog_seam.h"
 #include "resources/button_pictures.h"
@@ -26,8 +27,14 @@
 using namespace win;
 
 ParamDialogFactory makeParamDialog = makeProgramParamDialog;
-FileDialog openFileDialog = [] { return false; };
-FileDialog saveFileDialog = [] { return false; };
+bool programOpenFileDialog() {
+    return runOpenSaveDialog(dlgOpenFile, editor.mainWindow) == 1;
+}
+bool programSaveFileDialog() {
+    return runOpenSaveDialog(dlgSaveFile, editor.mainWindow) == 1;
+}
+FileDialog openFileDialog = programOpenFileDialog;
+FileDialog saveFileDialog = programSaveFileDialog;
 
 namespace {
 

@@ -22,10 +22,12 @@ win::HWND keyboardWindow();
 // The device record the main window hands to KXMIDI.
 midiSetup_tag& mainMidiSetup();
 
-// The open and save dialogs the commands 123 and 133 run. Until those dialogs are built both
-// return false, so the commands do nothing.
+// The open and save dialogs the commands 123 and 133 run; tests may hand in their own.
 extern FileDialog openFileDialog;
 extern FileDialog saveFileDialog;
+// The program's own: the modal dialogs 123 "Öffnen" and 133 "Speichern" over the main window.
+bool programOpenFileDialog();
+bool programSaveFileDialog();
 
 // Puts a parameter dialog where the layout wants it: over the list, with only its fields
 // showing, in the large layout; beside the narrow window, whole, in the small one.

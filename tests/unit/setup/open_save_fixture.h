@@ -38,8 +38,9 @@ inline std::string dosOf(const fs::path& p) {
     return s;
 }
 
+// Its hands are public, so the main window's tests can drive the same dialogs.
 class OpenSaveFixture : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         home = fs::current_path();
         // Short, so that whole paths fit the name field's 100 characters.

@@ -251,8 +251,8 @@ TEST_F(Commands, open_and_save_run_their_dialog_and_do_nothing_while_it_is_decli
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(listCount(), 1);
     EXPECT_EQ(editor.listSaved, 0);
-    openFileDialog = [] { return false; };
-    saveFileDialog = [] { return false; };
+    openFileDialog = programOpenFileDialog; // the program's own again
+    saveFileDialog = programSaveFileDialog;
 }
 
 // --- the parameter dialog's side -----------------------------------------------------------------
