@@ -1,4 +1,5 @@
 #include "open_save_fixture.h"
+#include "resources/file_dialogs.h"
 
 #include <win/testing.h>
 
@@ -274,6 +275,28 @@ TEST(OpenSaveNames, file_part_and_extension) {
             << c.name;
         EXPECT_EQ(OpenSaveDialog::filePart(name), c.part) << c.name;
         EXPECT_EQ(name, c.nameAfter) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(FileDialogTemplates, are_sound_and_carry_their_ids_captions_and_sizes) {
+    struct Case {
+        const win::DialogTemplate& dialog;
+        unsigned id;
+        const char* caption;
+        int height;
+    };
+    const Case cases[] = {{openDialogTemplate(), 123, "Öffnen", 165},
+                          {saveDialogTemplate(), 133, "Speichern", 208}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(win::validateDialog(c.dialog).empty()) << win::validateDialog(c.dialog)[0];
+        EXPECT_EQ(c.dialog.id, c.id);
+        EXPECT_STREQ(c.dialog.caption, c.caption);
+        EXPECT_EQ(c.dialog.cx, 163);
+        EXPECT_EQ(c.dialog.cy, c.height);
     }
 }
 
