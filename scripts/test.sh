@@ -5,4 +5,6 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/install-deps.sh"
 bash "$top/scripts/build.sh"
-ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)"
+# The tests over a real MIDI transport run after the others, one at a time, on a quiet machine.
+ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)" -LE live
+ctest --test-dir "$top/build" --output-on-failure -L live

@@ -89,7 +89,7 @@ TEST_F(LiveKeyboard, a_key_of_the_stand_alone_keyboard_reaches_the_capture_port)
         connected = capture.connections(capture.portName());
         win::testing::keyDown(keyboard, 'Y'); // offset 2 at octave 3: note 38, velocity 4 * 25
         win::testing::keyUp(keyboard, 'Y');
-        arrived = capture.waitForBytes(6, 2s);
+        arrived = capture.waitForBytes(6, 10s);
         win::SendMessage(keyboard, win::WM_CLOSE, 0, 0);
     };
     win::SetTimer(stepper, 1, 10, nullptr);

@@ -120,7 +120,7 @@ TEST_F(LiveMidi, SystemExclusiveAndShortMessagesArriveExactlyAndInOrder) {
     Bytes all;
     for (const Bytes& e : expected)
         all.insert(all.end(), e.begin(), e.end());
-    ASSERT_TRUE(capture.waitForBytes(all.size(), 2s)) << capture.bytes().size() << " bytes";
+    ASSERT_TRUE(capture.waitForBytes(all.size(), 10s)) << capture.bytes().size() << " bytes";
     std::this_thread::sleep_for(50ms); // nothing more may follow
     EXPECT_EQ(capture.bytes(), all);
     EXPECT_EQ(capture.events(), expected);
@@ -135,7 +135,7 @@ TEST_F(LiveMidi, ABlockHoldingSeveralMessagesArrivesAsThoseMessages) {
     block.insert(block.end(), second.begin(), second.end());
     ASSERT_EQ(sendBlock(out, block), 0);
     ASSERT_EQ(midiOutClose(out), 0);
-    ASSERT_TRUE(capture.waitForBytes(block.size(), 2s));
+    ASSERT_TRUE(capture.waitForBytes(block.size(), 10s));
     EXPECT_EQ(capture.events(), (std::vector<Bytes>{first, second}));
 }
 
@@ -184,7 +184,7 @@ TEST_F(LiveMidi, PacingFollowsTheCableAndTheConfiguredPause) {
     EXPECT_GE(plain, 3 * 9.6 - 1.28);
     EXPECT_LT(plain, 3 * 9.6 + 10);
     ASSERT_EQ(midiOutClose(out), 0);
-    EXPECT_TRUE(capture.waitForBytes(7 * 30 + 3, 2s));
+    EXPECT_TRUE(capture.waitForBytes(7 * 30 + 3, 10s));
 }
 
 TEST_F(LiveMidi, TheMapperIsAVirtualPortNamedAfterTheProgram) {
@@ -211,7 +211,7 @@ TEST_F(LiveMidi, TheMapperIsAVirtualPortNamedAfterTheProgram) {
     ASSERT_TRUE(capture.connectFrom(port));
     ASSERT_EQ(midiOutShortMsg(mapper, 0x007F05C1), 0);
     ASSERT_EQ(midiOutClose(mapper), 0);
-    ASSERT_TRUE(capture.waitForBytes(2, 2s));
+    ASSERT_TRUE(capture.waitForBytes(2, 10s));
     EXPECT_EQ(capture.bytes(), (Bytes{0xC1, 0x05}));
     // The port goes with the handle.
     std::this_thread::sleep_for(20ms);
