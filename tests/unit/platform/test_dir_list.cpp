@@ -58,12 +58,12 @@ class DirListTest : public ::testing::Test {
         fs::remove_all(root);
     }
 
-    // DlgDirList on a copy of spec; the spec it leaves behind goes to leftSpec.
-    BOOL list(const std::string& spec, UINT type = DDL_DIRECTORY | DDL_DRIVES) {
+    // DlgDirList on a copy of the pattern; what it leaves in the buffer goes to leftPattern.
+    BOOL list(const std::string& pattern, UINT type = DDL_DIRECTORY | DDL_DRIVES) {
         char buffer[256] = {};
-        std::strcpy(buffer, spec.c_str());
+        std::strcpy(buffer, pattern.c_str());
         const BOOL ok = DlgDirList(parent, buffer, listId, pathId, type);
-        leftSpec = buffer;
+        leftPattern = buffer;
         return ok;
     }
     std::vector<std::string> rows() const {
@@ -96,7 +96,7 @@ class DirListTest : public ::testing::Test {
 
     fs::path root, home;
     std::string dos; // root as a DOS path, "c:\tmp\..."
-    std::string leftSpec;
+    std::string leftPattern;
     HWND parent = 0;
 };
 
@@ -106,7 +106,7 @@ TEST_F(DirListTest, lists_matching_files_subdirectories_parent_and_drives_and_mo
               (std::vector<std::string>{"[-c-]", "[..]", "[lieder]", "[sub]", "a.orv", "b.orv"}));
     EXPECT_EQ(shownPath(), lower(dos));
     EXPECT_EQ(getCurrentDosDirectory(), lower(dos));
-    EXPECT_EQ(leftSpec, "*.orv"); // only the pattern is left
+    EXPECT_EQ(leftPattern, "*.orv"); // only the pattern is left
 }
 
 TEST_F(DirListTest, filters_files_by_a_dos_pattern_without_regard_to_case) {
@@ -141,7 +141,7 @@ TEST_F(DirListTest, moves_by_relative_names_and_finds_directories_whatever_their
     // A bare directory name moves into it and lists everything.
     ASSERT_TRUE(list("sub"));
     EXPECT_EQ(shownPath(), lower(dos) + "\\sub");
-    EXPECT_EQ(leftSpec, "*.*");
+    EXPECT_EQ(leftPattern, "*.*");
 
     ASSERT_TRUE(list("c:\\*.*"));
     EXPECT_EQ(shownPath(), "c:\\");
@@ -151,12 +151,12 @@ TEST_F(DirListTest, moves_by_relative_names_and_finds_directories_whatever_their
 TEST_F(DirListTest, a_missing_directory_fails_and_changes_nothing) {
     ASSERT_TRUE(list(dos + "\\*.orv"));
     const std::vector<std::string> before = rows();
-    for (const char* spec : {"fehlt\\*.orv", "q:\\*.orv", "a.orv\\*.*"}) {
-        EXPECT_FALSE(list(spec)) << spec;
-        EXPECT_EQ(leftSpec, spec) << "the spec stays as it was";
-        EXPECT_EQ(rows(), before) << spec;
-        EXPECT_EQ(shownPath(), lower(dos)) << spec;
-        EXPECT_EQ(getCurrentDosDirectory(), lower(dos)) << spec;
+    for (const char* pattern : {"fehlt\\*.orv", "q:\\*.orv", "a.orv\\*.*"}) {
+        EXPECT_FALSE(list(pattern)) << pattern;
+        EXPECT_EQ(leftPattern, pattern) << "the pattern stays as it was";
+        EXPECT_EQ(rows(), before) << pattern;
+        EXPECT_EQ(shownPath(), lower(dos)) << pattern;
+        EXPECT_EQ(getCurrentDosDirectory(), lower(dos)) << pattern;
     }
 }
 
