@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 namespace win::detail::midi {
 namespace {
@@ -169,6 +171,13 @@ class JackDirectory {
         return names;
     }
     bool serverRunning() { return connect(); }
+    // The time of one process cycle of the server; zero when none answers.
+    std::chrono::microseconds cycle() {
+        if (!connect()) return std::chrono::microseconds::zero();
+        const jack_nframes_t rate = jack_get_sample_rate(client_);
+        if (rate == 0) return std::chrono::microseconds::zero();
+        return std::chrono::microseconds(1'000'000LL * jack_get_buffer_size(client_) / rate);
+    }
     void close() {
         if (client_) jack_client_close(client_);
         client_ = nullptr;
@@ -233,6 +242,11 @@ class RtOutPort final : public MidiPort {
     MMRESULT close() override {
         // Whatever the cable still carries would be lost with the port.
         cable_.waitUntilFree();
+        // RtMidi hands JACK what was sent in the next process cycle; a port taken away in the
+        // very cycle that carries the last bytes can lose them on the way to the other client.
+        if (overJack && sentSinceOpen_)
+            std::this_thread::sleep_for(std::min<std::chrono::microseconds>(
+                2 * jackDirectory().cycle(), std::chrono::milliseconds(200)));
         client.stop();
         return MMSYSERR_NOERROR;
     }
@@ -260,12 +274,17 @@ class RtOutPort final : public MidiPort {
     void releaseTransport() override { client.stop(); }
 
     Client<RtMidiOut> client;
+    bool overJack = false;
 
   private:
     bool transmit(const std::vector<BYTE>& message) {
-        return client.call([&](RtMidiOut& rt) { rt.sendMessage(message.data(), message.size()); });
+        const bool sent =
+            client.call([&](RtMidiOut& rt) { rt.sendMessage(message.data(), message.size()); });
+        sentSinceOpen_ = sentSinceOpen_ || sent;
+        return sent;
     }
 
+    bool sentSinceOpen_ = false;
     Cable cable_;
     CableDuration pause_;
 };
@@ -364,6 +383,7 @@ class RtMidiDevices final : public MidiDevices {
     static MMRESULT openOutput(const Device& device, UINT deviceId,
                                std::unique_ptr<MidiPort>& port) {
         auto out = std::make_unique<RtOutPort>(deviceId);
+        out->overJack = device.api == RtMidi::UNIX_JACK;
         if (!out->client.start(device.api) || !out->client.connected()) return MIDIERR_NODEVICE;
         const std::optional<unsigned> index = out->client.find(device.rtmidiName);
         if (!index) return MIDIERR_NODEVICE;
@@ -415,6 +435,7 @@ class RtMidiDevices final : public MidiDevices {
         bool reachable = false;
         for (RtMidi::Api api : mapperTransports()) {
             auto out = std::make_unique<RtOutPort>(MIDI_MAPPER);
+            out->overJack = api == RtMidi::UNIX_JACK;
             if (!out->client.start(api) || !out->client.connected()) continue;
             reachable = true;
             if (out->client.call([](RtMidiOut& rt) { rt.openVirtualPort(programName()); })) {

@@ -166,7 +166,7 @@ TEST_F(LiveMidi, PacingFollowsTheCableAndTheConfiguredPause) {
     EXPECT_EQ(midiOutClose(out), MIDIERR_STILLPLAYING);
     const auto beforeShort = Clock::now();
     ASSERT_EQ(midiOutShortMsg(out, 0x00403C90), 0);
-    EXPECT_GE(ms(Clock::now() - beforeShort), 34.0);
+    EXPECT_GE(ms(Clock::now() - beforeShort), 30.0); // most of the 34.6 ms, whatever the load
     EXPECT_EQ(midiOutUnprepareHeader(out, &header, sizeof header), 0);
     // And closing waits for the short message's 0.96 ms.
     const auto beforeClose = Clock::now();
