@@ -29,7 +29,20 @@ CableTime Cable::waitUntilFree() {
     return std::max(arrival, freeAt_);
 }
 
+CableTime Cable::waitForRoom(std::size_t bytes) {
+    if (pauseAhead_ || bytes >= kShortMessageBufferBytes) return waitUntilFree();
+    const CableDuration room = cableTime(kShortMessageBufferBytes - bytes);
+    CableTime now = timer_.now();
+    if (freeAt_ - now > room) {
+        const CableDuration nearlyEmpty = cableTime(kShortMessageBufferBytes / 4);
+        for (; freeAt_ - now > nearlyEmpty; now = timer_.now())
+            timer_.sleepFor(freeAt_ - now - nearlyEmpty);
+    }
+    return std::max(now, freeAt_);
+}
+
 CableTime Cable::book(CableTime start, std::size_t bytes, CableDuration pauseAfter) {
+    pauseAhead_ = pauseAfter > CableDuration::zero();
     freeAt_ = start + cableTime(bytes) + std::max(pauseAfter, CableDuration::zero());
     return freeAt_;
 }

@@ -19,6 +19,9 @@ constexpr CableDuration kPollSlice = std::chrono::milliseconds(2);
 // real UART: the sender can hand over the next message while they go out, so its wake-up does
 // not leave the cable idle after every block.
 constexpr std::size_t kTransmitBufferBytes = 4;
+// Short messages go into a transmit buffer of this size while earlier bytes are still on the
+// wire, as a UART with a FIFO takes them.
+constexpr std::size_t kShortMessageBufferBytes = 16;
 
 // 1/3125 s is exactly 320 µs, so the arithmetic stays in whole nanoseconds.
 constexpr CableDuration cableTime(std::size_t bytes) {
@@ -46,6 +49,12 @@ class Cable {
     // to wait (bytes queued behind others follow them back to back, so no oversleep of ours
     // stretches the cable's time), otherwise now.
     CableTime waitUntilFree();
+    // For a short message: returns at once while it fits into the transmit buffer behind what is
+    // still on the wire; when the buffer is full, sleeps until only a quarter of it is left, so a
+    // run of short messages costs one sleep per few messages rather than one each. Behind a pause
+    // (or for bytes that do not fit at all) it waits until the cable is free, as waitUntilFree.
+    // Returns when the bytes start on the wire, back to back behind the others.
+    CableTime waitForRoom(std::size_t bytes);
     // Books bytes handed to the port that start at start (from waitUntilFree): they hold the
     // cable for their transfer time plus pauseAfter. Returns the moment it is free again.
     CableTime book(CableTime start, std::size_t bytes,
@@ -61,6 +70,7 @@ class Cable {
   private:
     CableTimer& timer_;
     CableTime freeAt_{};
+    bool pauseAhead_ = false; // the last booking ends in a pause the module must get
 };
 
 } // namespace win::detail::midi

@@ -251,7 +251,7 @@ class RtOutPort final : public MidiPort {
         return MMSYSERR_NOERROR;
     }
     MMRESULT sendShort(const std::vector<BYTE>& bytes) override {
-        const CableTime start = cable_.waitUntilFree();
+        const CableTime start = cable_.waitForRoom(bytes.size());
         if (!transmit(bytes)) return MMSYSERR_ERROR;
         cable_.book(start, bytes.size());
         return MMSYSERR_NOERROR;

@@ -97,6 +97,36 @@ TEST(Cable, EarlyWakeUpsAreSleptAgainUntilTheCableIsFree) {
     EXPECT_GT(timer.sleeps.size(), 1u);
 }
 
+TEST(Cable, ShortMessagesFillTheTransmitBufferAndSleepOnlyWhenItIsFull) {
+    ScriptedTimer timer;
+    Cable cable(timer);
+    // Five 3-byte messages fit behind one another into the 16-byte buffer without a sleep.
+    for (int i = 0; i < 5; ++i)
+        cable.book(cable.waitForRoom(3), 3);
+    EXPECT_TRUE(timer.sleeps.empty());
+    EXPECT_EQ(cable.freeAt(), timer.start + 15 * 320us); // back to back, at the cable's pace
+    // The sixth does not fit: it sleeps once, until a quarter of the buffer (4 bytes) is left.
+    const CableTime sixth = cable.waitForRoom(3);
+    EXPECT_EQ(timer.sleeps, (std::vector<CableDuration>{11 * 320us}));
+    EXPECT_EQ(sixth, timer.start + 15 * 320us);
+    cable.book(sixth, 3);
+    // Then three more go in again without a sleep, and the one after them waits.
+    for (int i = 0; i < 3; ++i)
+        cable.book(cable.waitForRoom(3), 3);
+    EXPECT_EQ(timer.sleeps.size(), 1u);
+    EXPECT_EQ(cable.freeAt(), timer.start + 27 * 320us);
+    cable.waitForRoom(3);
+    EXPECT_EQ(timer.sleeps.size(), 2u);
+}
+
+TEST(Cable, NoShortMessageGoesIntoThePauseAfterABlock) {
+    ScriptedTimer timer;
+    Cable cable(timer);
+    cable.book(cable.waitUntilFree(), 11, 40ms);
+    EXPECT_EQ(cable.waitForRoom(3), timer.start + 3520us + 40ms);
+    EXPECT_EQ(timer.now(), timer.start + 3520us + 40ms); // handed over only when the pause is over
+}
+
 TEST(Cable, PauseAfterABlockKeepsTheCableBusy) {
     ScriptedTimer timer;
     Cable cable(timer);
@@ -142,8 +172,8 @@ TEST(Cable, OnTheSteadyClockWaitingAndPollingSleep) {
     const auto wall = std::chrono::steady_clock::now() - wallStart;
     const double cpu = threadCpuMs() - cpuStart;
     EXPECT_GE(wall, 48ms - 1280us); // the last 4 bytes may still be in the transmit buffer
-    EXPECT_GE(polls, 4);  // 16 ms in slices of at most 2 ms, not one long sleep
-    EXPECT_LT(polls, 20); // and not a spin either
+    EXPECT_GE(polls, 4);            // 16 ms in slices of at most 2 ms, not one long sleep
+    EXPECT_LT(polls, 20);           // and not a spin either
     EXPECT_LT(cpu, 10.0) << "ms of processor time while waiting 48 ms";
 }
 
