@@ -3,6 +3,7 @@
 // A check the program sets never notifies; a user's click sends BN_CLICKED.
 #include "core/dialog_manager.h"
 #include "core/text_fold.h"
+#include "qt/button_messages.h"
 #include "qt/control_hands.h"
 #include "qt/control_look.h"
 #include "qt/gdi_objects.h"
@@ -285,22 +286,11 @@ LRESULT CALLBACK_button(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_SETCHECK:
         setCheck(w, static_cast<int>(wParam));
         return 0;
-    case BM_GETSTATE:
-        return s->check | (s->pushed ? 4 : 0) | (q->hasFocus() ? 8 : 0);
-    case BM_SETSTATE:
-        s->pushed = wParam != 0;
-        q->update();
-        return 0;
-    case WM_SETTEXT: {
-        const LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-        q->update();
-        return r;
-    }
-    case WM_KEYDOWN:
-        if (dialogKeyFromControl(hwnd, wParam, false)) return 0;
-        if (wParam == VK_SPACE && s->flavour != Flavour::Group && w->enabled) userClickButton(hwnd);
-        return 0;
     default:
+        if (const auto r =
+                commonButtonMessage(hwnd, q, s->pushed, s->check, s->flavour != Flavour::Group,
+                                    message, wParam, lParam))
+            return *r;
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
@@ -358,6 +348,34 @@ void registerButtons() {
     registerControl("BUTTON", CALLBACK_button, makeButton);
     registerControl("BorCheck", CALLBACK_button, makeButton);
     registerControl("BorRadio", CALLBACK_button, makeButton);
+}
+
+} // namespace win::detail
+
+namespace win::detail {
+
+std::optional<LRESULT> commonButtonMessage(HWND hwnd, QWidget* q, bool& pushed, int check,
+                                           bool spaceClicks, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+    switch (message) {
+    case BM_GETSTATE:
+        return check | (pushed ? 4 : 0) | (q->hasFocus() ? 8 : 0);
+    case BM_SETSTATE:
+        pushed = wParam != 0;
+        q->update();
+        return 0;
+    case WM_SETTEXT: {
+        const LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
+        q->update();
+        return r;
+    }
+    case WM_KEYDOWN:
+        if (dialogKeyFromControl(hwnd, wParam, false)) return 0;
+        if (wParam == VK_SPACE && spaceClicks && IsWindowEnabled(hwnd)) userClickButton(hwnd);
+        return 0;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace win::detail

@@ -4,6 +4,7 @@
 // show BWCC's standard glyphs beside their text, any other id its text alone.
 #include "core/dialog_manager.h"
 #include "core/resources.h"
+#include "qt/button_messages.h"
 #include "qt/control_hands.h"
 #include "qt/control_look.h"
 #include "qt/widgets.h"
@@ -186,22 +187,10 @@ LRESULT CALLBACK_borBtn(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case BM_SETCHECK:
         return 0;
-    case BM_GETSTATE:
-        return (s->pushed ? 4 : 0) | (q->hasFocus() ? 8 : 0);
-    case BM_SETSTATE:
-        s->pushed = wParam != 0;
-        q->update();
-        return 0;
-    case WM_SETTEXT: {
-        const LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-        q->update();
-        return r;
-    }
-    case WM_KEYDOWN:
-        if (dialogKeyFromControl(hwnd, wParam, false)) return 0;
-        if (wParam == VK_SPACE && w->enabled) userClickButton(hwnd);
-        return 0;
     default:
+        if (const auto r =
+                commonButtonMessage(hwnd, q, s->pushed, 0, true, message, wParam, lParam))
+            return *r;
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
