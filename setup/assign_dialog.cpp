@@ -2,7 +2,7 @@
 // parts together the voices kept for each. Row i edits slot i, which is part address i: row 0
 // is part 10. Each slot packs the channel (high byte) and the reserve (low byte).
 #include "param_dialog.h"
-#include "param_dialog_parts.h"
+#include "param_dialog_kind.h"
 
 #include "setting_entry.h"
 
@@ -16,9 +16,15 @@ constexpr int rows = 16;
 constexpr int reserveBox = 316;
 constexpr int maxVoices = 26;
 
-constexpr int channelEdit(int row) { return 100 + row; }
-constexpr int voicesEdit(int row) { return 116 + row; }
-constexpr int rowBox(int row) { return 300 + row; }
+constexpr int channelEdit(int row) {
+    return 100 + row;
+}
+constexpr int voicesEdit(int row) {
+    return 116 + row;
+}
+constexpr int rowBox(int row) {
+    return 300 + row;
+}
 
 // Every part shows its own number as its channel; the default reserve adds up to 24.
 constexpr int defaultChannel(int row) {
@@ -27,10 +33,6 @@ constexpr int defaultChannel(int row) {
 constexpr int defaultVoices(int row) {
     return row == 1 ? 6 : row <= 9 ? 2 : 0;
 }
-
-} // namespace
-
-namespace assign_dialog {
 
 void fillDefaults(ParamDialog& d) {
     for (int row = 0; row < rows; ++row) {
@@ -84,4 +86,16 @@ int collect(ParamDialog& d, std::int16_t* values) {
     return 1;
 }
 
-} // namespace assign_dialog
+// Typing into a row's channel ticks the row; into any voice field, the reserve box. Rows 0..14
+// are ticked by the shared field rule, which stops before the key field's number.
+void control(ParamDialog& d, int id, UINT code) {
+    if (code != EN_UPDATE) return;
+    if (id == channelEdit(rows - 1)) CheckDlgButton(d.hDlg, rowBox(rows - 1), 1);
+    if (id >= voicesEdit(0) && id <= voicesEdit(rows - 1)) CheckDlgButton(d.hDlg, reserveBox, 1);
+}
+
+} // namespace
+
+const ParamDialogKind assignDialog{
+    kindAssign, 0, fillDefaults, show, collect, control, nullptr,
+};

@@ -2,7 +2,7 @@
 // chosen note under the note field. The keyboard window finds this dialog by its window text
 // and reads edit 115 as a plain number, so both stay as they are.
 #include "param_dialog.h"
-#include "param_dialog_parts.h"
+#include "param_dialog_kind.h"
 
 #include "instance.h"
 #include "resources/strings.h"
@@ -14,7 +14,7 @@ using namespace win;
 
 namespace {
 
-constexpr int noteEdit = 115;
+constexpr int noteEdit = idKeyField;
 constexpr int noteName = 127;
 constexpr int defaultNote = 50;
 
@@ -24,10 +24,6 @@ std::optional<long> typedNote(HWND dlg) {
     GetDlgItemText(dlg, noteEdit, text, 20);
     return parseDialogNumber(text);
 }
-
-} // namespace
-
-namespace drum_note_dialog {
 
 void showNoteName(ParamDialog& d) {
     char name[50] = {};
@@ -50,15 +46,20 @@ void show(ParamDialog& d, const std::int16_t* values) {
     showNoteName(d);
 }
 
-bool collect(ParamDialog& d, std::int16_t* values) {
+int collect(ParamDialog& d, std::int16_t* values) {
     const std::optional<int> note = d.checkField(noteEdit);
-    if (!note) return false;
+    if (!note) return 0;
     values[slot::note] = static_cast<std::int16_t>(*note);
-    return true;
+    return 1;
 }
 
-} // namespace drum_note_dialog
-
-void ParamDialog::showNoteName() {
-    if (dialogId == kindDrum) drum_note_dialog::showNoteName(*this);
+// The name follows the user's typing; text the program sets is named where it sets it.
+void control(ParamDialog& d, int id, UINT code) {
+    if (id == noteEdit && code == EN_CHANGE) showNoteName(d);
 }
+
+} // namespace
+
+const ParamDialogKind drumNoteDialog{
+    kindDrum, defaultNote, fillDefaults, show, collect, control, showNoteName,
+};

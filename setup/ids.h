@@ -24,6 +24,10 @@ inline constexpr int cmdBackToList = 141;
 inline constexpr int cmdFromDialog = 142; // lParam 0 closed, 1 store and closed, 2 store
 inline constexpr int cmdMenu = 143;
 
+// The keyboard window's command that tells it the editor's open dialog (0: none, or not the drum
+// dialog).
+inline constexpr int keyCmdDrumDialog = 100;
+
 // The open and save dialogs' templates.
 inline constexpr int dlgOpenFile = 123;
 inline constexpr int dlgSaveFile = 133;

@@ -1,3 +1,4 @@
+// The main window's record, its buttons and the commands they give.
 #include "main_window.h"
 
 #include "editor_state.h"
@@ -26,20 +27,17 @@
 
 using namespace win;
 
-ParamDialogFactory makeParamDialog = makeProgramParamDialog;
-bool programOpenFileDialog() {
-    return runOpenSaveDialog(dlgOpenFile, editor.mainWindow) == 1;
+MainWindowServices programServices() {
+    return MainWindowServices{
+        makeProgramParamDialog,
+        [] { return runOpenSaveDialog(dlgOpenFile, editor.mainWindow) == 1; },
+        [] { return runOpenSaveDialog(dlgSaveFile, editor.mainWindow) == 1; },
+    };
 }
-bool programSaveFileDialog() {
-    return runOpenSaveDialog(dlgSaveFile, editor.mainWindow) == 1;
-}
-FileDialog openFileDialog = programOpenFileDialog;
-FileDialog saveFileDialog = programSaveFileDialog;
 
 namespace {
 
 constexpr const char* mainClassName = "OrvialSet";
-constexpr const char* copyrightLine = "(c) 1994 Kelvrix Software";
 
 struct ButtonPlace {
     int id;
@@ -48,14 +46,18 @@ struct ButtonPlace {
 
 // The order of creation; the last four are hidden at start.
 constexpr ButtonPlace buttonPlaces[] = {
-    {100, 0, 0, 82, 30},     {101, 83, 0, 82, 30},    {102, 166, 0, 82, 30},
-    {103, 249, 0, 82, 30},   {104, 332, 0, 82, 30},   {105, 415, 0, 82, 30},
-    {120, 349, 41, 65, 30},  {121, 349, 76, 65, 30},  {122, 349, 107, 65, 30},
-    {123, 349, 142, 65, 30}, {124, 349, 173, 65, 30}, {125, 349, 208, 65, 30},
-    {126, 349, 239, 65, 30}, {130, 415, 41, 65, 30},  {131, 415, 76, 65, 30},
-    {132, 415, 107, 65, 30}, {133, 415, 142, 65, 30}, {134, 415, 173, 65, 30},
-    {135, 415, 208, 65, 30}, {136, 415, 239, 65, 30}, {140, 349, 41, 65, 30},
-    {141, 415, 41, 65, 30},  {143, 105, 62, 65, 30},  {137, 105, 93, 65, 30},
+    {kindChannel, 0, 0, 82, 30},         {kindDrum, 83, 0, 82, 30},
+    {kindAssign, 166, 0, 82, 30},        {kindTuning, 249, 0, 82, 30},
+    {kindReverb, 332, 0, 82, 30},        {kindChorus, 415, 0, 82, 30},
+    {cmdEditEntry, 349, 41, 65, 30},     {cmdSendEntry, 349, 76, 65, 30},
+    {cmdSendChannels, 349, 107, 65, 30}, {cmdOpenFile, 349, 142, 65, 30},
+    {cmdNewList, 349, 173, 65, 30},      {cmdMidiSetup, 349, 208, 65, 30},
+    {cmdKeyboard, 349, 239, 65, 30},     {cmdDeleteEntry, 415, 41, 65, 30},
+    {cmdSendAll, 415, 76, 65, 30},       {cmdSendDrums, 415, 107, 65, 30},
+    {cmdSaveFile, 415, 142, 65, 30},     {cmdQuit, 415, 173, 65, 30},
+    {cmdInfo, 415, 208, 65, 30},         {cmdToggleLayout, 415, 239, 65, 30},
+    {cmdStoreEntry, 349, 41, 65, 30},    {cmdBackToList, 415, 41, 65, 30},
+    {cmdMenu, 105, 62, 65, 30},          {cmdToggleLayoutSmall, 105, 93, 65, 30},
 };
 constexpr int buttonCount = static_cast<int>(std::size(buttonPlaces));
 
@@ -65,20 +67,27 @@ struct LayoutMove {
     POINT large, small;
 };
 constexpr LayoutMove layoutMoves[] = {
-    {101, {83, 0}, {0, 31}},     {104, {332, 0}, {0, 62}},    {105, {415, 0}, {0, 93}},
-    {123, {349, 142}, {105, 0}}, {131, {415, 76}, {105, 31}},
+    {kindDrum, {83, 0}, {0, 31}},       {kindReverb, {332, 0}, {0, 62}},
+    {kindChorus, {415, 0}, {0, 93}},    {cmdOpenFile, {349, 142}, {105, 0}},
+    {cmdSendAll, {415, 76}, {105, 31}},
 };
 
 constexpr int largeWidth = 501, largeClientHeight = 279;
 constexpr int smallWidth = 174, smallClientHeight = 126;
 
-HINSTANCE programInst = 0;
-int captionHeight = 0;
-HFONT listFont = 0;
-HWND buttons[buttonCount] = {};
-midiSetup_tag setupRecord{};
-HWND keyboard = 0;
-std::unique_ptr<OpenParamDialog> openDialog;
+// The window's own state; the list, the output handle and the file name are the editor's
+// (editor_state.h), shared with the encoder and the file commands.
+struct MainWindowState {
+    HINSTANCE instance = 0;
+    int captionHeight = 0;
+    HFONT listFont = 0;
+    HWND buttons[buttonCount] = {};
+    midiSetup_tag setupRecord{}; // phOut points at editor.midiOut
+    HWND keyboard = 0;           // the keyboard window in mode 1, 0 when closed
+    std::unique_ptr<OpenParamDialog> openDialog;
+    MainWindowServices services = programServices();
+};
+MainWindowState self;
 
 HFONT createListFont() {
     LOGFONT lf;
@@ -103,8 +112,8 @@ void tell(const char* text, const char* caption) {
 }
 
 int callSetup(UINT flags) {
-    setupRecord.flags = flags;
-    return midiSetup(editor.mainWindow, &setupRecord);
+    self.setupRecord.flags = flags;
+    return midiSetup(editor.mainWindow, &self.setupRecord);
 }
 
 SettingEntry* selectedEntry() {
@@ -116,17 +125,17 @@ SettingEntry* selectedEntry() {
 // A keyboard the user has closed from its own window no longer counts as open; the output it
 // shared is then closed as if the editor had closed the keyboard.
 bool keyboardOpen() {
-    if (keyboard && !IsWindow(keyboard)) {
-        keyboard = 0;
+    if (self.keyboard && !IsWindow(self.keyboard)) {
+        self.keyboard = 0;
         callSetup(MSF_CLOSE | MSF_OUTONLY);
     }
-    return keyboard != 0;
+    return self.keyboard != 0;
 }
 
 void closeKeyboard() {
     if (!keyboardOpen()) return;
-    SendMessage(keyboard, WM_CLOSE, 0, 0);
-    keyboard = 0;
+    SendMessage(self.keyboard, WM_CLOSE, 0, 0);
+    self.keyboard = 0;
     callSetup(MSF_CLOSE | MSF_OUTONLY);
 }
 
@@ -138,17 +147,17 @@ RECT keyboardRect() {
 }
 
 void listButtons() {
-    show(140, false);
-    show(141, false);
-    show(120, true);
-    show(130, true);
+    show(cmdStoreEntry, false);
+    show(cmdBackToList, false);
+    show(cmdEditEntry, true);
+    show(cmdDeleteEntry, true);
 }
 
 void dialogButtons() {
-    show(120, false);
-    show(130, false);
-    show(140, true);
-    show(141, true);
+    show(cmdEditEntry, false);
+    show(cmdDeleteEntry, false);
+    show(cmdStoreEntry, true);
+    show(cmdBackToList, true);
 }
 
 void discardEditEntry() {
@@ -157,23 +166,23 @@ void discardEditEntry() {
 }
 
 void destroyOpenDialog() {
-    if (!openDialog) return;
-    if (const HWND w = openDialog->window(); w && IsWindow(w)) DestroyWindow(w);
-    openDialog.reset();
+    if (!self.openDialog) return;
+    if (const HWND w = self.openDialog->window(); w && IsWindow(w)) DestroyWindow(w);
+    self.openDialog.reset();
 }
 
 // editEntry is ready: makes the dialog for the kind and tells an open keyboard about it.
 void openParamDialog(int kind) {
     dialogButtons();
-    openDialog = makeParamDialog(kind, editor.mainWindow);
-    if (!openDialog) { // no dialog to be had: back to the list as it was
+    self.openDialog = self.services.makeParamDialog(kind, editor.mainWindow);
+    if (!self.openDialog) { // no dialog to be had: back to the list as it was
         discardEditEntry();
         listButtons();
         return;
     }
     if (keyboardOpen()) {
-        const HWND drumDialog = kind == kindDrum ? openDialog->window() : 0;
-        SendMessage(keyboard, WM_COMMAND, 100, static_cast<LPARAM>(drumDialog));
+        const HWND drumDialog = kind == kindDrum ? self.openDialog->window() : 0;
+        SendMessage(self.keyboard, WM_COMMAND, keyCmdDrumDialog, static_cast<LPARAM>(drumDialog));
     }
 }
 
@@ -185,7 +194,7 @@ void newEntry(int kind) {
 }
 
 void editSelected() {
-    if (!editor.entryList || openDialog) return;
+    if (!editor.entryList || self.openDialog) return;
     const SettingEntry* row = selectedEntry();
     if (!row) return;
     discardEditEntry();
@@ -208,15 +217,14 @@ void sendToDevice(const SettingEntry* entries, int onlyKind) {
 }
 
 void sendOne() {
-    if (openDialog) {
-        const int result = openDialog->collect();
+    if (self.openDialog) {
+        const int result = self.openDialog->collect();
         if (result == 3) {
-            BWCCMessageBox(editor.mainWindow,
-                           "Insgesamt sind höchstens 26 Stimmen für alle 16 Kanäle möglich!",
-                           captionError, MB_OK | MB_ICONINFORMATION);
+            BWCCMessageBox(editor.mainWindow, textVoiceTotal, captionError,
+                           MB_OK | MB_ICONINFORMATION);
         } else if (result == 1 && editor.editEntry) {
             if (isEmptyEntry(editor.editEntry)) {
-                tell(textNoData, "Midi Senden");
+                tell(textNoData, captionSendOne);
             } else {
                 editor.editEntry->next = nullptr;
                 sendToDevice(editor.editEntry, 0);
@@ -235,7 +243,7 @@ void sendOne() {
 
 void sendList(int onlyKind) {
     if (!editor.entryList) {
-        tell(textNoData, "Midi-Daten senden");
+        tell(textNoData, captionSendList);
         return;
     }
     sendToDevice(editor.entryList, onlyKind);
@@ -243,15 +251,14 @@ void sendList(int onlyKind) {
 
 void newList() {
     if (!editor.entryList) return;
-    if (ask("Sollen die eingegebenen Daten gelöscht werden ?", "Daten löschen ?") == IDYES)
-        clearEntries();
+    if (ask(textDeleteAll, captionDelete) == IDYES) clearEntries();
 }
 
 void deleteSelected() {
     // Nothing selected, nothing to delete: the question would only promise what cannot happen.
     SettingEntry* row = selectedEntry();
     if (!row) return;
-    if (ask("Sollen die markierten Daten gelöscht werden ?", "Daten löschen ?") != IDYES) return;
+    if (ask(textDeleteSelected, captionDelete) != IDYES) return;
     removeEntry(row);
     editor.listSaved = editor.entryList ? 0 : 1;
 }
@@ -263,8 +270,8 @@ void toggleKeyboard() {
     }
     callSetup(MSF_USEID | MSF_OUTONLY);
     if (!editor.midiOut) return;
-    const HWND dialog = openDialog ? openDialog->window() : 0;
-    keyboard =
+    const HWND dialog = self.openDialog ? self.openDialog->window() : 0;
+    self.keyboard =
         static_cast<HWND>(keyMain(editor.mainWindow, keyboardRect(), 1, &editor.midiOut, dialog));
 }
 
@@ -273,21 +280,21 @@ void toggleLayout() {
     const bool large = largeLayout();
     if (!large) closeKeyboard();
     const int width = large ? largeWidth : smallWidth;
-    const int height = captionHeight + (large ? largeClientHeight : smallClientHeight);
+    const int height = self.captionHeight + (large ? largeClientHeight : smallClientHeight);
     SetWindowPos(editor.mainWindow, 0, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
     for (const LayoutMove& m : layoutMoves) {
         const POINT at = large ? m.large : m.small;
         SetWindowPos(mainButton(m.id), 0, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
     ShowWindow(editor.listBox, large ? SW_SHOW : SW_HIDE);
-    show(143, !large);
-    show(137, !large);
-    if (openDialog && openDialog->window()) placeParamDialog(openDialog->window());
+    show(cmdMenu, !large);
+    show(cmdToggleLayoutSmall, !large);
+    if (self.openDialog && self.openDialog->window()) placeParamDialog(self.openDialog->window());
 }
 
 void storeFromDialog(LPARAM how) {
     if (how == 0 || how == 1) {
-        openDialog.reset();
+        self.openDialog.reset();
         listButtons();
     }
     if (how == 0) {
@@ -353,7 +360,7 @@ LRESULT command(HWND hwnd, WPARAM id, LPARAM lParam) {
         sendList(kindDrum);
         break;
     case cmdOpenFile:
-        openFileCommand(openFileDialog);
+        openFileCommand(self.services.openFileDialog);
         break;
     case cmdNewList:
         newList();
@@ -369,25 +376,25 @@ LRESULT command(HWND hwnd, WPARAM id, LPARAM lParam) {
         deleteSelected();
         break;
     case cmdSaveFile:
-        saveFileCommand(saveFileDialog);
+        saveFileCommand(self.services.saveFileDialog);
         break;
     case cmdQuit:
         SendMessage(hwnd, WM_CLOSE, 0, 0);
         break;
     case cmdInfo:
-        dlgInfo(LoadIcon(programInst, MAKEINTRESOURCE(programIconId)), "Orvial Set-Up",
-                "Version 1.0", copyrightLine);
+        dlgInfo(LoadIcon(self.instance, MAKEINTRESOURCE(programIconId)), programName, infoVersion,
+                infoNotice);
         break;
     case cmdToggleLayout:
     case cmdToggleLayoutSmall:
         toggleLayout();
         break;
     case cmdStoreEntry:
-        if (openDialog && openDialog->window())
-            SendMessage(openDialog->window(), WM_COMMAND, cmdStoreEntry, 0);
+        if (self.openDialog && self.openDialog->window())
+            SendMessage(self.openDialog->window(), WM_COMMAND, cmdStoreEntry, 0);
         break;
     case cmdBackToList:
-        if (!openDialog) break;
+        if (!self.openDialog) break;
         destroyOpenDialog();
         storeFromDialog(0);
         break;
@@ -405,37 +412,33 @@ LRESULT command(HWND hwnd, WPARAM id, LPARAM lParam) {
 
 // The same places as when the dialog and the keyboard opened, so they keep their distance.
 void followMove() {
-    if (openDialog && openDialog->window()) placeParamDialog(openDialog->window());
+    if (self.openDialog && self.openDialog->window()) placeParamDialog(self.openDialog->window());
     if (keyboardOpen()) {
         const RECT r = keyboardRect();
-        SetWindowPos(keyboard, 0, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(self.keyboard, 0, r.left, r.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
 void quit(HWND hwnd) {
-    if (editor.entryList && editor.listSaved == 0 &&
-        ask("Die Änderungen der Midi-Daten sind noch nicht gespeichert.\n\nTrotzdem beenden ?",
-            "Beenden ?") != IDYES)
+    if (editor.entryList && editor.listSaved == 0 && ask(textQuitUnsaved, captionQuit) != IDYES)
         return;
     if (editor.midiOut) {
         const MMRESULT error = midiOutClose(editor.midiOut);
         if (error != MMSYSERR_NOERROR) {
             midiError(hwnd, error);
-            if (ask("Soll Orvial Set-Up trotzdem beendet werden?\n\nV o r s i c h t:\nDies kann zu "
-                    "Systemfehlern führen !!!",
-                    "Warnung ignorieren") != IDYES)
-                return;
+            if (ask(textQuitAnyway, captionIgnoreWarning) != IDYES) return;
         }
         editor.midiOut = 0;
     }
     clearEntries();
-    DeleteObject(listFont);
-    listFont = 0;
-    if (keyboard && IsWindow(keyboard)) SendMessage(keyboard, WM_CLOSE, 0, 0);
-    keyboard = 0;
+    DeleteObject(self.listFont);
+    self.listFont = 0;
+    if (self.keyboard && IsWindow(self.keyboard)) SendMessage(self.keyboard, WM_CLOSE, 0, 0);
+    self.keyboard = 0;
     destroyOpenDialog();
     discardEditEntry();
-    for (HWND& b : buttons) {
+    for (HWND& b : self.buttons) {
         DestroyWindow(b);
         b = 0;
     }
@@ -449,45 +452,27 @@ void quit(HWND hwnd) {
 
 HWND mainButton(int id) {
     for (int i = 0; i < buttonCount; ++i)
-        if (buttonPlaces[i].id == id) return buttons[i];
+        if (buttonPlaces[i].id == id) return self.buttons[i];
     return 0;
 }
 
 HWND keyboardWindow() {
-    return keyboardOpen() ? keyboard : 0;
+    return keyboardOpen() ? self.keyboard : 0;
 }
 
 midiSetup_tag& mainMidiSetup() {
-    return setupRecord;
+    return self.setupRecord;
 }
 
-void placeParamDialog(HWND dialog) {
-    const LONG units = GetDialogBaseUnits();
-    const auto bx = static_cast<std::uint16_t>(LOWORD(units));
-    const auto by = static_cast<std::uint16_t>(HIWORD(units));
-    const bool large = largeLayout();
-    POINT corner{};
-    std::uint16_t widthUnits = 0;
-    if (large) {
-        corner.x = static_cast<std::uint16_t>(332 - static_cast<std::uint16_t>(132 * bx) / 4) / 2;
-        corner.y = 32;
-        widthUnits = 133;
-    } else {
-        corner.x = 173;
-        corner.y = -(GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER));
-        widthUnits = 174;
-    }
-    ClientToScreen(editor.mainWindow, &corner);
-    const int width = static_cast<std::uint16_t>(widthUnits * bx) / 4;
-    const int height = static_cast<std::uint16_t>(99 * by) / 8;
-    SetWindowPos(dialog, 0, corner.x, corner.y, width, height, SWP_NOZORDER);
+MainWindowServices& mainWindowServices() {
+    return self.services;
 }
 
 HWND createMainWindow(HINSTANCE instance, int cmdShow) {
-    programInst = instance;
-    keyboard = 0; // nothing of an earlier window in this process is taken over
-    openDialog.reset();
-    captionHeight = GetSystemMetrics(SM_CYCAPTION);
+    self.instance = instance;
+    self.keyboard = 0; // nothing of an earlier window in this process is taken over
+    self.openDialog.reset();
+    self.captionHeight = GetSystemMetrics(SM_CYCAPTION);
     registerProgramIcon(instance);
     registerButtonPictures(instance);
 
@@ -502,8 +487,8 @@ HWND createMainWindow(HINSTANCE instance, int cmdShow) {
     RegisterClass(&wc); // already registered by an earlier run of this process: kept
 
     const HWND main = CreateWindow(
-        mainClassName, "Orvial Set-Up", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
-        CW_USEDEFAULT, largeWidth, captionHeight + largeClientHeight, 0, 0, instance, nullptr);
+        mainClassName, programName, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
+        CW_USEDEFAULT, largeWidth, self.captionHeight + largeClientHeight, 0, 0, instance, nullptr);
     if (!main) return 0;
     editor.mainWindow = main;
     editor.listBox = CreateWindow("LISTBOX", "Liste",
@@ -512,22 +497,22 @@ HWND createMainWindow(HINSTANCE instance, int cmdShow) {
                                   17, 49, 314, 218, main, idListBox, instance, nullptr);
     for (int i = 0; i < buttonCount; ++i) {
         const ButtonPlace& b = buttonPlaces[i];
-        buttons[i] = CreateWindow("BORBTN", "", WS_CHILD | WS_VISIBLE, b.x, b.y, b.width, b.height,
-                                  main, static_cast<HMENU>(b.id), instance, nullptr);
+        self.buttons[i] = CreateWindow("BORBTN", "", WS_CHILD | WS_VISIBLE, b.x, b.y, b.width,
+                                       b.height, main, static_cast<HMENU>(b.id), instance, nullptr);
     }
-    for (int id : {143, 137, 140, 141})
+    for (int id : {cmdMenu, cmdToggleLayoutSmall, cmdStoreEntry, cmdBackToList})
         show(id, false);
-    listFont = createListFont();
-    SendMessage(editor.listBox, WM_SETFONT, listFont, 0);
+    self.listFont = createListFont();
+    SendMessage(editor.listBox, WM_SETFONT, self.listFont, 0);
 
     ShowWindow(main, cmdShow);
     UpdateWindow(main);
 
     editor.midiOut = 0;
-    setupRecord = midiSetup_tag{};
-    setupRecord.phIn = nullptr;
-    setupRecord.phOut = &editor.midiOut;
-    setupRecord.outDevice = 0;
+    self.setupRecord = midiSetup_tag{};
+    self.setupRecord.phIn = nullptr;
+    self.setupRecord.phOut = &editor.midiOut;
+    self.setupRecord.outDevice = 0;
     callSetup(MSF_FINDONLY | MSF_CHOOSEONLY | MSF_OUTONLY);
 
     setLargeLayout(true);

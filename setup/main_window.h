@@ -2,10 +2,25 @@
 #pragma once
 
 #include "file_commands.h"
+#include "param_dialog_seam.h"
 
 #include <kxmidi/midi_setup.h>
 
 #include <win/types.h>
+
+// What the main window calls to open its dialogs: the program's own, or a test's stand-ins.
+struct MainWindowServices {
+    ParamDialogFactory makeParamDialog; // the kind and edit commands
+    FileDialog openFileDialog;          // command 123
+    FileDialog saveFileDialog;          // command 133
+};
+
+// The program's own: its parameter dialogs, and the modal dialogs 123 "Öffnen" and
+// 133 "Speichern" over the main window.
+MainWindowServices programServices();
+// The services the main window uses; a test hands in its own here, before or after the window
+// is made. createMainWindow leaves them as they are.
+MainWindowServices& mainWindowServices();
 
 // Registers the class "OrvialSet" (once per run) and creates the main window with its list box,
 // buttons and list font, shows it, looks up the card and sets the start state; 0 when the window
@@ -21,14 +36,3 @@ win::HWND mainButton(int id);
 win::HWND keyboardWindow();
 // The device record the main window hands to KXMIDI.
 midiSetup_tag& mainMidiSetup();
-
-// The open and save dialogs the commands 123 and 133 run; tests may hand in their own.
-extern FileDialog openFileDialog;
-extern FileDialog saveFileDialog;
-// The program's own: the modal dialogs 123 "Öffnen" and 133 "Speichern" over the main window.
-bool programOpenFileDialog();
-bool programSaveFileDialog();
-
-// Puts a parameter dialog where the layout wants it: over the list, with only its fields
-// showing, in the large layout; beside the narrow window, whole, in the small one.
-void placeParamDialog(win::HWND dialog);

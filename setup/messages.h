@@ -1,4 +1,4 @@
-// The texts of the setup editor's message boxes.
+// The texts of the setup editor's message boxes and of its info box.
 #pragma once
 
 inline constexpr const char* textDuplicate = "Entsprechende Midi-Daten sind bereits vorhanden. "
@@ -17,3 +17,26 @@ inline constexpr const char* textAddOrReplace =
 inline constexpr const char* captionError = "Fehler";
 inline constexpr const char* captionSave = "Datei speichern";
 inline constexpr const char* captionOpen = "Datei öffnen";
+inline constexpr const char* captionSendOne = "Midi Senden";
+inline constexpr const char* captionSendList = "Midi-Daten senden";
+inline constexpr const char* captionDelete = "Daten löschen ?";
+inline constexpr const char* textDeleteAll = "Sollen die eingegebenen Daten gelöscht werden ?";
+inline constexpr const char* textDeleteSelected = "Sollen die markierten Daten gelöscht werden ?";
+inline constexpr const char* captionQuit = "Beenden ?";
+inline constexpr const char* textQuitUnsaved =
+    "Die Änderungen der Midi-Daten sind noch nicht gespeichert.\n\nTrotzdem beenden ?";
+inline constexpr const char* captionIgnoreWarning = "Warnung ignorieren";
+inline constexpr const char* textQuitAnyway =
+    "Soll Orvial Set-Up trotzdem beendet werden?\n\nV o r s i c h t:\nDies kann zu "
+    "Systemfehlern führen !!!";
+
+// The parameter dialogs' number check.
+inline constexpr const char* textOnlyNumbers = "Es sind nur Zahlen als Eingabe zugelassen.";
+inline constexpr const char* textVoiceTotal =
+    "Insgesamt sind höchstens 26 Stimmen für alle 16 Kanäle möglich!";
+
+// The main window and the info box.
+inline constexpr const char* programName =
+    "Orvial Set-Up"; // the window caption, the info box title
+inline constexpr const char* infoVersion = "Version 1.0";
+inline constexpr const char* infoNotice = "(c) 1994 Kelvrix Software";

@@ -4,7 +4,7 @@
 // filePath and the editor state; the dialogs touch no file.
 #pragma once
 
-#include "param_dialog.h"
+#include "dialog_object.h"
 
 #include <win/types.h>
 
@@ -46,9 +46,6 @@ class OpenSaveDialog final : public DialogObject {
 
 // The open or save dialog DLGFILEPROC serves, from its WM_INITDIALOG until the object goes.
 extern OpenSaveDialog* boundFileDialog;
-
-extern "C" win::BOOL DLGFILEPROC(win::HWND hDlg, win::UINT message, win::WPARAM wParam,
-                                 win::LPARAM lParam);
 
 // Runs dialog 123 or 133 modally over parent with editor.filePath; 1 accepted, 2 cancelled.
 int runOpenSaveDialog(int id, win::HWND parent);

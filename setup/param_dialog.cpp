@@ -1,12 +1,12 @@
+// The field machinery all parameter dialogs share: placing, filling, the number check, the spin
+// arrows, collecting, and the commands that pass to the main window.
 #include "param_dialog.h"
 
 #include "editor_state.h"
 #include "ids.h"
 #include "instance.h"
-#include "main_window.h"
 #include "messages.h"
-#include "open_save_dialog.h"
-#include "param_dialog_parts.h"
+#include "param_dialog_kind.h"
 #include "resources/param_dialogs.h"
 
 #include <win/bwcc.h>
@@ -66,7 +66,7 @@ struct GroupUse {
 };
 // Slot 11 of the channel dialog is its pitch field, which it collects itself.
 constexpr GroupUse groupUses[] = {
-    {kindChannel, 5, 3, 2}, {kindDrum, 2, 3, 3}, {kindAssign, 0, 0, 0},
+    {kindChannel, 5, 3, 2}, {kindDrum, 2, 3, 3},   {kindAssign, 0, 0, 0},
     {kindTuning, 0, 0, 0},  {kindReverb, 0, 4, 4}, {kindChorus, 0, 5, 5},
 };
 GroupUse groupUse(int kind) {
@@ -75,12 +75,25 @@ GroupUse groupUse(int kind) {
     return GroupUse{kind, 0, 0, 0};
 }
 
-constexpr int editOf(int slotIndex) { return 100 + slotIndex; }
-constexpr int checkOf(int slotIndex) { return 300 + slotIndex; }
+constexpr int editOf(int slotIndex) {
+    return 100 + slotIndex;
+}
+constexpr int checkOf(int slotIndex) {
+    return 300 + slotIndex;
+}
 
-constexpr std::int16_t tuneOffset = 64, fineOffset = 1024, signedOffset = 64;
+constexpr std::int16_t signedOffset = 64;
+
+constexpr const ParamDialogKind* kinds[] = {&channelDialog, &drumNoteDialog, &assignDialog,
+                                            &tuningDialog,  &reverbDialog,   &chorusDialog};
 
 } // namespace
+
+const ParamDialogKind* paramDialogKind(int kind) {
+    for (const ParamDialogKind* k : kinds)
+        if (k->kind == kind) return k;
+    return nullptr;
+}
 
 std::optional<long> parseDialogNumber(const char* text) {
     const char* p = text;
@@ -94,18 +107,6 @@ std::optional<long> parseDialogNumber(const char* text) {
         if (value < 1000000) value = value * 10 + (*p - '0');
     if (*p) return std::nullopt;
     return negative ? -value : value;
-}
-
-DialogObject::DialogObject(int id)
-    : templateName(MAKEINTRESOURCE(static_cast<WORD>(id))), dialogId(static_cast<std::int16_t>(id)) {
-    const bool fileDialog = id == dlgOpenFile || id == dlgSaveFile;
-    dlgProcInstance = MakeProcInstance(
-        fileDialog ? reinterpret_cast<FARPROC>(DLGFILEPROC) : reinterpret_cast<FARPROC>(DLGSETPROC),
-        programInstance());
-}
-
-DialogObject::~DialogObject() {
-    FreeProcInstance(dlgProcInstance);
 }
 
 ParamDialog::~ParamDialog() {
@@ -123,12 +124,10 @@ std::optional<int> ParamDialog::checkField(int editId) {
     const std::optional<long> number = parseDialogNumber(text);
     if (!number) {
         BWCCMessageBox(hDlg, textOnlyNumbers, captionError, notNumberStyle);
-        int reset = 0;
-        if (editId == 115 && dialogId == kindChannel) reset = 1;
-        if (editId == 115 && dialogId == kindDrum) reset = 50;
-        setField(editId, reset);
+        const ParamDialogKind* kind = paramDialogKind(dialogId);
+        setField(editId, editId == idKeyField && kind ? kind->keyFieldReset : 0);
         // Text the program sets does not notify, so the note's name follows the reset here.
-        if (editId == 115) showNoteName();
+        if (editId == idKeyField) showNoteName();
         return std::nullopt;
     }
     const RangeRule* rule = ruleFor(dialogId, editId);
@@ -141,28 +140,8 @@ std::optional<int> ParamDialog::checkField(int editId) {
 
 void ParamDialog::init() {
     placeParamDialog(hDlg);
-    if (dialogId == kindChannel) {
-        CheckDlgButton(hDlg, 113, 0);
-        CheckDlgButton(hDlg, 114, 0);
-        // The template's WS_DISABLED is not taken up by the window layer when it creates the
-        // control, so the user could otherwise reach the box with the keyboard.
-        EnableWindow(GetDlgItem(hDlg, 114), FALSE);
-        for (const auto& [edit, value] : {std::pair{115, 1}, {102, 0}, {109, 10}, {111, 2},
-                                          {104, 0}, {110, 0}, {103, 0}, {101, 0}, {100, 0},
-                                          {106, 0}})
-            setField(edit, value);
-    } else if (dialogId == kindTuning) {
-        setField(100, 0);
-        setField(106, 0);
-    } else if (dialogId == kindDrum) {
-        drum_note_dialog::fillDefaults(*this);
-    } else if (dialogId == kindAssign) {
-        assign_dialog::fillDefaults(*this);
-    } else if (dialogId == kindReverb) {
-        reverb_dialog::fillDefaults(*this);
-    } else if (dialogId == kindChorus) {
-        chorus_dialog::fillDefaults(*this);
-    }
+    const ParamDialogKind* kind = paramDialogKind(dialogId);
+    if (kind) kind->fillDefaults(*this);
     for (int box = 300; box <= 316; ++box)
         CheckDlgButton(hDlg, box, 0);
 
@@ -171,24 +150,7 @@ void ParamDialog::init() {
     if (entry->kind != kindBlank) {
         entry->kind = kindBlank;
         const std::int16_t* v = entry->values;
-        if (dialogId == kindChannel) {
-            setField(115, v[slot::channel]);
-            if (v[slot::activatable] != notSet) CheckDlgButton(hDlg, 114, 1);
-            if (v[slot::resetControllers] != notSet) CheckDlgButton(hDlg, 113, 1);
-        }
-        if (dialogId == kindDrum) drum_note_dialog::show(*this, v);
-        if (dialogId == kindAssign) assign_dialog::show(*this, v);
-        if (dialogId == kindReverb) reverb_dialog::show(*this, v);
-        if (dialogId == kindChannel || dialogId == kindTuning) {
-            if (v[slot::coarseTune] != notSet) {
-                CheckDlgButton(hDlg, checkOf(slot::coarseTune), 1);
-                setField(editOf(slot::coarseTune), v[slot::coarseTune] - tuneOffset);
-            }
-            if (v[slot::fineTune] != notSet) {
-                CheckDlgButton(hDlg, checkOf(slot::fineTune), 1);
-                setField(editOf(slot::fineTune), v[slot::fineTune] - fineOffset);
-            }
-        }
+        if (kind && kind->show) kind->show(*this, v);
         const GroupUse use = groupUse(dialogId);
         for (int i = 0; i < use.signedCount; ++i)
             if (const int n = signedSlots[i]; v[n] != notSet) {
@@ -205,43 +167,27 @@ void ParamDialog::init() {
         value = notSet;
 }
 
+bool ParamDialog::collectTicked(int slotIndex, int offset, std::int16_t* values) {
+    if (!IsDlgButtonChecked(hDlg, checkOf(slotIndex))) return true;
+    const std::optional<int> n = checkField(editOf(slotIndex));
+    if (!n) return false;
+    values[slotIndex] = static_cast<std::int16_t>(*n + offset);
+    return true;
+}
+
 std::int16_t ParamDialog::collect() {
     SettingEntry* entry = editor.editEntry;
     if (!entry) return 0;
     std::int16_t* v = entry->values;
     for (int i = 0; i < slotCount; ++i)
         v[i] = notSet; // nothing of a refused attempt stays
-    const auto ticked = [this](int box) { return IsDlgButtonChecked(hDlg, box) != 0; };
-    // Stores a ticked field plus offset; false when the field is refused.
-    const auto take = [&](int slotIndex, int offset) {
-        if (!ticked(checkOf(slotIndex))) return true;
-        const std::optional<int> n = checkField(editOf(slotIndex));
-        if (!n) return false;
-        v[slotIndex] = static_cast<std::int16_t>(*n + offset);
-        return true;
-    };
-
-    if (dialogId == kindChannel) {
-        const std::optional<int> channel = checkField(115);
-        if (!channel) return 0;
-        v[slot::channel] = static_cast<std::int16_t>(*channel);
-        v[slot::activatable] = ticked(114) ? 0 : notSet;
-        v[slot::resetControllers] = ticked(113) ? 0 : notSet;
-        if (!take(slot::pitchBendRange, 0)) return 0;
-    }
-    if (dialogId == kindDrum && !drum_note_dialog::collect(*this, v)) return 0;
-    if (dialogId == kindReverb && !reverb_dialog::collect(*this, v)) return 0;
-    if (dialogId == kindAssign)
-        if (const int result = assign_dialog::collect(*this, v); result != 1) return result;
-    if (dialogId == kindChannel || dialogId == kindTuning) {
-        if (!take(slot::coarseTune, tuneOffset)) return 0;
-        if (!take(slot::fineTune, fineOffset)) return 0;
-    }
+    if (const ParamDialogKind* kind = paramDialogKind(dialogId); kind && kind->collect)
+        if (const int result = kind->collect(*this, v); result != 1) return result;
     const GroupUse use = groupUse(dialogId);
     for (int i = 0; i < use.signedCount; ++i)
-        if (!take(signedSlots[i], signedOffset)) return 0;
+        if (!collectTicked(signedSlots[i], signedOffset, v)) return 0;
     for (int i = 0; i < use.unsignedCollect; ++i)
-        if (!take(unsignedSlots[i], 0)) return 0;
+        if (!collectTicked(unsignedSlots[i], 0, v)) return 0;
     entry->kind = dialogId;
     return 1;
 }
@@ -253,8 +199,13 @@ std::int16_t ParamDialog::scroll(int editId, UINT code) {
     if (!before) return 0;
     setField(editId, *before + (code == SB_LINEUP ? 1 : -1));
     if (!checkField(editId)) setField(editId, *before);
-    if (dialogId == kindDrum && editId == 115) showNoteName();
+    if (editId == idKeyField) showNoteName();
     return 0;
+}
+
+void ParamDialog::showNoteName() {
+    if (const ParamDialogKind* kind = paramDialogKind(dialogId); kind && kind->showNoteName)
+        kind->showNoteName(*this);
 }
 
 std::int16_t ParamDialog::command(int id, HWND, UINT code) {
@@ -281,22 +232,39 @@ std::int16_t ParamDialog::command(int id, HWND, UINT code) {
         else if (result == 3)
             voiceTotal();
         return 1;
-    case 500:
+    case idSendButton:
         SendMessage(parent, WM_COMMAND, cmdSendEntry, 0);
         return 1;
     default:
         break;
     }
-    if (id == 115) {
-        if (code == EN_CHANGE && dialogId == kindDrum) showNoteName();
-        if (code == EN_UPDATE && dialogId == kindAssign) CheckDlgButton(hDlg, 315, 1);
-        if (code == CBN_SELCHANGE && dialogId == kindReverb) reverb_dialog::typeChosen(*this);
-    } else if (id >= 100 && id <= 114 && code == EN_UPDATE) {
+    if (id >= 100 && id < idKeyField && code == EN_UPDATE)
         CheckDlgButton(hDlg, id + 200, 1);
-    } else if (id >= 116 && id <= 131 && code == EN_UPDATE && dialogId == kindAssign) {
-        CheckDlgButton(hDlg, 316, 1);
-    }
+    else if (const ParamDialogKind* kind = paramDialogKind(dialogId); kind && kind->control)
+        kind->control(*this, id, code);
     return 1;
+}
+
+void placeParamDialog(HWND dialog) {
+    const LONG units = GetDialogBaseUnits();
+    const auto bx = static_cast<std::uint16_t>(LOWORD(units));
+    const auto by = static_cast<std::uint16_t>(HIWORD(units));
+    const bool large = largeLayout();
+    POINT corner{};
+    std::uint16_t widthUnits = 0;
+    if (large) {
+        corner.x = static_cast<std::uint16_t>(332 - static_cast<std::uint16_t>(132 * bx) / 4) / 2;
+        corner.y = 32;
+        widthUnits = 133;
+    } else {
+        corner.x = 173;
+        corner.y = -(GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER));
+        widthUnits = 174;
+    }
+    ClientToScreen(editor.mainWindow, &corner);
+    const int width = static_cast<std::uint16_t>(widthUnits * bx) / 4;
+    const int height = static_cast<std::uint16_t>(99 * by) / 8;
+    SetWindowPos(dialog, 0, corner.x, corner.y, width, height, SWP_NOZORDER);
 }
 
 extern "C" BOOL DLGSETPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {

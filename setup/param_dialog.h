@@ -1,8 +1,9 @@
-// The dialog objects of the setup editor: each owns one dialog window and answers its messages.
-// The parameter dialogs 100..105 (one per entry kind) share the field machinery here: an edit
-// box 100+n, spin arrows 200+n and a check box 300+n per value slot n of the working entry.
+// The parameter dialogs 100..105, one per entry kind. They share the field machinery here: an
+// edit box 100+n, spin arrows 200+n and a check box 300+n per value slot n of the working entry;
+// what each dialog adds comes from its ParamDialogKind (param_dialog_kind.h).
 #pragma once
 
+#include "dialog_object.h"
 #include "param_dialog_seam.h"
 
 #include <win/types.h>
@@ -11,30 +12,9 @@
 #include <memory>
 #include <optional>
 
-class DialogObject {
-  public:
-    explicit DialogObject(int id);
-    DialogObject(const DialogObject&) = delete;
-    DialogObject& operator=(const DialogObject&) = delete;
-
-    virtual void init() {}
-    virtual std::int16_t command(int /*id*/, win::HWND /*control*/, win::UINT /*code*/) {
-        return 0;
-    }
-    virtual std::int16_t collect() { return 1; }
-    virtual std::int16_t scroll(int /*editId*/, win::UINT /*code*/) { return 1; }
-    virtual void showNoteName() {}
-
-    win::HWND hDlg = 0;
-    win::FARPROC dlgProcInstance = nullptr;
-    win::LPCSTR templateName = nullptr;
-    std::int16_t dialogId = 0;
-
-  protected:
-    // Not virtual, so an object is only ever deleted as what it is: protected keeps a delete
-    // through the base from compiling.
-    ~DialogObject();
-};
+// Controls every parameter dialog has besides the field triples.
+inline constexpr int idKeyField = 115;   // the entry's key: channel, drum note or reverb type
+inline constexpr int idSendButton = 500; // "Senden": the dialog's values to the device now
 
 class ParamDialog final : public DialogObject {
   public:
@@ -45,23 +25,23 @@ class ParamDialog final : public DialogObject {
     std::int16_t command(int id, win::HWND control, win::UINT code) override;
     std::int16_t collect() override;
     std::int16_t scroll(int editId, win::UINT code) override;
-    void showNoteName() override; // the drum dialog's note name (drum_note_dialog.cpp)
+    void showNoteName() override;
 
     void setField(int editId, int value);
     // The edit box's number when its whole text is one and this dialog accepts it there;
     // nothing when refused, the message then already shown.
     std::optional<int> checkField(int editId);
+    // A ticked slot's field plus offset into values; false when the field is refused. An
+    // unticked slot stays as it is.
+    bool collectTicked(int slotIndex, int offset, std::int16_t* values);
 };
 
 // The parameter dialog DLGSETPROC serves, from its WM_INITDIALOG until its window goes.
 extern ParamDialog* boundParamDialog;
 
-extern "C" win::BOOL DLGSETPROC(win::HWND hDlg, win::UINT message, win::WPARAM wParam,
-                                win::LPARAM lParam);
-
 // The program's dialogs for the main window; nullptr when the window cannot be made.
 std::unique_ptr<OpenParamDialog> makeProgramParamDialog(int kind, win::HWND mainWindow);
 
-inline constexpr const char* textOnlyNumbers = "Es sind nur Zahlen als Eingabe zugelassen.";
-inline constexpr const char* textVoiceTotal =
-    "Insgesamt sind höchstens 26 Stimmen für alle 16 Kanäle möglich!";
+// Puts a parameter dialog where the layout wants it: over the list, with only its fields
+// showing, in the large layout; beside the narrow window, whole, in the small one.
+void placeParamDialog(win::HWND dialog);

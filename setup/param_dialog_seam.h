@@ -1,6 +1,6 @@
-// How the main window holds an open parameter dialog. makeParamDialog gives the program's
-// dialogs (param_dialog.h); for a kind whose dialog is not built it gives nothing, and the kind
-// and edit commands leave the window as it is.
+// How the main window holds an open parameter dialog, and how it gets one: the program's
+// dialogs come from makeProgramParamDialog (param_dialog.h), a test's from its own factory. When
+// a factory gives nothing, the kind and edit commands leave the window as it is.
 #pragma once
 
 #include <win/types.h>
@@ -22,4 +22,3 @@ class OpenParamDialog {
 // window as parent; editEntry is ready before the call. nullptr when no dialog can be made.
 using ParamDialogFactory =
     std::function<std::unique_ptr<OpenParamDialog>(int kind, win::HWND mainWindow)>;
-extern ParamDialogFactory makeParamDialog;

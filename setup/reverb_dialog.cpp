@@ -2,7 +2,7 @@
 // item index is the type; the two echo parameters mean something only for the echo types 6 and
 // 7, so their controls are offered only then.
 #include "param_dialog.h"
-#include "param_dialog_parts.h"
+#include "param_dialog_kind.h"
 
 #include "instance.h"
 #include "resources/strings.h"
@@ -14,7 +14,7 @@ using namespace win;
 
 namespace {
 
-constexpr int typeList = 115;
+constexpr int typeList = idKeyField;
 constexpr int typeCount = 8;
 constexpr int defaultType = 4; // "Halle 2"
 constexpr int firstEchoType = 6;
@@ -28,11 +28,7 @@ void selectType(HWND dlg, int type) {
     SendDlgItemMessage(dlg, typeList, CB_SETCURSEL, static_cast<WPARAM>(type), 0);
 }
 
-} // namespace
-
-namespace reverb_dialog {
-
-void fillDefaults(ParamDialog& d) {
+void reverbDefaults(ParamDialog& d) {
     for (int type = 0; type < typeCount; ++type) {
         char name[20] = {};
         LoadString(programInstance(), static_cast<UINT>(reverbTypeNames + type), name, 20);
@@ -64,21 +60,30 @@ void typeChosen(ParamDialog& d) {
     enableEchoControls(d.hDlg, echo);
 }
 
-bool collect(ParamDialog& d, std::int16_t* values) {
+// Without a type the dialog waits, silently, for the user to choose one.
+int collect(ParamDialog& d, std::int16_t* values) {
     const LRESULT type = SendDlgItemMessage(d.hDlg, typeList, CB_GETCURSEL, 0, 0);
-    if (type == CB_ERR) return false;
+    if (type == CB_ERR) return 0;
     values[slot::reverbType] = static_cast<std::int16_t>(type);
-    return true;
+    return 1;
 }
 
-} // namespace reverb_dialog
+void control(ParamDialog& d, int id, UINT code) {
+    if (id == typeList && code == CBN_SELCHANGE) typeChosen(d);
+}
 
-namespace chorus_dialog {
-
-void fillDefaults(ParamDialog& d) {
+void chorusDefaults(ParamDialog& d) {
     for (const auto& [edit, value] :
          {std::pair{109, 64}, {110, 20}, {111, 20}, {112, 3}, {113, 20}})
         d.setField(edit, value);
 }
 
-} // namespace chorus_dialog
+} // namespace
+
+const ParamDialogKind reverbDialog{
+    kindReverb, 0, reverbDefaults, show, collect, control, nullptr,
+};
+
+const ParamDialogKind chorusDialog{
+    kindChorus, 0, chorusDefaults, nullptr, nullptr, nullptr, nullptr,
+};

@@ -102,7 +102,7 @@ class MainWindowFixture : public ::testing::Test {
         for (const auto& box : boxes.unexpected())
             ADD_FAILURE() << "unexpected box: " << box.text;
         EXPECT_EQ(boxes.pending(), 0);
-        makeParamDialog = makeProgramParamDialog; // the program's own again
+        mainWindowServices() = programServices(); // the program's own again
         dialogLog = nullptr;
         editor = EditorState{};
     }
@@ -119,7 +119,8 @@ class MainWindowFixture : public ::testing::Test {
 
     // Kind and edit commands get a stand-in dialog instead of nothing.
     void useStandInDialogs() {
-        makeParamDialog = [](int kind, win::HWND mainWindow) -> std::unique_ptr<OpenParamDialog> {
+        mainWindowServices().makeParamDialog =
+            [](int kind, win::HWND mainWindow) -> std::unique_ptr<OpenParamDialog> {
             return std::make_unique<StandInDialog>(kind, mainWindow);
         };
     }

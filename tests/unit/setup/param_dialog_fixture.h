@@ -3,6 +3,7 @@
 
 #include "main_window_fixture.h"
 #include "ids.h"
+#include "messages.h"
 #include "param_dialog.h"
 #include "setting_entry.h"
 

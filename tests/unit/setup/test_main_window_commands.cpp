@@ -236,11 +236,11 @@ TEST_F(Commands, open_and_save_run_their_dialog_and_do_nothing_while_it_is_decli
     list({reverbEntry()});
     editor.listSaved = 0;
     int opened = 0, saved = 0;
-    openFileDialog = [&] {
+    mainWindowServices().openFileDialog = [&] {
         ++opened;
         return false;
     };
-    saveFileDialog = [&] {
+    mainWindowServices().saveFileDialog = [&] {
         ++saved;
         return false;
     };
@@ -251,15 +251,16 @@ TEST_F(Commands, open_and_save_run_their_dialog_and_do_nothing_while_it_is_decli
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(listCount(), 1);
     EXPECT_EQ(editor.listSaved, 0);
-    openFileDialog = programOpenFileDialog; // the program's own again
-    saveFileDialog = programSaveFileDialog;
+    mainWindowServices() = programServices(); // the program's own again
 }
 
 // --- the parameter dialog's side -----------------------------------------------------------------
 
 TEST_F(Commands, without_the_dialogs_a_kind_button_leaves_the_window_as_it_was) {
     // A dialog whose window cannot be made.
-    makeParamDialog = [](int, win::HWND) -> std::unique_ptr<OpenParamDialog> { return nullptr; };
+    mainWindowServices().makeParamDialog = [](int, win::HWND) -> std::unique_ptr<OpenParamDialog> {
+        return nullptr;
+    };
     press(kindChorus);
     EXPECT_TRUE(visible(cmdEditEntry));
     EXPECT_TRUE(visible(cmdDeleteEntry));

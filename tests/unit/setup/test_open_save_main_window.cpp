@@ -32,8 +32,7 @@ class OpenSaveCommands : public MainWindowFixture {
     void SetUp() override {
         MainWindowFixture::SetUp();
         tree.SetUp();
-        openFileDialog = programOpenFileDialog;
-        saveFileDialog = programSaveFileDialog;
+        mainWindowServices() = programServices();
     }
     void TearDown() override {
         tree.TearDown();
