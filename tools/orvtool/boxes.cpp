@@ -1,0 +1,54 @@
+// Message boxes on standard error, answered by the command line's choices.
+#include "boxes.h"
+
+#include "editor_state.h"
+#include "messages.h"
+
+#include <win/bwcc.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+BoxPolicy policy;
+
+namespace {
+
+std::string oneLine(const char* text) {
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+int answerBox(win::HWND, const char* text, const char* caption, win::UINT style) {
+    std::fprintf(stderr, "%s: %s\n", caption, oneLine(text).c_str());
+    ++policy.shown;
+    if (std::strcmp(text, textNotOurFile) == 0) policy.notOurFile = true;
+    switch (style & win::MB_TYPEMASK) {
+    case win::MB_OK:
+        return win::IDOK;
+    case win::MB_OKCANCEL:
+        return win::IDCANCEL;
+    default:
+        break;
+    }
+    if (std::strcmp(text, textFileExists) == 0) {
+        if (!policy.overwrite) policy.overwriteDeclined = true;
+        return policy.overwrite ? win::IDYES : win::IDNO;
+    }
+    if (std::strcmp(text, textDuplicate) == 0)
+        return policy.replaceDuplicates ? win::IDYES : win::IDNO;
+    return win::IDNO;
+}
+
+void tellBox(const char* text, const char* caption) {
+    win::BWCCMessageBox(editor.mainWindow, text, caption, win::MB_OK | win::MB_ICONEXCLAMATION);
+}

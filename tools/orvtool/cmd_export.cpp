@@ -1,0 +1,92 @@
+// orvtool export: a settings file as a MIDI or SysEx file, written by the editor's own writers.
+#include "boxes.h"
+#include "commands.h"
+#include "editor_state.h"
+#include "export_files.h"
+#include "file_results.h"
+#include "hidden_list.h"
+#include "messages.h"
+#include "options.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char* const helpExport =
+    "Aufruf: orvtool export [--messages both|sysex|controllers] [--kinds K,K,...]\n"
+    "                       [--force] [--replace-duplicates] EIN.orv AUS.mid|AUS.syx\n"
+    "\n"
+    "Liest EIN.orv in eine leere Liste und schreibt sie so, wie \"Speichern\" des Editors es\n"
+    "für dieselbe Liste und dieselbe Auswahl tut. Das Format folgt der Endung von AUS (.mid\n"
+    "oder .syx, Groß-/Kleinschreibung egal).\n"
+    "\n"
+    "  --messages M   both (Vorgabe): System Exclusive und Controller; sysex; controllers.\n"
+    "                 Eine .syx-Datei enthält immer nur System Exclusive.\n"
+    "  --kinds K,...  nur diese Eintragsarten (100 bis 105); Vorgabe: alle sechs.\n"
+    "  --force        eine vorhandene Datei AUS überschreiben; ohne diese Option wird sie\n"
+    "                 nicht angetastet und orvtool endet mit 1.\n"
+    "  --replace-duplicates\n"
+    "                 enthält EIN.orv gleiche Einträge mehrfach, ersetzt der spätere den\n"
+    "                 früheren; Vorgabe: der erste bleibt.\n";
+
+std::string lowerExtension(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string ext = path.substr(dot);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+} // namespace
+
+int exportCommand(int argc, char** argv) {
+    Options o;
+    if (!parseOptions(argc, argv, {"--messages", "--kinds", "--force", "--replace-duplicates"}, &o))
+        return exitUsage;
+    if (o.help) {
+        std::fputs(helpExport, stdout);
+        return exitOk;
+    }
+    if (o.files.size() != 2) {
+        usageError("export erwartet eine Eingabe- und eine Ausgabedatei (orvtool export --help).");
+        return exitUsage;
+    }
+    const std::string ext = lowerExtension(o.files[1]);
+    const bool midiFile = ext == ".mid";
+    if (!midiFile && ext != ".syx") {
+        usageError("Die Ausgabedatei muss auf .mid oder .syx enden: " + o.files[1]);
+        return exitUsage;
+    }
+    if (!midiFile && o.messages == "controllers") {
+        usageError("Eine SysEx-Datei (.syx) enthält nur System-Exclusive-Meldungen; "
+                   "--messages controllers ist dafür nicht möglich.");
+        return exitUsage;
+    }
+    if (!makeHiddenList()) return exitFailed;
+    int rc = exitOk;
+    if (!readWholeList(o.files[0], o.kinds, captionSave)) {
+        rc = exitFailed;
+    } else if (setFilePath(o.files[1])) {
+        setMessageSelection(o.messages == "sysex"         ? sysexOnly
+                            : o.messages == "controllers" ? controllersOnly
+                                                          : bothMessages);
+        const WriteResult result = midiFile ? writeMidiFile() : writeSysexFile();
+        if (result == WriteResult::failed) {
+            tellBox(textSaveFailed, captionError);
+            rc = exitFailed;
+        } else if (result == WriteResult::declined) {
+            if (policy.overwriteDeclined)
+                usageError("Die Ausgabedatei existiert bereits und bleibt unverändert; "
+                           "--force überschreibt sie.");
+            rc = exitFailed;
+        }
+    } else {
+        rc = exitUsage;
+    }
+    closeList();
+    return rc;
+}

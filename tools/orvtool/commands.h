@@ -1,0 +1,7 @@
+// orvtool's commands: each takes the arguments after its name and returns the exit code.
+#pragma once
+
+int exportCommand(int argc, char** argv);
+int listCommand(int argc, char** argv);
+int portsCommand(int argc, char** argv);
+int sendCommand(int argc, char** argv);

@@ -1,0 +1,29 @@
+// The command line of orvtool: exit codes, the options the commands share, and usage errors.
+#pragma once
+
+#include "editor_state.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int exitOk = 0;
+constexpr int exitFailed = 1;
+constexpr int exitUsage = 2;
+
+struct Options {
+    std::vector<std::string> files;
+    std::string messages;
+    std::uint8_t kinds = allKinds;
+    std::string device;
+    bool help = false;
+};
+
+// "orvtool: TEXT" on standard error.
+void usageError(const std::string& text);
+
+// "100,103" into kind bits; false (after telling why) for anything else.
+bool parseKinds(const std::string& text, std::uint8_t* bits);
+
+// Options any command may take; a command refuses what it has no use for.
+bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed, Options* o);
