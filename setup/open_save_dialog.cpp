@@ -23,7 +23,6 @@ constexpr int idPath = 121;
 constexpr int idList = 115;
 constexpr int radioSettings = 125, radioMidi = 126, radioSysex = 128;
 constexpr int radioBoth = 123, radioSysexOnly = 122, radioControllersOnly = 124;
-constexpr UINT lbnKillFocus = 5;
 constexpr std::size_t nameMax = 100;
 
 struct FileType {
@@ -214,7 +213,7 @@ std::int16_t OpenSaveDialog::command(int id, HWND /*control*/, UINT code) {
             setFileName(selected);
             showName();
             typeFromName();
-        } else if (code == lbnKillFocus) {
+        } else if (code == LBN_KILLFOCUS) {
             SendDlgItemMessage(hDlg, idList, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
         }
         return 0;
@@ -222,10 +221,6 @@ std::int16_t OpenSaveDialog::command(int id, HWND /*control*/, UINT code) {
     case radioMidi:
     case radioSysex:
         if (code == BN_CLICKED && IsDlgButtonChecked(hDlg, id)) {
-            // A click takes the focus from the name, whose EN_KILLFOCUS this window layer does
-            // not report: take the typed name here as that notification would.
-            GetDlgItemText(hDlg, idName, fileName, nameMax + 1);
-            typeFromName();
             selectFileType(id);
             showName();
             listDirectory();

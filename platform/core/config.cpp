@@ -1,7 +1,10 @@
 #include "core/config.h"
 
+#include "win/kernel.h"
+
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -10,7 +13,8 @@ namespace win::detail {
 namespace {
 
 std::string lowered(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -75,6 +79,25 @@ int configInt(const std::string& section, const std::string& key, int fallback) 
     return (end && *end == '\0') ? static_cast<int>(v) : fallback;
 }
 
-void reloadConfig() { cache().reset(); }
+void reloadConfig() {
+    cache().reset();
+}
 
 } // namespace win::detail
+
+namespace win {
+
+UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
+    std::string folder = detail::configFilePath();
+    const std::size_t slash = folder.find_last_of('/');
+    folder = slash == std::string::npos ? "" : folder.substr(0, slash);
+    std::string dos = "c:" + folder;
+    for (char& c : dos)
+        if (c == '/') c = '\\';
+    if (dos == "c:") dos = "c:\\";
+    if (!buffer || dos.size() + 1 > size) return static_cast<UINT>(dos.size() + 1);
+    std::memcpy(buffer, dos.c_str(), dos.size() + 1);
+    return static_cast<UINT>(dos.size());
+}
+
+} // namespace win

@@ -1,4 +1,5 @@
-#include "core/config.h"
+#include "core/dos_pattern.h"
+#include "core/dos_place.h"
 #include "core/text_fold.h"
 #include "win/dirlist.h"
 #include "win/files.h"
@@ -8,53 +9,12 @@
 #include <cctype>
 #include <cstring>
 #include <dirent.h>
-#include <map>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace win {
 namespace {
-
-using Components = std::vector<std::string>;
-
-struct DosPlace {
-    char drive = 'c';
-    std::map<char, Components> directories; // a drive not yet visited stands at its root
-    bool started = false;
-};
-
-DosPlace& place() {
-    static DosPlace p;
-    if (!p.started) {
-        p.started = true;
-        // Drive c: is the host's root, so the working directory is already a c: path.
-        char cwd[4096];
-        if (::getcwd(cwd, sizeof cwd)) {
-            Components parts;
-            std::string part;
-            for (const char* c = cwd;; ++c) {
-                if (*c == '/' || *c == '\0') {
-                    if (!part.empty()) parts.push_back(detail::foldCase(part));
-                    part.clear();
-                    if (*c == '\0') break;
-                } else {
-                    part += *c;
-                }
-            }
-            p.directories['c'] = parts;
-        }
-    }
-    return p;
-}
-
-std::string dosPath(char drive, const Components& parts) {
-    std::string out{drive, ':'};
-    if (parts.empty()) return out + "\\";
-    for (const std::string& part : parts)
-        out += "\\" + part;
-    return out;
-}
+using namespace detail;
 
 bool isDirectory(const std::string& hostName) {
     struct stat st;
@@ -65,161 +25,167 @@ bool hasWildcard(const std::string& s) {
     return s.find_first_of("*?") != std::string::npos;
 }
 
-// DOS wildcards on already folded texts: "*" any run, "?" one character; "*.*" takes every name,
-// with or without an extension.
-bool matches(const char* pattern, const char* name) {
-    if (std::strcmp(pattern, "*.*") == 0) return true;
-    const char* starP = nullptr;
-    const char* starN = nullptr;
-    while (*name) {
-        if (*pattern == '*') {
-            starP = pattern++;
-            starN = name;
-        } else if (*pattern == '?' || *pattern == *name) {
-            ++pattern;
-            ++name;
-        } else if (starP) {
-            pattern = starP + 1;
-            name = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (*pattern == '*')
-        ++pattern;
-    return *pattern == '\0';
-}
+// Where a path spec leads: the drive, the directory and the pattern left of it.
+struct Target {
+    char drive = 'c';
+    Components parts;
+    std::string pattern;
+};
 
-// The mapped drives besides c:, in letter order.
-std::vector<char> mappedDrives() {
-    std::vector<char> drives;
-    for (char d = 'a'; d <= 'z'; ++d)
-        if (d != 'c' && !detail::configString("drives", std::string(1, d), "").empty())
-            drives.push_back(d);
-    return drives;
-}
-
-void addItem(HWND dialog, int listId, const std::string& text) {
-    SendDlgItemMessage(dialog, listId, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-} // namespace
-
-BOOL DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT type) {
-    DosPlace& p = place();
+Target resolve(const char* pathSpec) {
+    DosPlace& p = dosPlace();
+    Target t;
     std::string spec = pathSpec ? pathSpec : "";
-    char drive = p.drive;
+    t.drive = p.drive;
     if (spec.size() >= 2 && std::isalpha(static_cast<unsigned char>(spec[0])) && spec[1] == ':') {
-        drive = static_cast<char>(std::tolower(static_cast<unsigned char>(spec[0])));
+        t.drive = static_cast<char>(std::tolower(static_cast<unsigned char>(spec[0])));
         spec = spec.substr(2);
     }
     std::replace(spec.begin(), spec.end(), '/', '\\');
     const std::size_t cut = spec.rfind('\\');
     std::string directory = cut == std::string::npos ? "" : spec.substr(0, cut + 1);
-    std::string pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
-    if (pattern == "." || pattern == "..") {
-        directory += pattern;
-        pattern.clear();
+    t.pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
+    if (t.pattern == "." || t.pattern == "..") {
+        directory += t.pattern;
+        t.pattern.clear();
     }
-
-    Components parts;
-    if (directory.empty() || directory[0] != '\\') parts = p.directories[drive];
+    if (directory.empty() || directory[0] != '\\') t.parts = p.directories[t.drive];
     std::size_t pos = 0;
     while (pos < directory.size()) {
         std::size_t end = directory.find('\\', pos);
         if (end == std::string::npos) end = directory.size();
         const std::string part = directory.substr(pos, end - pos);
         if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
+            if (!t.parts.empty()) t.parts.pop_back();
         } else if (!part.empty() && part != ".") {
-            parts.push_back(detail::foldCase(part));
+            t.parts.push_back(foldCase(part));
         }
         pos = end + 1;
     }
     // A bare directory name lists that directory, as if "\*.*" followed it.
-    if (!pattern.empty() && !hasWildcard(pattern)) {
-        Components inner = parts;
-        inner.push_back(detail::foldCase(pattern));
-        if (isDirectory(hostPath(dosPath(drive, inner).c_str()))) {
-            parts = inner;
-            pattern.clear();
+    if (!t.pattern.empty() && !hasWildcard(t.pattern)) {
+        Components inner = t.parts;
+        inner.push_back(foldCase(t.pattern));
+        if (isDirectory(hostPath(dosPath(t.drive, inner).c_str()))) {
+            t.parts = inner;
+            t.pattern.clear();
         }
     }
-    if (pattern.empty()) pattern = "*.*";
+    if (t.pattern.empty()) t.pattern = "*.*";
+    return t;
+}
 
-    const std::string host = hostPath(dosPath(drive, parts).c_str());
-    if (!isDirectory(host)) return FALSE;
-    DIR* d = ::opendir(host.c_str());
-    if (!d) return FALSE;
-
-    // Relative names the program opens afterwards are meant from here, as under DOS.
-    if (::chdir(host.c_str()) != 0) {
-        ::closedir(d);
-        return FALSE;
-    }
-    p.drive = drive;
-    p.directories[drive] = parts;
-
-    const std::string folded = detail::foldCase(pattern);
-    std::vector<std::string> items;
-    while (dirent* e = ::readdir(d)) {
-        if (e->d_name[0] == '.') continue;
-        const std::string name = detail::foldCase(e->d_name);
-        const std::string full = host + (host == "/" ? "" : "/") + e->d_name;
-        if (isDirectory(full)) {
-            if (type & DDL_DIRECTORY) items.push_back("[" + name + "]");
-        } else if (matches(folded.c_str(), name.c_str())) {
-            items.push_back(name);
-        }
-    }
+// Moves to the place the spec names; false, with nothing changed, when it cannot be listed.
+bool enter(const Target& t) {
+    const std::string host = hostPath(dosPath(t.drive, t.parts).c_str());
+    DIR* d = isDirectory(host) ? ::opendir(host.c_str()) : nullptr;
+    if (!d) return false;
     ::closedir(d);
-    if ((type & DDL_DIRECTORY) && !parts.empty()) items.push_back("[..]");
-    if (type & DDL_DRIVES) {
-        items.push_back("[-c-]");
-        for (char m : mappedDrives())
-            items.push_back(std::string("[-") + m + "-]");
-    }
+    // Relative names the program opens afterwards are meant from here, as under DOS.
+    return enterPlace(t.drive, t.parts);
+}
 
-    if (listId) {
-        SendDlgItemMessage(dialog, listId, LB_RESETCONTENT, 0, 0);
-        for (const std::string& item : items)
-            addItem(dialog, listId, item);
+// The items of the current directory for the kind of list asked for.
+std::vector<std::string> itemsFor(const Target& t, UINT type) {
+    std::vector<std::string> items;
+    if (type != (DDL_DRIVES | DDL_EXCLUSIVE)) {
+        const std::string host = hostPath(dosPath(t.drive, t.parts).c_str());
+        const bool files = !(type & DDL_EXCLUSIVE);
+        if (DIR* d = ::opendir(host.c_str())) {
+            while (dirent* e = ::readdir(d)) {
+                if (e->d_name[0] == '.') continue;
+                const std::string name = foldCase(e->d_name);
+                const std::string full = host + (host == "/" ? "" : "/") + e->d_name;
+                if (isDirectory(full)) {
+                    if (type & DDL_DIRECTORY) items.push_back("[" + name + "]");
+                } else if (files && matchesDosPattern(t.pattern, name)) {
+                    items.push_back(name);
+                }
+            }
+            ::closedir(d);
+        }
+        if ((type & DDL_DIRECTORY) && !t.parts.empty()) items.push_back("[..]");
     }
-    if (staticId) SetDlgItemText(dialog, staticId, dosPath(drive, parts).c_str());
-    if (pathSpec) std::strcpy(pathSpec, pattern.c_str()); // never longer than what came in
+    if (type & DDL_DRIVES)
+        for (char drive : knownDrives())
+            items.push_back(std::string("[-") + drive + "-]");
+    return items;
+}
+
+// The text a list item stands for: a file as its name, "[name]" as "name\", "[-x-]" as "x:".
+BOOL selectedText(std::string text, LPSTR buffer) {
+    const std::size_t n = text.size();
+    BOOL place = TRUE;
+    if (n >= 5 && text[0] == '[' && text[1] == '-' && text[n - 2] == '-' && text[n - 1] == ']')
+        text = std::string(1, text[2]) + ":";
+    else if (n >= 2 && text[0] == '[' && text[n - 1] == ']')
+        text = text.substr(1, n - 2) + "\\";
+    else
+        place = FALSE;
+    // A name longer than the 128 bytes the caller holds is cut, never a half letter kept.
+    std::size_t keep = std::min<std::size_t>(text.size(), 127);
+    while (keep > 0 && keep < text.size() &&
+           (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80)
+        --keep;
+    std::memcpy(buffer, text.data(), keep);
+    buffer[keep] = '\0';
+    return place;
+}
+
+BOOL listInto(HWND dialog, LPSTR pathSpec, int controlId, int staticId, UINT type, UINT reset,
+              UINT add, UINT select) {
+    const Target t = resolve(pathSpec);
+    if (!enter(t)) return FALSE;
+    if (controlId) {
+        SendDlgItemMessage(dialog, controlId, reset, 0, 0);
+        for (const std::string& item : itemsFor(t, type))
+            SendDlgItemMessage(dialog, controlId, add, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        if (select) {
+            const std::string current = std::string("[-") + t.drive + "-]";
+            const LRESULT at =
+                SendDlgItemMessage(dialog, controlId, CB_FINDSTRING, static_cast<WPARAM>(-1),
+                                   reinterpret_cast<LPARAM>(current.c_str()));
+            if (at >= 0) SendDlgItemMessage(dialog, controlId, select, static_cast<WPARAM>(at), 0);
+        }
+    }
+    if (staticId) SetDlgItemText(dialog, staticId, dosPath(t.drive, t.parts).c_str());
+    // Never longer than what came in, or "*.*" where nothing did; callers hold 128 bytes.
+    if (pathSpec) std::strcpy(pathSpec, t.pattern.c_str());
     return TRUE;
+}
+
+BOOL selectFrom(HWND dialog, LPSTR buffer, int controlId, UINT getSel, UINT getLen, UINT getText) {
+    buffer[0] = '\0';
+    const LRESULT index = SendDlgItemMessage(dialog, controlId, getSel, 0, 0);
+    if (index < 0) return FALSE;
+    const LRESULT length =
+        SendDlgItemMessage(dialog, controlId, getLen, static_cast<WPARAM>(index), 0);
+    if (length < 0) return FALSE;
+    std::string item(static_cast<std::size_t>(length) + 1, '\0');
+    SendDlgItemMessage(dialog, controlId, getText, static_cast<WPARAM>(index),
+                       reinterpret_cast<LPARAM>(item.data()));
+    item.resize(std::strlen(item.c_str()));
+    return selectedText(item, buffer);
+}
+
+} // namespace
+
+BOOL DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT type) {
+    return listInto(dialog, pathSpec, listId, staticId, type, LB_RESETCONTENT, LB_ADDSTRING, 0);
+}
+
+BOOL DlgDirListComboBox(HWND dialog, LPSTR pathSpec, int comboId, int staticId, UINT type) {
+    if ((type & DDL_DRIVES) && !(type & DDL_DIRECTORY)) type |= DDL_EXCLUSIVE;
+    return listInto(dialog, pathSpec, comboId, staticId, type, CB_RESETCONTENT, CB_ADDSTRING,
+                    CB_SETCURSEL);
 }
 
 BOOL DlgDirSelect(HWND dialog, LPSTR buffer, int listId) {
-    buffer[0] = '\0';
-    const LRESULT index = SendDlgItemMessage(dialog, listId, LB_GETCURSEL, 0, 0);
-    if (index < 0) return FALSE;
-    char item[256] = {};
-    if (SendDlgItemMessage(dialog, listId, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0) >=
-        static_cast<LRESULT>(sizeof item))
-        return FALSE;
-    SendDlgItemMessage(dialog, listId, LB_GETTEXT, static_cast<WPARAM>(index),
-                       reinterpret_cast<LPARAM>(item));
-    std::string text = item;
-    const std::size_t n = text.size();
-    if (n >= 5 && text[0] == '[' && text[1] == '-' && text[n - 2] == '-' && text[n - 1] == ']') {
-        text = std::string(1, text[2]) + ":";
-    } else if (n >= 2 && text[0] == '[' && text[n - 1] == ']') {
-        text = text.substr(1, n - 2) + "\\";
-    } else {
-        text = text.substr(0, 127);
-        std::strcpy(buffer, text.c_str());
-        return FALSE;
-    }
-    text = text.substr(0, 127);
-    std::strcpy(buffer, text.c_str());
-    return TRUE;
+    return selectFrom(dialog, buffer, listId, LB_GETCURSEL, LB_GETTEXTLEN, LB_GETTEXT);
 }
 
-std::string getCurrentDosDirectory() {
-    const DosPlace& p = place();
-    const auto it = p.directories.find(p.drive);
-    return dosPath(p.drive, it == p.directories.end() ? Components{} : it->second);
+BOOL DlgDirSelectComboBox(HWND dialog, LPSTR buffer, int comboId) {
+    return selectFrom(dialog, buffer, comboId, CB_GETCURSEL, CB_GETLBTEXTLEN, CB_GETLBTEXT);
 }
 
 } // namespace win

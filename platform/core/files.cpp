@@ -3,8 +3,10 @@
 #include "core/text_fold.h"
 
 #include <cctype>
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace win {
 namespace {
@@ -73,6 +75,46 @@ std::FILE* dosOpen(const char* name, const char* mode) {
 bool dosExists(const char* name) {
     const std::string path = hostPath(name);
     return !path.empty() && exists(path);
+}
+
+namespace {
+
+// The barred ways before the host is asked: a drive that is not there, or not ready.
+bool driveUnreachable(const char* name) {
+    if (!name || !std::isalpha(static_cast<unsigned char>(name[0])) || name[1] != ':') return false;
+    const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    if (drive == 'c') return false;
+    const std::string root = detail::configString("drives", std::string(1, drive), "");
+    struct stat st;
+    return root.empty() || ::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
+int failWith(int error) {
+    errno = error == ENOENT || error == ENOTDIR ? ENOENT : EACCES;
+    return -1;
+}
+
+} // namespace
+
+int dosAccess(const char* name) {
+    if (!name || !*name) return failWith(ENOENT);
+    if (driveUnreachable(name)) return failWith(EACCES);
+    const std::string path = hostPath(name);
+    if (::access(path.c_str(), F_OK) == 0) return 0;
+    return failWith(errno);
+}
+
+int dosGetAttributes(const char* name) {
+    if (dosAccess(name) != 0) return -1;
+    const std::string path = hostPath(name);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return failWith(errno);
+    int attributes = S_ISDIR(st.st_mode) ? FA_DIREC : FA_ARCH;
+    if (::access(path.c_str(), W_OK) != 0) attributes |= FA_RDONLY;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string last = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (last.size() > 1 && last[0] == '.' && last != "..") attributes |= FA_HIDDEN;
+    return attributes;
 }
 
 } // namespace win

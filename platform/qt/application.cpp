@@ -86,6 +86,7 @@ void ensureApplication() {
     auto* app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false); // programs end through their own message loop
     registerBuiltInControls();
+    watchFocus();
     closeWindowsOnTerm();
 }
 

@@ -19,12 +19,15 @@ struct ListBoxState : ControlState {
 };
 
 // Windows' default tab stops: every 32 dialog units.
-int defaultTabStop() { return 32 * LOWORD(GetDialogBaseUnits()) / 4; }
+int defaultTabStop() {
+    return 32 * LOWORD(GetDialogBaseUnits()) / 4;
+}
 
 class TabStopDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem opt(option);
         initStyleOption(&opt, index);
         const QString text = opt.text;
@@ -36,14 +39,18 @@ class TabStopDelegate : public QStyledItemDelegate {
         p->save();
         p->setFont(opt.font);
         p->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                         : QPalette::Text));
+                                                                       : QPalette::Text));
         p->drawText(QRectF(opt.rect).adjusted(2, 0, 0, 0), text, to);
         p->restore();
     }
 };
 
-ListBoxState* stateOf(Window* w) { return w ? dynamic_cast<ListBoxState*>(w->control.get()) : nullptr; }
-QListWidget* listOf(Window* w) { return w ? static_cast<QListWidget*>(w->widget) : nullptr; }
+ListBoxState* stateOf(Window* w) {
+    return w ? dynamic_cast<ListBoxState*>(w->control.get()) : nullptr;
+}
+QListWidget* listOf(Window* w) {
+    return w ? static_cast<QListWidget*>(w->widget) : nullptr;
+}
 
 void mirrorSelection(Window* w) {
     QListWidget* list = listOf(w);
@@ -59,7 +66,28 @@ void mirrorSelection(Window* w) {
     }
 }
 
-bool notifies(const Window* w) { return (w->style & LBS_NOTIFY) != 0; }
+bool notifies(const Window* w) {
+    return (w->style & LBS_NOTIFY) != 0;
+}
+
+// Qt makes the first row current when a list without one gets the focus; a list box shows only
+// where its caret is and selects nothing, so that row change is kept from the program.
+class ListWidget : public QListWidget {
+  public:
+    ListWidget(HWND hwnd, QWidget* parent) : QListWidget(parent), hwnd_(hwnd) {}
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override {
+        {
+            const QSignalBlocker block(this);
+            QListWidget::focusInEvent(e);
+        }
+        mirrorSelection(findWindow(hwnd_));
+    }
+
+  private:
+    HWND hwnd_;
+};
 
 LRESULT CALLBACK_listBox(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = findWindow(hwnd);
@@ -140,11 +168,12 @@ QWidget* makeListBox(Window& w, QWidget* parent) {
     auto state = std::make_unique<ListBoxState>();
     state->model.sorted = (w.style & LBS_SORT) != 0;
     w.control = std::move(state);
-    auto* list = new QListWidget(parent);
+    auto* list = new ListWidget(w.handle, parent);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
     list->setFrameShape((w.style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
-    list->setVerticalScrollBarPolicy((w.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy((w.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                            : Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (w.style & LBS_USETABSTOPS) list->setItemDelegate(new TabStopDelegate(list));
     const HWND hwnd = w.handle;
@@ -162,7 +191,9 @@ QWidget* makeListBox(Window& w, QWidget* parent) {
 
 } // namespace
 
-void registerListBox() { registerControl("LISTBOX", CALLBACK_listBox, makeListBox); }
+void registerListBox() {
+    registerControl("LISTBOX", CALLBACK_listBox, makeListBox);
+}
 
 // A user's selection, as a click would make it: the selection changes and the parent is told.
 void userSelectListItem(HWND hwnd, int index, bool doubleClick) {

@@ -44,6 +44,8 @@ class WindowWidget : public QWidget {
 using ControlFactory = QWidget* (*)(Window& w, QWidget* parent);
 void registerControl(const char* className, WNDPROC proc, ControlFactory factory);
 void registerBuiltInControls();
+// From now on edits, list boxes and combo boxes send their focus notifications.
+void watchFocus();
 
 QWidget* widgetOf(HWND hwnd);
 HWND windowOfWidget(

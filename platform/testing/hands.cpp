@@ -49,10 +49,17 @@ bool reachable(HWND hwnd) {
     return false;
 }
 
+// A click in a control gives it the keyboard focus first, as typing into it needs.
+void takeFocus(HWND control) {
+    if (GetFocus() != control) SetFocus(control);
+    pumpMessages();
+}
+
 } // namespace
 
 void chooseItem(HWND listOrCombo, int index) {
     if (!reachable(listOrCombo)) return;
+    takeFocus(listOrCombo);
     if (detail::controlKindOf(listOrCombo) == detail::ControlKind::ComboBox)
         detail::userSelectComboItem(listOrCombo, index);
     else
@@ -70,6 +77,7 @@ void releaseCursor() {
 
 void typeText(HWND control, const std::string& text) {
     if (!reachable(control)) return;
+    takeFocus(control);
     switch (detail::controlKindOf(control)) {
     case detail::ControlKind::Edit:
         detail::userEditText(control, text);
@@ -114,6 +122,7 @@ void clickSpin(HWND scrollBar, bool up) {
 
 void doubleClickItem(HWND list, int index) {
     if (!reachable(list)) return;
+    takeFocus(list);
     detail::userSelectListItem(list, index, true);
     pumpMessages();
 }

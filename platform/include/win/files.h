@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace win {
 
@@ -12,5 +13,40 @@ namespace win {
 std::string hostPath(const char* name);
 std::FILE* dosOpen(const char* name, const char* mode);
 bool dosExists(const char* name);
+
+// File attributes.
+constexpr int FA_RDONLY = 0x01;
+constexpr int FA_HIDDEN = 0x02; // host names beginning with "."
+constexpr int FA_SYSTEM = 0x04;
+constexpr int FA_LABEL = 0x08;
+constexpr int FA_DIREC = 0x10;
+constexpr int FA_ARCH = 0x20;
+
+// The existence test, access(name, 0): 0 when the name exists. Otherwise -1, with errno ENOENT
+// when it, or a directory on its way, does not exist, and EACCES when the way is barred: no
+// permission, a drive that is neither c: nor mapped, a mapped drive whose root is missing (not
+// ready), a loop of links, a name too long.
+int dosAccess(const char* name);
+// The attributes of an existing name (FA_DIREC, FA_RDONLY, FA_HIDDEN; FA_ARCH for a plain file),
+// or -1 with errno as dosAccess gives it.
+int dosGetAttributes(const char* name);
+
+// A file search: the entry found last, and the entries still to come.
+struct DosFind {
+    struct Entry {
+        std::string name;
+        int attrib;
+        long size;
+    };
+    char name[256] = {}; // the host's name, as it is written there
+    int attrib = 0;
+    long size = 0;
+    std::vector<Entry> rest;
+};
+// The first entry matching "[drive:][directory\]pattern" (DOS wildcards, without regard to case).
+// attributes 0 finds plain files only; FA_DIREC adds directories, FA_HIDDEN hidden names. 0 when
+// one was found, -1 (errno ENOENT) when none is or the directory cannot be read.
+int dosFindFirst(const char* pattern, DosFind* find, int attributes);
+int dosFindNext(DosFind* find);
 
 } // namespace win

@@ -43,6 +43,11 @@ HGLOBAL GlobalFree(HGLOBAL mem); // 0 on success, as it was
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size);
 int GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
 
+// The platform's own configuration folder, where win.ini lives, written DOS-style
+// ("c:\home\anna\.config\orvial"). The length written; when size is too small, nothing is
+// written and the size needed, terminator included, is returned.
+UINT GetWindowsDirectory(LPSTR buffer, UINT size);
+
 // Text conversions: UTF-8 is the ANSI set and the file system's encoding the OEM set.
 LPSTR AnsiLower(LPSTR text);
 void AnsiToOem(LPCSTR ansi, LPSTR oem);

@@ -95,8 +95,17 @@ struct Seen {
     HWND control; // the control named in lParam
 };
 
+// The controls tell their parent when they get or lose the focus; most tests look past that.
+inline bool isFocusNote(int id, UINT code) {
+    if (id == editId) return code == EN_SETFOCUS || code == EN_KILLFOCUS;
+    if (id == listId) return code == LBN_SETFOCUS || code == LBN_KILLFOCUS;
+    if (id == instrumentId || id == nameId) return code == CBN_SETFOCUS || code == CBN_KILLFOCUS;
+    return false;
+}
+
 struct Recorder {
     std::vector<Seen> seen;
+    bool focusNotes = false; // whether focus notifications are recorded too
     LPARAM initParam = 0;
     HWND initFocus = 0;
     int inits = 0;
@@ -128,6 +137,7 @@ inline BOOL recordingDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         recorder->initFocus = static_cast<HWND>(wParam);
         return TRUE;
     case WM_COMMAND:
+        if (!recorder->focusNotes && isFocusNote(wParam, HIWORD(lParam))) return TRUE;
         recorder->seen.push_back({message, wParam, HIWORD(lParam), LOWORD(lParam)});
         if (recorder->onCommand) recorder->onCommand(dialog, wParam);
         return TRUE;
