@@ -1,5 +1,6 @@
 // The library's instance handle, under which its resources are registered.
 #include "library.h"
+#include "resources/file_dialog_templates.h"
 #include "resources/info_icon.h"
 
 #include <win/kernel.h>
@@ -10,6 +11,7 @@ win::HINSTANCE libInstance() {
     static const win::HINSTANCE instance = [] {
         const win::HINSTANCE h = win::moduleInstance("kxdialog");
         registerInfoIcon(h);
+        registerFileDialogTemplates(h);
         return h;
     }();
     return instance;

@@ -96,7 +96,9 @@ std::vector<std::string> itemsFor(const Target& t, UINT type) {
                 if (e->d_name[0] == '.') continue;
                 const std::string name = foldCase(e->d_name);
                 const std::string full = host + (host == "/" ? "" : "/") + e->d_name;
-                if (isDirectory(full)) {
+                struct stat st;
+                if (::stat(full.c_str(), &st) != 0) continue; // a link leading nowhere
+                if (S_ISDIR(st.st_mode)) {
                     if (type & DDL_DIRECTORY) items.push_back("[" + name + "]");
                 } else if (files && matchesDosPattern(t.pattern, name)) {
                     items.push_back(name);

@@ -7,7 +7,9 @@
 #include "qt/widgets.h"
 #include "win/testing.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 namespace win::testing {
@@ -176,7 +178,15 @@ bool saveScreenshot(HWND hwnd, const std::string& pngPath) {
     QWidget* q = detail::widgetOf(hwnd);
     if (!q) return false;
     detail::backend::processPendingEvents();
-    return q->grab().toImage().save(QString::fromStdString(pngPath), "PNG");
+    QImage shot = q->grab().toImage();
+    // A dropped-down list is a window of its own above the dialog; the user sees it there.
+    QPainter p(&shot);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != q->window() && top->isVisible() && (top->windowFlags() & Qt::Popup) == Qt::Popup)
+            p.drawPixmap(top->mapToGlobal(QPoint(0, 0)) - q->mapToGlobal(QPoint(0, 0)),
+                         top->grab());
+    p.end();
+    return shot.save(QString::fromStdString(pngPath), "PNG");
 }
 
 } // namespace win::testing

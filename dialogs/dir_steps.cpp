@@ -1,0 +1,95 @@
+#include "dir_steps.h"
+
+#include "ids.h"
+#include "text_buffer.h"
+
+#include <win/bwcc.h>
+#include <win/dirlist.h>
+#include <win/files.h>
+#include <win/kernel.h>
+#include <win/user.h>
+
+#include <cctype>
+#include <cerrno>
+#include <vector>
+
+namespace kxdialog {
+
+void driveCheck() {
+    char root[] = "a:\\";
+    root[0] = static_cast<char>(root[0] + win::dosGetDisk());
+    if (win::dosAccess(root) == 0) return;
+    char windows[512] = {};
+    const win::UINT n = win::GetWindowsDirectory(windows, sizeof windows);
+    const char letter = n > 0 && n < sizeof windows ? windows[0] : 'c';
+    win::dosSetDisk(std::tolower(static_cast<unsigned char>(letter)) - 'a');
+}
+
+void fillDriveBox(win::HWND dialog, const char* text) {
+    char spec[] = "*.*";
+    win::DlgDirListComboBox(dialog, spec, idDrives, idPath, win::DDL_DRIVES);
+    selectDrive(dialog, text);
+}
+
+void selectDrive(win::HWND dialog, const char* text) {
+    const bool named = text && text[0] != '\0' && text[1] == ':';
+    char entry[] = "[-a-]";
+    entry[2] = named ? text[0] : static_cast<char>('a' + win::dosGetDisk());
+    const win::LRESULT at =
+        win::SendDlgItemMessage(dialog, idDrives, win::CB_FINDSTRING, static_cast<win::WPARAM>(-1),
+                                reinterpret_cast<win::LPARAM>(entry));
+    if (at >= 0)
+        win::SendDlgItemMessage(dialog, idDrives, win::CB_SETCURSEL, static_cast<win::WPARAM>(at),
+                                0);
+}
+
+std::string currentDirectory() {
+    std::string out = "a:\\";
+    out[0] = static_cast<char>(out[0] + win::dosGetDisk());
+    std::vector<char> dir(4096);
+    if (win::dosGetCurDir(0, dir.data(), static_cast<int>(dir.size()))) {
+        win::OemToAnsi(dir.data(), dir.data());
+        out += dir.data();
+    }
+    return out;
+}
+
+Reach reachOf(const std::string& name) {
+    std::string oem(name.size() + 1, '\0');
+    win::AnsiToOem(name.c_str(), oem.data());
+    if (win::dosAccess(oem.c_str()) == 0) return Reach::exists;
+    return errno == ENOENT ? Reach::missing : Reach::barred;
+}
+
+bool isDirectory(const std::string& name) {
+    if (reachOf(name) != Reach::exists) return false;
+    std::string oem(name.size() + 1, '\0');
+    win::AnsiToOem(name.c_str(), oem.data());
+    const int attributes = win::dosGetAttributes(oem.c_str());
+    return attributes >= 0 && (attributes & win::FA_DIREC);
+}
+
+void reportMissing(win::HWND dialog, Reach reach, bool directory) {
+    const char* text = directory
+                           ? (reach == Reach::missing ? "Verzeichnis existiert nicht !!!"
+                                                      : "Zugriff auf Verzeichnis nicht möglich !!!")
+                           : (reach == Reach::missing ? "Datei existiert nicht !!!"
+                                                      : "Zugriff auf Datei nicht möglich !!!");
+    win::BWCCMessageBox(dialog, text, "Fehler", win::MB_OK | win::MB_ICONEXCLAMATION);
+}
+
+std::string itemText(win::HWND dialog, int id, std::size_t max) {
+    std::vector<char> text(max + 1);
+    win::GetDlgItemText(dialog, id, text.data(), static_cast<int>(text.size()));
+    return wholeLetters(text.data(), max);
+}
+
+bool isDriveRoot(const std::string& text) {
+    return text.size() == 3 && text[0] != '\0' && text[1] == ':' && text[2] == '\\';
+}
+
+bool isBareDrive(const std::string& text) {
+    return text.size() == 2 && text[0] != '\0' && text[1] == ':';
+}
+
+} // namespace kxdialog

@@ -1,0 +1,36 @@
+// The steps the file and directory dialogs share: the drive check, the drive box, the existence
+// test and the texts read from controls.
+#pragma once
+
+#include <win/types.h>
+
+#include <string>
+
+namespace kxdialog {
+
+// A current drive whose root cannot be reached gives way to the drive of the Windows directory.
+void driveCheck();
+// Fills the drive box 905 with the drives and selects the one text names (selectDrive).
+void fillDriveBox(win::HWND dialog, const char* text);
+// Selects the drive of text ("d:..."), or the current drive when text names none; an entry that
+// is not there leaves the selection as it was.
+void selectDrive(win::HWND dialog, const char* text);
+
+// The current drive and directory, "c:\daten", "c:\" at the root.
+std::string currentDirectory();
+
+enum class Reach { exists, missing, barred };
+// The existence test of a name, on its OEM form.
+Reach reachOf(const std::string& name);
+// Whether the name is an existing directory (existence test and attributes).
+bool isDirectory(const std::string& name);
+// "Verzeichnis existiert nicht !!!" or "Zugriff auf Verzeichnis nicht möglich !!!", and likewise
+// for a file, in a box of the dialog.
+void reportMissing(win::HWND dialog, Reach reach, bool directory);
+
+// The text of a control, at most max bytes.
+std::string itemText(win::HWND dialog, int id, std::size_t max);
+bool isDriveRoot(const std::string& text); // "x:\"
+bool isBareDrive(const std::string& text); // "x:"
+
+} // namespace kxdialog
