@@ -4,6 +4,7 @@
 #include "qt/widgets.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace win::detail {
 namespace {
@@ -36,12 +37,22 @@ void tell(HWND control, bool gained) {
 } // namespace
 
 void watchFocus() {
-    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+    // The control that was told it has the focus. While the toolkit's focus is nowhere (a window
+    // being activated, another program in front) nothing is told: a focus that comes back where
+    // it was has never left, as far as the controls are concerned.
+    // Its widget tells a live control from a new one that was given the same handle.
+    static HWND settled = 0;
+    static QPointer<QWidget> settledWidget;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
         // A combo box's dropped list, or an edit inside it, is still the combo box.
-        const HWND from = windowOfWidget(old), to = windowOfWidget(now);
-        if (from == to) return;
+        const HWND to = windowOfWidget(now);
+        const bool fromAlive = settled && settledWidget && widgetOf(settled) == settledWidget;
+        if (!to || (fromAlive && to == settled)) return;
+        const HWND from = fromAlive ? settled : 0;
+        settled = to;
+        settledWidget = widgetOf(to);
         if (from) tell(from, false);
-        if (to && findWindow(to)) tell(to, true);
+        tell(to, true);
     });
 }
 

@@ -273,3 +273,49 @@ TEST_F(ListInDialog, a_double_click_reaches_the_dialog_procedure) {
     EXPECT_EQ(codesFrom(rec.commands(), listId), (std::vector<UINT>{LBN_SELCHANGE, LBN_DBLCLK}));
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
 }
+
+using FocusNotes = DialogTest;
+
+TEST_F(FocusNotes, a_control_tells_its_dialog_when_it_gets_and_loses_the_focus) {
+    rec.focusNotes = true;
+    ASSERT_NE(openModeless(), 0);
+    wt::pumpMessages();
+    SendMessage(item(listId), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Midi Out 1"));
+    SendMessage(item(instrumentId), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Piano"));
+    wt::typeText(item(editId), "5");
+    wt::chooseItem(item(listId), 0);
+    wt::chooseItem(item(instrumentId), 0);
+    wt::click(item(sendId)); // a click on a button takes the focus too
+    const std::vector<std::pair<int, UINT>> expected = {
+        {editId, EN_SETFOCUS},         {editId, EN_UPDATE},          {editId, EN_CHANGE},
+        {editId, EN_KILLFOCUS},        {listId, LBN_SETFOCUS},       {listId, LBN_SELCHANGE},
+        {listId, LBN_KILLFOCUS},       {instrumentId, CBN_SETFOCUS}, {instrumentId, CBN_SELCHANGE},
+        {instrumentId, CBN_KILLFOCUS}, {sendId, BN_CLICKED},
+    };
+    std::vector<std::pair<int, UINT>> seen;
+    for (const Seen& s : rec.commands())
+        seen.emplace_back(s.id, s.code);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(SendMessage(item(listId), LB_GETCURSEL, 0, 0), 0) << "the list itself keeps it";
+
+    // Focus given by the program, or by Tab, tells the same.
+    rec.seen.clear();
+    SetFocus(item(editId));
+    SetFocus(item(listId));
+    seen.clear();
+    for (const Seen& s : rec.commands())
+        seen.emplace_back(s.id, s.code);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, UINT>>{
+                        {editId, EN_SETFOCUS}, {editId, EN_KILLFOCUS}, {listId, LBN_SETFOCUS}}));
+}
+
+TEST_F(EditControl, a_lower_case_edit_lowers_what_is_typed_umlauts_included_not_the_programs_text) {
+    ASSERT_NE(openModeless(), 0);
+    const HWND lower =
+        CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | ES_LOWERCASE | ES_AUTOHSCROLL, 0, 0, 60,
+                     12, dialog, 150, 0, nullptr);
+    wt::typeText(lower, "ÄRGER ÜBER Straße.ORV");
+    EXPECT_EQ(textOf(dialog, 150), "ärger über straße.orv");
+    SetWindowText(lower, "LIED.ORV");
+    EXPECT_EQ(textOf(dialog, 150), "LIED.ORV");
+}

@@ -1,15 +1,19 @@
 #include "core/config.h"
 #include "win/dirlist.h"
 #include "win/files.h"
+#include "win/kernel.h"
 #include "win/user.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace win;
@@ -216,3 +220,174 @@ TEST_F(DirListTest, select_tells_directories_and_drives_from_files) {
 }
 
 } // namespace
+
+namespace {
+
+// The drive map of win.ini pointed at folders of the test for as long as it lives.
+class MappedDrives {
+  public:
+    MappedDrives(const fs::path& folder, const std::string& lines) {
+        fs::create_directories(folder / "orvial");
+        std::ofstream(folder / "orvial" / "win.ini") << "[drives]\n" << lines;
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        had_ = old != nullptr;
+        saved_ = old ? old : "";
+        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        detail::reloadConfig();
+    }
+    ~MappedDrives() {
+        if (had_)
+            ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        detail::reloadConfig();
+    }
+
+  private:
+    bool had_ = false;
+    std::string saved_;
+};
+
+} // namespace
+
+TEST_F(DirListTest, a_drive_box_lists_every_drive_selects_the_current_one_and_gives_it_back) {
+    fs::create_directories(root / "daten");
+    const MappedDrives map(root / "config", "a=" + (root / "daten").string() + "\n" +
+                                                "e=" + (root / "daten").string() + "\n");
+    constexpr int comboId = 130;
+    CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 0, 240, 100, 80, parent,
+                 comboId, 0, nullptr);
+    ASSERT_TRUE(list(dos + "\\*.*"));
+    char spec[128] = "e:*.*";
+    ASSERT_TRUE(DlgDirListComboBox(parent, spec, comboId, pathId, DDL_DRIVES));
+    std::vector<std::string> items;
+    char text[64];
+    for (int i = 0; i < SendDlgItemMessage(parent, comboId, CB_GETCOUNT, 0, 0); ++i) {
+        SendDlgItemMessage(parent, comboId, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                           reinterpret_cast<LPARAM>(text));
+        items.push_back(text);
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"[-a-]", "[-c-]", "[-e-]"})) << "drives alone";
+    EXPECT_EQ(SendDlgItemMessage(parent, comboId, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(shownPath(), "e:\\");
+    EXPECT_EQ(dosGetDisk(), 4);
+
+    // The drive box's own search: the prefix in any case.
+    EXPECT_EQ(SendDlgItemMessage(parent, comboId, CB_FINDSTRING, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>("[-A-]")),
+              0);
+    SendDlgItemMessage(parent, comboId, CB_SETCURSEL, 0, 0);
+    char buffer[128] = "alt";
+    EXPECT_TRUE(DlgDirSelectComboBox(parent, buffer, comboId));
+    EXPECT_STREQ(buffer, "a:");
+}
+
+TEST_F(DirListTest, the_current_drive_keeps_a_directory_for_each_drive) {
+    fs::create_directories(root / "daten" / "tief");
+    const MappedDrives map(root / "config", "d=" + (root / "daten").string() + "\n");
+    ASSERT_TRUE(list("d:\\tief\\*.*"));
+    ASSERT_TRUE(list(dos + "\\*.*"));
+    EXPECT_EQ(dosGetDisk(), 2);
+    char dir[256];
+    ASSERT_TRUE(dosGetCurDir(4, dir, sizeof dir));
+    EXPECT_STREQ(dir, "tief");
+    ASSERT_TRUE(dosGetCurDir(0, dir, sizeof dir));
+    EXPECT_EQ("c:\\" + std::string(dir), lower(dos));
+    EXPECT_FALSE(dosGetCurDir(0, dir, 3)) << "a buffer too small is refused, not overrun";
+
+    ASSERT_TRUE(dosSetDisk(3));
+    EXPECT_EQ(getCurrentDosDirectory(), "d:\\tief");
+    EXPECT_TRUE(dosExists("..\\tief")) << "relative names are taken from the drive's directory";
+    EXPECT_FALSE(dosSetDisk(16)) << "q: is not mapped";
+    EXPECT_EQ(dosGetDisk(), 3);
+}
+
+TEST_F(DirListTest, a_search_finds_matching_names_without_regard_to_case_one_at_a_time) {
+    struct Case {
+        std::string pattern;
+        int attributes;
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        {"*.orv", 0, {"B.ORV", "a.orv"}},
+        {"*.*", 0, {"B.ORV", "a.orv", "c.mid", "d.syx", "noext"}},
+        {"?.MID", 0, {"c.mid"}},
+        {"noext.*", 0, {"noext"}},
+        {"*", FA_DIREC, {"B.ORV", "Lieder", "a.orv", "c.mid", "d.syx", "noext", "sub"}},
+        {"*.orv", FA_HIDDEN, {".versteckt.orv", "B.ORV", "a.orv"}},
+        {dos + "\\LIEDER\\*.mid", 0, {"Song.Mid"}},
+        {"*.txt", 0, {}},
+        {dos + "\\fehlt\\*.*", 0, {}},
+    };
+    ASSERT_TRUE(list(dos + "\\*.*"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        std::vector<std::string> found;
+        DosFind f;
+        for (int r = dosFindFirst(c.pattern.c_str(), &f, c.attributes); r == 0; r = dosFindNext(&f))
+            found.push_back(f.name);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(errno, ENOENT);
+    }
+}
+
+TEST_F(DirListTest, the_existence_test_tells_a_missing_name_from_a_barred_way) {
+    fs::create_directories(root / "leer");
+    fs::create_directory_symlink("schleife", root / "schleife");
+    const MappedDrives map(root / "config", "d=" + (root / "leer").string() + "\n" +
+                                                "e=" + (root / "weg").string() + "\n");
+    struct Case {
+        std::string name;
+        int result; // 0, ENOENT or EACCES
+        int attributes;
+    };
+    const Case cases[] = {
+        {dos + "\\A.ORV", 0, FA_ARCH},
+        {dos + "\\lieder", 0, FA_DIREC},
+        {"d:\\", 0, FA_DIREC},
+        {dos + "\\fehlt.orv", ENOENT, -1},
+        {dos + "\\fehlt\\a.orv", ENOENT, -1},
+        {dos + "\\a.orv\\b.orv", ENOENT, -1}, // a file on the way is no directory
+        {dos + "\\schleife\\a.orv", EACCES, -1},
+        {"e:\\", EACCES, -1}, // mapped, but its folder is gone: not ready
+        {"q:\\", EACCES, -1}, // not mapped at all
+        {dos + "\\" + std::string(300, 'n'), EACCES, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        errno = 0;
+        const int r = dosAccess(c.name.c_str());
+        EXPECT_EQ(r, c.result == 0 ? 0 : -1);
+        if (c.result) {
+            EXPECT_EQ(errno, c.result);
+        }
+        const int attributes = dosGetAttributes(c.name.c_str());
+        EXPECT_EQ(attributes < 0 ? -1 : attributes & (FA_DIREC | FA_ARCH), c.attributes);
+    }
+    if (::geteuid() != 0) { // the superuser passes through any rights
+        fs::create_directories(root / "gesperrt");
+        std::ofstream(root / "gesperrt" / "x.orv") << "x";
+        fs::permissions(root / "gesperrt", fs::perms::none);
+        errno = 0;
+        EXPECT_EQ(dosAccess((dos + "\\gesperrt\\x.orv").c_str()), -1);
+        EXPECT_EQ(errno, EACCES);
+        fs::permissions(root / "gesperrt", fs::perms::owner_all);
+    }
+}
+
+TEST(WindowsDirectory, is_the_platforms_configuration_folder_written_dos_style) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", "/tmp/Orvial Konfig", 1);
+    char buffer[128] = {};
+    EXPECT_EQ(GetWindowsDirectory(buffer, sizeof buffer), 27u);
+    EXPECT_STREQ(buffer, "c:\\tmp\\Orvial Konfig\\orvial");
+    char tiny[8] = "alt";
+    EXPECT_EQ(GetWindowsDirectory(tiny, sizeof tiny), 28u) << "the size it needs";
+    EXPECT_STREQ(tiny, "alt") << "nothing written";
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
