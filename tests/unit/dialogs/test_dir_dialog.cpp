@@ -171,6 +171,20 @@ TEST_F(DirDialog, enter_on_a_selected_directory_enters_it_and_a_click_on_ok_acce
     EXPECT_EQ(win::getCurrentDosDirectory(), d + "\\musik");
 }
 
+TEST_F(DirDialog, enter_in_the_name_field_is_ok_and_escape_cancels) {
+    Caller c;
+    EXPECT_EQ(verz(c, {[&](win::HWND dlg) {
+                       type(dlg, "noten");
+                       enter(dlg, idName);
+                   }}),
+              1);
+    EXPECT_EQ(c.text(), dosDaten() + "\\noten");
+    EXPECT_EQ(verz(c, {[&](win::HWND dlg) {
+                       wt::keyDown(win::GetDlgItem(dlg, idName), win::VK_ESCAPE);
+                   }}),
+              0);
+}
+
 TEST_F(DirDialog, double_clicks_and_the_drive_box_move_through_directories_and_drives) {
     ASSERT_TRUE(enterDos("d:\\dsub"));
     ASSERT_TRUE(enterDos(dosDaten() + "\\musik"));

@@ -279,6 +279,16 @@ TEST_F(FileDialog, enter_on_a_selected_directory_enters_it_and_a_click_on_ok_acc
     EXPECT_EQ(c.fileText(), "neu.orv");
 }
 
+TEST_F(FileDialog, enter_in_the_name_field_is_ok) {
+    Caller c;
+    EXPECT_EQ(datei(c, {[&](win::HWND dlg) {
+                        type(dlg, "song.mid");
+                        enter(dlg, idName);
+                    }}),
+              1);
+    EXPECT_EQ(c.fileText(), "song.mid");
+}
+
 TEST_F(FileDialog, a_double_click_enters_a_directory_or_closes_with_a_file) {
     const std::string d = dosDaten();
     Caller c;
