@@ -232,8 +232,12 @@ win::BOOL ok(win::HWND dialog) {
         }
     }
     if (flags & DDF_FILEMUSTEXIST) {
+        // The name up to its first blank, so that arguments may follow it; a host name that has
+        // blanks of its own passes whole.
         const std::string name = d.file.str();
-        if (const Reach r = reachOf(name.substr(0, name.find(' '))); r != Reach::exists) {
+        Reach r = reachOf(name);
+        if (r != Reach::exists) r = reachOf(name.substr(0, name.find(' ')));
+        if (r != Reach::exists) {
             reportMissing(dialog, r, false);
             return win::TRUE;
         }

@@ -189,6 +189,7 @@ TEST_F(FileDialog, a_typed_name_with_its_directory_closes_in_that_directory_or_w
         {d + "\\fehlt\\neu.orv", 0, d, "neu.orv"},
         {"neu.orv -x", DDF_DIRMUSTEXIST, d, "neu.orv -x"},
         {"lied.orv -x", DDF_FILEMUSTEXIST, d, "lied.orv -x"},
+        {"über lied.orv", DDF_FILEMUSTEXIST, d, "über lied.orv"}, // a blank of its own
         {"d:\\d.orv", DDF_FILEMUSTEXIST, "d:", "d.orv"},
         {"d:\\d.orv", DDF_KEEPROOTSLASH, "d:\\", "d.orv"},
         {"c:\\neu.orv", 0, "c:", "neu.orv"},
