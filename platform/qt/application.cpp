@@ -67,12 +67,24 @@ void closeWindowsOnTerm() {
 } // namespace
 
 void ensureApplication() {
-    if (QCoreApplication::instance()) return;
+    static bool controlsReady = false;
+    if (QCoreApplication::instance()) {
+        // A program of someone else's brought its own application; the controls still need
+        // their classes before a dialog can be made.
+        if (!controlsReady && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            controlsReady = true;
+            registerBuiltInControls();
+            watchFocus();
+        }
+        return;
+    }
+    controlsReady = true;
     static int argc = 1;
     static std::string name = programName();
     static char* argv[] = {name.data(), nullptr};
     // Without a display there is nothing to show on; run offscreen rather than abort.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Started from cron, ssh or a service there is often no runtime folder; Qt would make the
     // same one but warn on the console about it.
@@ -90,9 +102,13 @@ void ensureApplication() {
     closeWindowsOnTerm();
 }
 
-void waitForEvents() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents); }
+void waitForEvents() {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+}
 
-void processPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void processPendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void wakeUp() {
     if (auto* d = QAbstractEventDispatcher::instance(QThread::currentThread())) d->wakeUp();
@@ -119,6 +135,8 @@ POINT cursorPos() {
 
 namespace win {
 
-LONG GetDialogBaseUnits() { return static_cast<LONG>(MAKELONG(8, 16)); }
+LONG GetDialogBaseUnits() {
+    return static_cast<LONG>(MAKELONG(8, 16));
+}
 
 } // namespace win
