@@ -20,7 +20,8 @@ constexpr UINT DDL_EXCLUSIVE = 0x8000; // only the kinds named: no plain files
 // names are shown in lower case. The static gets the current path ("c:\home\anna"). FALSE, with
 // nothing changed, when the directory does not exist. The host's working directory follows, so
 // relative names (dosOpen) are taken from the directory listed last. listId or staticId 0: that
-// control is left. Departure: names beginning with "." are host hidden files and are not listed.
+// control is left. Departure: names beginning with "." are host hidden files and are not listed,
+// nor are links that lead nowhere.
 BOOL DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT type);
 
 // DlgDirList for a combo box: with DDL_DRIVES it is a drive box, one "[-c-]" entry per drive

@@ -226,6 +226,9 @@ constexpr UINT EN_UPDATE = 0x0400;
 constexpr UINT LBN_SELCHANGE = 1;
 constexpr UINT LBN_DBLCLK = 2;
 constexpr UINT LBN_SELCANCEL = 3;
+// The focus notifications of edits, list and combo boxes (EN_, LBN_, CBN_SETFOCUS/KILLFOCUS).
+// Departure: a focus that leaves for another program and comes back to the same control tells
+// nothing.
 constexpr UINT LBN_SETFOCUS = 4;
 constexpr UINT LBN_KILLFOCUS = 5;
 constexpr UINT CBN_SELCHANGE = 1;
