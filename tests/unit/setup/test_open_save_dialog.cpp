@@ -301,3 +301,23 @@ TEST(FileDialogTemplates, are_sound_and_carry_their_ids_captions_and_sizes) {
 }
 
 } // namespace
+
+namespace {
+
+// Leaving the name takes it up, so its extension ticks the type before anything else happens;
+// leaving the list takes its selection away.
+TEST_F(OpenSaveDialogTest, leaving_the_name_takes_it_up_and_leaving_the_list_clears_its_choice) {
+    run(133, {[&](HWND d) {
+            type(d, "KONZERT.MID");
+            EXPECT_TRUE(ticked(d, 125)) << "typing alone changes no type";
+            choose(d, "[sub]");
+            EXPECT_TRUE(ticked(d, 126)) << "the name was taken up when the list took the focus";
+            EXPECT_EQ(text(d, 120), "sub\\");
+            EXPECT_GE(win::SendDlgItemMessage(d, 115, win::LB_GETCURSEL, 0, 0), 0);
+            press(d, 104);
+            EXPECT_EQ(win::SendDlgItemMessage(d, 115, win::LB_GETCURSEL, 0, 0), -1);
+            press(d, 2);
+        }});
+}
+
+} // namespace
