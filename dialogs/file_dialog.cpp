@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace kxdialog {
 namespace {
@@ -183,12 +184,20 @@ void start(win::HWND dialog) {
     }
     if (d.file.empty()) d.file.set("*." + pattern);
     if (isBareDrive(d.path.str())) d.path.append("\\");
-    // A name that is no directory would leave the lists empty, as would one too long for the
-    // working space: either starts in the current directory instead.
-    const std::string current = currentDirectory();
-    if (d.path.empty() || !isDirectory(d.path.str())) d.path.set(current);
-    const std::string dir = d.path.str();
-    d.path.append((dir.back() == '\\' ? "*." : "\\*.") + pattern);
+    // A name that is no directory would leave the lists empty: it starts in the current one.
+    std::string dir = d.path.str();
+    if (dir.empty() || !isDirectory(dir)) dir = currentDirectory();
+    const std::string suffix = (dir.back() == '\\' ? "*." : "\\*.") + pattern;
+    if (dir.size() + suffix.size() < d.path.size()) {
+        d.path.set(dir + suffix);
+    } else {
+        // Cut to fit the working space the name would lead elsewhere: the directory is entered
+        // first and then listed by the pattern alone.
+        std::vector<char> spec(dir.begin(), dir.end());
+        spec.resize(spec.size() + 4, '\0');
+        win::DlgDirList(dialog, spec.data(), 0, 0, 0);
+        d.path.set("*." + pattern);
+    }
     win::AnsiLower(d.file.data());
     win::AnsiLower(d.path.data());
 

@@ -218,6 +218,22 @@ TEST_F(DirDialog, a_name_too_long_for_the_buffer_is_refused_and_nothing_written_
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Zugriff auf Verzeichnis nicht möglich !!!")
         << "cut to fit it would name another directory";
+
+    // A current directory deeper than the buffer is listed, but cannot be returned.
+    const fs::path deep = daten / std::string(60, 'a') / std::string(60, 'b');
+    fs::create_directories(deep / "unten");
+    ASSERT_TRUE(enterDos(dosOf(deep)));
+    boxes.clear();
+    boxes.answer(win::IDOK);
+    Caller inDeep;
+    verz(inDeep, {[&](win::HWND dlg) {
+                      EXPECT_EQ(text(dlg, idPath), dosOf(deep));
+                      EXPECT_EQ(rows(dlg, idDirs), (Rows{"[..]", "[unten]"}));
+                      press(dlg, win::IDOK);
+                  },
+                  [&](win::HWND dlg) { press(dlg, win::IDCANCEL); }});
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Zugriff auf Verzeichnis nicht möglich !!!");
 }
 
 TEST_F(DirDialog, looks_like_the_librarys_other_dialogs) {

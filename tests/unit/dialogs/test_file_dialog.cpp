@@ -154,6 +154,7 @@ TEST_F(FileDialog, a_typed_pattern_directory_or_drive_moves_the_lists_and_keeps_
     const std::string d = dosDaten();
     const Case cases[] = {
         {"*.txt", "*.txt", d, {"notiz.txt"}},
+        {"lied*;song*", "lied*;song*", d, {"lied.mid", "lied.orv", "song.mid"}}, // no "."
         {"MUSIK", "*.*", d + "\\musik", {}}, // the list keeps to the type, "*.orv"
         {"musik\\", "*.*", d + "\\musik", {}},
         {d + "\\musik\\*.mid", "*.mid", d + "\\musik", {"stueck.mid"}},
@@ -383,6 +384,27 @@ TEST_F(FileDialog, long_names_and_long_typing_never_write_past_the_buffers) {
                              }});
     EXPECT_EQ(result, 1);
     EXPECT_EQ(c.fileText(), std::string(119, 'y'));
+}
+
+TEST_F(FileDialog, a_directory_too_long_for_the_buffer_is_listed_but_cannot_be_chosen) {
+    const fs::path deep = daten / std::string(60, 'a') / std::string(60, 'b');
+    fs::create_directories(deep);
+    std::ofstream(deep / "tief.orv") << "x";
+    ASSERT_TRUE(enterDos(dosOf(deep)));
+    Caller c;
+    wt::BoxScript boxes;
+    boxes.answer(win::IDOK);
+    const int result = datei(c, {[&](win::HWND dlg) {
+                                     EXPECT_EQ(text(dlg, idPath), dosOf(deep));
+                                     EXPECT_EQ(filesShown(dlg), Rows{"tief.orv"});
+                                     type(dlg, "tief.orv");
+                                     press(dlg, win::IDOK);
+                                 },
+                                 [](win::HWND dlg) { press(dlg, win::IDCANCEL); }});
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Zugriff auf Verzeichnis nicht möglich !!!")
+        << "cut to fit it would name another directory";
 }
 
 TEST_F(FileDialog, a_second_file_dialog_while_one_is_open_is_refused) {
