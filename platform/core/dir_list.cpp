@@ -124,13 +124,12 @@ BOOL selectedText(std::string text, LPSTR buffer) {
         text = text.substr(1, n - 2) + "\\";
     else
         place = FALSE;
-    // A name longer than the 128 bytes the caller holds is cut, never a half letter kept.
-    std::size_t keep = std::min<std::size_t>(text.size(), 127);
-    while (keep > 0 && keep < text.size() &&
-           (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80)
-        --keep;
-    std::memcpy(buffer, text.data(), keep);
-    buffer[keep] = '\0';
+    // A name longer than the 128 bytes the caller holds gives nothing: cut, it would be another.
+    if (text.size() > 127) {
+        buffer[0] = '\0';
+        return FALSE;
+    }
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
     return place;
 }
 

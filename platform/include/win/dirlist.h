@@ -30,7 +30,8 @@ BOOL DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT type
 BOOL DlgDirListComboBox(HWND dialog, LPSTR pathSpec, int comboId, int staticId, UINT type);
 
 // The selected item of the list: TRUE for a directory ("name\") or a drive ("c:"), FALSE for a
-// file (its name) or no selection (""). buffer holds at least 128 bytes.
+// file (its name) or no selection (""). buffer holds at least 128 bytes; an item whose text
+// would not fit gives "" (FALSE), since cut it would name another file or directory.
 BOOL DlgDirSelect(HWND dialog, LPSTR buffer, int listId);
 
 // DlgDirSelect for a combo box: a drive "[-d-]" gives "d:".

@@ -365,16 +365,31 @@ TEST_F(FileDialog, a_current_drive_that_cannot_be_reached_gives_way_to_the_windo
 TEST_F(FileDialog, long_names_and_long_typing_never_write_past_the_buffers) {
     const std::string longFile = std::string(200, 'a') + ".orv";
     const std::string longDir(180, 'v');
+    const std::string fitting(127, 'a'); // all a buffer takes, without an extension
+    const std::string deepest(126, 'w'); // with its "\\", all a buffer takes
+    fs::create_directories(daten / deepest);
+    std::ofstream(daten / deepest / "x.mid") << "x";
     std::ofstream(daten / longFile) << "x";
+    std::ofstream(daten / fitting) << "x";
     fs::create_directories(daten / longDir);
-    Caller c;
+    Caller c(0, 2); // "Alle Dateien"
     const int result = datei(c, {[&](win::HWND dlg) {
-                                 choose(dlg, idFiles, longFile);
-                                 EXPECT_EQ(text(dlg, idName).size(), 127u);
+                                 choose(dlg, idFiles, fitting);
+                                 EXPECT_EQ(text(dlg, idName), fitting);
+                                 // The longest name, and the longest pattern behind it.
                                  wt::chooseItem(win::GetDlgItem(dlg, idTypes), 1);
+                                 EXPECT_EQ(text(dlg, idName), std::string(126, 'a') + ".mid");
+                                 // The longest directory, the pattern cut behind it.
+                                 doubleClick(dlg, idDirs, "[" + deepest + "]");
+                                 EXPECT_EQ(text(dlg, idPath), dosDaten() + "\\" + deepest);
+                                 EXPECT_EQ(filesShown(dlg), Rows{"x.mid"});
+                                 doubleClick(dlg, idDirs, "[..]");
+                                 wt::chooseItem(win::GetDlgItem(dlg, idTypes), 0);
+                                 choose(dlg, idFiles, longFile);
+                                 EXPECT_EQ(text(dlg, idName), "")
+                                     << "a name that does not fit is not taken cut";
                                  doubleClick(dlg, idDirs, "[" + longDir + "]");
-                                 EXPECT_EQ(text(dlg, idPath), dosDaten())
-                                     << "a name cut to fit leads nowhere";
+                                 EXPECT_EQ(text(dlg, idPath), dosDaten()) << "nor is a directory's";
                                  type(dlg, std::string(300, 'x') + "ä");
                                  EXPECT_EQ(text(dlg, idName), std::string(120, 'x'));
                                  type(dlg, std::string(119, 'y') + "ä");

@@ -217,6 +217,23 @@ TEST_F(DirListTest, select_tells_directories_and_drives_from_files) {
     char buffer[128] = "alt";
     EXPECT_FALSE(DlgDirSelect(parent, buffer, listId));
     EXPECT_STREQ(buffer, "");
+
+    // 127 bytes fit the buffer; a name that would not is not handed out cut.
+    const std::pair<std::string, std::string> longRows[] = {
+        {"[" + std::string(126, 'v') + "]", std::string(126, 'v') + "\\"},
+        {"[" + std::string(127, 'v') + "]", ""},
+        {std::string(128, 'f'), ""},
+    };
+    for (const auto& [row, gives] : longRows) {
+        const LRESULT at = SendDlgItemMessage(parent, listId, LB_ADDSTRING, 0,
+                                              reinterpret_cast<LPARAM>(row.c_str()));
+        SendDlgItemMessage(parent, listId, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        char into[128 + 8];
+        std::memset(into, 'X', sizeof into);
+        DlgDirSelect(parent, into, listId);
+        EXPECT_EQ(std::string(into), gives) << row.size();
+        EXPECT_EQ(into[128], 'X');
+    }
 }
 
 } // namespace
