@@ -44,6 +44,12 @@ void ok(win::HWND dialog) {
                          win::MAKELONG(win::GetDlgItem(dialog, idDirs), win::LBN_DBLCLK));
         return;
     }
+    // The field takes one more than is read from it: cut, the name would be another's.
+    if (static_cast<std::size_t>(win::GetWindowTextLength(win::GetDlgItem(dialog, idName))) >
+        textMax) {
+        reportMissing(dialog, Reach::barred, true);
+        return;
+    }
     const std::string text = itemText(dialog, idName, textMax);
     dir.set(text);
     const std::size_t n = text.size();

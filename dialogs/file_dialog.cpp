@@ -217,6 +217,12 @@ win::BOOL ok(win::HWND dialog) {
                          win::MAKELONG(win::GetDlgItem(dialog, idDirs), win::LBN_DBLCLK));
         return win::TRUE;
     }
+    // A name longer than what is read from the field would be taken cut, as another file's.
+    if (static_cast<std::size_t>(win::GetWindowTextLength(win::GetDlgItem(dialog, idName))) >
+        fieldMax) {
+        reportMissing(dialog, Reach::barred, false);
+        return win::TRUE;
+    }
     if (readNameField(dialog) == 0 || d.file.empty()) return win::FALSE;
 
     // The whole directory must fit the caller's buffer; a cut one would name another.

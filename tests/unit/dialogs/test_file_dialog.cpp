@@ -401,6 +401,24 @@ TEST_F(FileDialog, long_names_and_long_typing_never_write_past_the_buffers) {
     EXPECT_EQ(c.fileText(), std::string(119, 'y'));
 }
 
+TEST_F(FileDialog, a_picked_name_longer_than_the_field_is_read_is_refused_not_cut) {
+    const std::string longest(127, 'a'); // what a list hands out, one more than is read back
+    std::ofstream(daten / longest) << "x";
+    std::ofstream(daten / longest.substr(0, 126)) << "x";
+    Caller c(0, 2);
+    wt::BoxScript boxes;
+    boxes.answer(win::IDOK);
+    const int result = datei(c, {[&](win::HWND dlg) {
+                                     choose(dlg, idFiles, longest);
+                                     press(dlg, win::IDOK);
+                                     EXPECT_EQ(text(dlg, idName), longest);
+                                 },
+                                 [](win::HWND dlg) { press(dlg, win::IDCANCEL); }});
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Zugriff auf Datei nicht möglich !!!");
+}
+
 TEST_F(FileDialog, a_directory_too_long_for_the_buffer_is_listed_but_cannot_be_chosen) {
     const fs::path deep = daten / std::string(60, 'a') / std::string(60, 'b');
     fs::create_directories(deep);
