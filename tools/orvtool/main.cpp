@@ -3,6 +3,7 @@
 // byte for byte what the editor saves for the same list and choices.
 #include "boxes.h"
 #include "commands.h"
+#include "decode_commands.h"
 #include "options.h"
 
 #include <win/console.h>
@@ -18,7 +19,9 @@ const char* const helpMain =
     "Aufruf: orvtool BEFEHL [OPTIONEN] ...\n"
     "\n"
     "Befehle:\n"
+    "  decode   die MIDI-Meldungen einer .syx- oder .mid-Datei in den Begriffen der Einträge zeigen\n"
     "  export   eine Set-Up Datei (.orv) als MIDI-Datei (.mid) oder SysEx-Datei (.syx) speichern\n"
+    "  import   eine .syx- oder .mid-Datei in eine Set-Up Datei (.orv) übernehmen\n"
     "  list     die Einträge einer Set-Up Datei so ausgeben, wie die Liste sie zeigt\n"
     "  ports    die MIDI-Ausgabegeräte ausgeben\n"
     "  send     die Einträge einer Set-Up Datei an ein MIDI-Gerät senden (wie \"Alles senden\")\n"
@@ -37,6 +40,8 @@ const Command commands[] = {
     {"list", listCommand},
     {"send", sendCommand},
     {"ports", portsCommand},
+    {"decode", decodeCommand},
+    {"import", importCommand},
 };
 
 } // namespace

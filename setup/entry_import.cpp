@@ -1,0 +1,143 @@
+#include "entry_import.h"
+
+#include "entry_ranges.h"
+#include "message_meaning.h"
+#include "message_text.h"
+
+namespace {
+
+bool isChannelMessage(const MidiMessage& m) {
+    return m.problem == MessageProblem::none && m.size > 0 && m.status() >= 0x80 &&
+           m.status() < 0xF0;
+}
+
+// The LSB that completes a waiting fine tuning on the same channel.
+bool completesFine(const MidiMessage& m, const MessageMeaning& meaning) {
+    return m.isControlChange() && m.bytes[1] == 38 && meaning.sort == MeaningSort::settings &&
+           meaning.settings.size() == 1 && meaning.settings[0].slot == slot::fineTune;
+}
+
+} // namespace
+
+EntryImport::EntryImport() {
+    for (int i = 0; i < slotCount; ++i) {
+        rx_[i] = rxNoAssignment;
+        reserve_[i] = noReservation;
+    }
+}
+
+SettingEntry& EntryImport::entryFor(int kind, int key) {
+    const Key k{kind, key};
+    auto it = entries_.find(k);
+    if (it != entries_.end()) return it->second;
+    order_.push_back(k);
+    SettingEntry& e = entries_[k];
+    e.kind = static_cast<std::int16_t>(kind);
+    if (kind == kindChannel || kind == kindDrum)
+        e.values[slot::channel] = static_cast<std::int16_t>(key);
+    return e;
+}
+
+void EntryImport::count(const std::string& kind) {
+    auto it = unmappedIndex_.find(kind);
+    if (it == unmappedIndex_.end()) {
+        unmappedIndex_[kind] = unmapped_.size();
+        unmapped_.push_back({kind, 1});
+    } else {
+        ++unmapped_[it->second].count;
+    }
+}
+
+void EntryImport::apply(const SlotSetting& s, std::size_t position) {
+    if (s.kind == kindAssign) {
+        entryFor(kindAssign, -1);
+        if (s.field == SlotField::rxChannel) {
+            rx_[s.slot] = s.value;
+        } else {
+            reserve_[s.slot] = s.value;
+            reserved_ = true;
+        }
+        return;
+    }
+    if (s.kind == kindReverb && entries_.find({kindReverb, -1}) == entries_.end()) {
+        firstReverbAt_ = position;
+    }
+    entryFor(s.kind, s.key).values[s.slot] = static_cast<std::int16_t>(s.value);
+}
+
+void EntryImport::settlePending(int channel) {
+    Pending& p = pending_[channel - 1];
+    if (!p.active) return;
+    p.active = false;
+    SlotSetting checked;
+    checked.kind = kindChannel;
+    checked.key = channel;
+    checked.slot = slot::fineTune;
+    checked.value = p.value;
+    checked.valid = slotInRange(kindChannel, slot::fineTune, p.value);
+    if (checked.valid) {
+        apply(checked, p.position);
+    } else {
+        problems_.push_back({p.position, settingText(checked)});
+    }
+}
+
+void EntryImport::take(const MidiMessage& message) {
+    const MessageMeaning meaning = meaningOf(message);
+    if (isChannelMessage(message) && !completesFine(message, meaning)) {
+        settlePending(message.channel());
+    }
+    for (const ForeignPart& f : meaning.foreign)
+        count(f.kind);
+    switch (meaning.sort) {
+    case MeaningSort::rejected:
+        problems_.push_back({message.position, meaning.text});
+        return;
+    case MeaningSort::fineMsb: {
+        Pending& p = pending_[message.channel() - 1];
+        p.active = true;
+        p.value = meaning.settings.front().value;
+        p.position = message.position;
+        return;
+    }
+    case MeaningSort::settings:
+        break;
+    default:
+        return;
+    }
+    if (completesFine(message, meaning)) pending_[message.channel() - 1].active = false;
+    const std::string invalid = invalidSettingsText(message, meaning);
+    if (!invalid.empty()) problems_.push_back({message.position, invalid});
+    for (const SlotSetting& s : meaning.settings) {
+        if (s.valid) apply(s, message.position);
+    }
+}
+
+void EntryImport::finish() {
+    for (int ch = 1; ch <= 16; ++ch)
+        settlePending(ch);
+    auto reverb = entries_.find({kindReverb, -1});
+    if (reverb != entries_.end() && reverb->second.values[slot::reverbType] == notSet) {
+        problems_.push_back({firstReverbAt_, "Hall-Werte ohne Halltyp ergeben keinen "
+                                             "Hall-Eintrag, nicht übernommen"});
+        entries_.erase(reverb);
+    }
+}
+
+std::vector<SettingEntry> EntryImport::entries() const {
+    std::vector<SettingEntry> out;
+    for (const Key& k : order_) {
+        auto it = entries_.find(k);
+        if (it == entries_.end()) continue;
+        SettingEntry e = it->second;
+        if (k.kind == kindAssign) {
+            for (int i = 0; i < slotCount; ++i) {
+                if (!reserved_ && rx_[i] == rxNoAssignment) continue;
+                e.values[i] = assignWord(rx_[i], reserved_ ? reserve_[i] : noReservation);
+            }
+        }
+        e.next = nullptr;
+        if (!isEmptyEntry(&e)) out.push_back(e);
+    }
+    return out;
+}

@@ -1,0 +1,69 @@
+// Builds the entry list that a series of MIDI messages describes: the encoder's way back.
+// Later settings replace earlier ones, as on the instrument; values no dialog could store are
+// not taken but reported with where they stood.
+#pragma once
+
+#include "message_meaning.h"
+#include "midi_stream_decoder.h"
+#include "setting_entry.h"
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+struct ImportProblem {
+    std::size_t position; // input offset of the message
+    std::string text;     // German
+};
+
+struct UnmappedKind {
+    std::string kind; // the kind of message, German
+    int count = 0;
+};
+
+class EntryImport {
+  public:
+    EntryImport();
+
+    void take(const MidiMessage& message);
+    // Settles what waits for a following message; call once after the last message.
+    void finish();
+
+    // The entries, in the order their first setting came; each holds only values a dialog
+    // could store.
+    std::vector<SettingEntry> entries() const;
+    // Messages (and parts of data sets) that map to no entry, once per kind, in order of their
+    // first appearance.
+    const std::vector<UnmappedKind>& unmapped() const { return unmapped_; }
+    // Values outside what the dialogs allow, and broken messages, in input order.
+    const std::vector<ImportProblem>& problems() const { return problems_; }
+
+  private:
+    struct Key {
+        int kind;
+        int key;
+        bool operator<(const Key& o) const { return kind != o.kind ? kind < o.kind : key < o.key; }
+    };
+    struct Pending { // a fine tuning's MSB, waiting for its LSB
+        bool active = false;
+        int value = 0;
+        std::size_t position = 0;
+    };
+
+    void apply(const SlotSetting& s, std::size_t position);
+    void settlePending(int channel);
+    SettingEntry& entryFor(int kind, int key);
+    void count(const std::string& kind);
+
+    std::map<Key, SettingEntry> entries_;
+    std::vector<Key> order_;
+    int rx_[slotCount];
+    int reserve_[slotCount];
+    bool reserved_ = false;
+    std::size_t firstReverbAt_ = 0;
+    Pending pending_[16];
+    std::vector<UnmappedKind> unmapped_;
+    std::map<std::string, std::size_t> unmappedIndex_;
+    std::vector<ImportProblem> problems_;
+};
