@@ -101,10 +101,14 @@ std::string gsName(int address) {
 
 void foreignData(MessageMeaning& m, const char* map, int address, const std::uint8_t* data,
                  std::size_t n) {
-    std::string name = map[0] == 'G' ? gsName(address) : std::string();
-    const std::string detail = "Adresse " + addressText(address) + ", Daten " + dataText(data, n);
-    if (name.empty()) name = std::string(map) + ", unbekannte Adresse " + addressText(address);
-    m.foreign.push_back({name, detail});
+    const std::string name = map[0] == 'G' ? gsName(address) : std::string();
+    if (name.empty()) {
+        m.foreign.push_back({std::string(map) + ", unbekannte Adresse " + addressText(address),
+                             "Daten " + dataText(data, n)});
+    } else {
+        m.foreign.push_back(
+            {name, "Adresse " + addressText(address) + ", Daten " + dataText(data, n)});
+    }
 }
 
 void cardDataSet(MessageMeaning& m, const GsMessage& gs) {
