@@ -38,11 +38,20 @@ SettingEntry& EntryImport::entryFor(int kind, int key) {
     return e;
 }
 
-void EntryImport::count(const std::string& kind) {
-    auto it = unmappedIndex_.find(kind);
+// Messages of one kind share a key, so that a name is made once per kind, not per message.
+void EntryImport::count(const ForeignPart& part, const MidiMessage& message) {
+    std::uint64_t key = (static_cast<std::uint64_t>(part.sort) << 40) |
+                        (static_cast<std::uint64_t>(part.code) & 0xFFFFFF) << 16;
+    if (part.sort == ForeignSort::dataOther) {
+        const SelectedParameter& p = message.parameter;
+        key |= (static_cast<std::uint64_t>(p.sort == ParameterSort::nrpn) << 15) |
+               (static_cast<std::uint64_t>(p.msb & 0x7F) << 7) |
+               static_cast<std::uint64_t>(p.lsb & 0x7F);
+    }
+    auto it = unmappedIndex_.find(key);
     if (it == unmappedIndex_.end()) {
-        unmappedIndex_[kind] = unmapped_.size();
-        unmapped_.push_back({kind, 1});
+        unmappedIndex_[key] = unmapped_.size();
+        unmapped_.push_back({foreignKind(part, message), 1});
     } else {
         ++unmapped_[it->second].count;
     }
@@ -83,15 +92,16 @@ void EntryImport::settlePending(int channel) {
 }
 
 void EntryImport::take(const MidiMessage& message) {
-    const MessageMeaning meaning = meaningOf(message);
+    MessageMeaning& meaning = meaning_;
+    readMeaning(message, meaning);
     if (isChannelMessage(message) && !completesFine(message, meaning)) {
         settlePending(message.channel());
     }
     for (const ForeignPart& f : meaning.foreign)
-        count(f.kind);
+        count(f, message);
     switch (meaning.sort) {
     case MeaningSort::rejected:
-        problems_.push_back({message.position, meaning.text});
+        problems_.push_back({message.position, meaning.rejection});
         return;
     case MeaningSort::fineMsb: {
         Pending& p = pending_[message.channel() - 1];
@@ -106,11 +116,15 @@ void EntryImport::take(const MidiMessage& message) {
         return;
     }
     if (completesFine(message, meaning)) pending_[message.channel() - 1].active = false;
-    const std::string invalid = invalidSettingsText(message, meaning);
-    if (!invalid.empty()) problems_.push_back({message.position, invalid});
+    bool allValid = true;
     for (const SlotSetting& s : meaning.settings) {
-        if (s.valid) apply(s, message.position);
+        if (s.valid) {
+            apply(s, message.position);
+        } else {
+            allValid = false;
+        }
     }
+    if (!allValid) problems_.push_back({message.position, invalidSettingsText(message, meaning)});
 }
 
 void EntryImport::finish() {

@@ -8,8 +8,10 @@
 #include "setting_entry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct ImportProblem {
@@ -54,7 +56,7 @@ class EntryImport {
     void apply(const SlotSetting& s, std::size_t position);
     void settlePending(int channel);
     SettingEntry& entryFor(int kind, int key);
-    void count(const std::string& kind);
+    void count(const ForeignPart& part, const MidiMessage& message);
 
     std::map<Key, SettingEntry> entries_;
     std::vector<Key> order_;
@@ -64,6 +66,7 @@ class EntryImport {
     std::size_t firstReverbAt_ = 0;
     Pending pending_[16];
     std::vector<UnmappedKind> unmapped_;
-    std::map<std::string, std::size_t> unmappedIndex_;
+    std::unordered_map<std::uint64_t, std::size_t> unmappedIndex_;
+    MessageMeaning meaning_; // used again for every message
     std::vector<ImportProblem> problems_;
 };

@@ -45,6 +45,16 @@ SlotSetting setting(int kind, int key, int slot, int value) {
     return s;
 }
 
+void addForeign(MessageMeaning& m, ForeignSort sort, int code = 0, std::size_t dataIndex = 0,
+                std::size_t dataCount = 0) {
+    ForeignPart f;
+    f.sort = sort;
+    f.code = code;
+    f.dataIndex = dataIndex;
+    f.dataCount = dataCount;
+    m.foreign.push_back(f);
+}
+
 // --- System Exclusive ---
 
 // Names of the GS addresses the editor does not send, as the GS tables call them.
@@ -99,29 +109,25 @@ std::string gsName(int address) {
     return {};
 }
 
-void foreignData(MessageMeaning& m, const char* map, int address, const std::uint8_t* data,
-                 std::size_t n) {
-    const std::string name = map[0] == 'G' ? gsName(address) : std::string();
-    if (name.empty()) {
-        m.foreign.push_back({std::string(map) + ", unbekannte Adresse " + addressText(address),
-                             "Daten " + dataText(data, n)});
-    } else {
-        m.foreign.push_back(
-            {name, "Adresse " + addressText(address) + ", Daten " + dataText(data, n)});
+bool gsNamed(int address) {
+    for (const GsName& n : gsSystem)
+        if (n.address == address) return true;
+    if ((address >> 12) == 0x401) {
+        for (const GsName& n : gsPart)
+            if (n.address == (address & 0xFF)) return true;
     }
+    return (address >> 12) == 0x402 || (address >> 16) == 0x41;
 }
 
-void cardDataSet(MessageMeaning& m, const GsMessage& gs) {
-    const int a = gs.address;
+void cardDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
     // Data sets of more than one byte fill the following addresses one by one.
     for (std::size_t i = 0; i < gs.dataSize; ++i) {
-        const int address = a + static_cast<int>(i);
+        const int address = gs.address + static_cast<int>(i);
         const int v = gs.data[i];
         const int block = address >> 16;
         const int part = (address >> 8) & 0xFF;
         const int parameter = address & 0xFF;
         if (block == 0x01 && part <= 0x0F) {
-            const int ch = channelOfPart(part);
             int slotIndex = -1;
             switch (parameter) {
             case 0x00: {
@@ -162,7 +168,7 @@ void cardDataSet(MessageMeaning& m, const GsMessage& gs) {
                 break;
             }
             if (slotIndex >= 0) {
-                m.settings.push_back(setting(kindChannel, ch, slotIndex, v));
+                m.settings.push_back(setting(kindChannel, channelOfPart(part), slotIndex, v));
                 continue;
             }
         } else if (block == 0x00 && part == 0x00 && parameter <= 0x09) {
@@ -175,32 +181,28 @@ void cardDataSet(MessageMeaning& m, const GsMessage& gs) {
             m.settings.push_back(setting(kind, -1, effectSlots[parameter], v));
             continue;
         }
-        foreignData(m, "Karte", address, gs.data + i, 1);
+        addForeign(m, ForeignSort::cardAddress, address, base + i, 1);
     }
 }
 
-void gsDataSet(MessageMeaning& m, const GsMessage& gs) {
+void gsDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
     const std::uint8_t* d = gs.data;
     std::size_t n = gs.dataSize;
     int address = gs.address;
     while (n > 0) {
+        const std::size_t index = base + static_cast<std::size_t>(d - gs.data);
         if (address == 0x400000 && n >= 4) { // master tune: four nibbles
             const bool nibbles = d[0] < 16 && d[1] < 16 && d[2] < 16 && d[3] < 16;
-            const int tune = (d[0] << 12) | (d[1] << 8) | (d[2] << 4) | d[3];
-            SlotSetting s = setting(kindTuning, -1, slot::masterTune, nibbles ? tune : notSet);
-            if (!nibbles) {
-                s.value = tune;
-                s.valid = false;
-            }
+            SlotSetting s = setting(kindTuning, -1, slot::masterTune,
+                                    (d[0] << 12) | (d[1] << 8) | (d[2] << 4) | d[3]);
+            s.valid = s.valid && nibbles;
             m.settings.push_back(s);
             d += 4;
             n -= 4;
             address += 4;
             continue;
         }
-        if (address == 0x400005) {
-            m.settings.push_back(setting(kindTuning, -1, slot::keyShift, d[0]));
-        } else if (address == 0x400110 && n >= 16) { // voice reserve of parts 10, 1..9, 11..16
+        if (address == 0x400110 && n >= 16) { // voice reserve of parts 10, 1..9, 11..16
             int sum = 0;
             bool each = true;
             for (int i = 0; i < slotCount; ++i) {
@@ -220,11 +222,14 @@ void gsDataSet(MessageMeaning& m, const GsMessage& gs) {
             n -= 16;
             address += 16;
             continue;
-        } else if (!gsName(address).empty()) {
-            foreignData(m, "GS", address, d, 1);
+        }
+        if (address == 0x400005) {
+            m.settings.push_back(setting(kindTuning, -1, slot::keyShift, d[0]));
+        } else if (gsNamed(address)) {
+            addForeign(m, ForeignSort::gsAddress, address, index, 1);
         } else {
             // An area without a name: the rest of the message as one.
-            foreignData(m, "GS", address, d, n);
+            addForeign(m, ForeignSort::gsAddress, address, index, n);
             return;
         }
         ++d;
@@ -236,45 +241,45 @@ void gsDataSet(MessageMeaning& m, const GsMessage& gs) {
 void sysexMeaning(MessageMeaning& m, const MidiMessage& msg) {
     const GsMessage gs = readGsMessage(msg.bytes, msg.size);
     switch (gs.check) {
-    case GsCheck::dataSet:
+    case GsCheck::dataSet: {
         m.sort = MeaningSort::settings;
+        const std::size_t base = static_cast<std::size_t>(gs.data - msg.bytes);
         if (gs.model == modelCard) {
-            cardDataSet(m, gs);
+            cardDataSet(m, gs, base);
         } else {
-            gsDataSet(m, gs);
+            gsDataSet(m, gs, base);
         }
         if (m.sort == MeaningSort::settings && m.settings.empty()) m.sort = MeaningSort::foreign;
         return;
+    }
     case GsCheck::badByte:
         m.sort = MeaningSort::rejected;
-        m.text = "Byte " + hexH(msg.bytes[gs.badIndex]) + " an Position " +
-                 std::to_string(msg.offsetOf(gs.badIndex)) +
-                 " ist 80H oder größer, nicht übernommen";
+        m.rejection = "Byte " + hexH(msg.bytes[gs.badIndex]) + " an Position " +
+                      std::to_string(msg.offsetOf(gs.badIndex)) +
+                      " ist 80H oder größer, nicht übernommen";
         return;
     case GsCheck::badChecksum:
         m.sort = MeaningSort::rejected;
-        m.text = "Prüfsumme " + hexH(gs.checksum) + " an Position " +
-                 std::to_string(msg.offsetOf(msg.size - 2)) + " ist falsch (richtig wäre " +
-                 hexH(gs.expectedChecksum) + "), nicht übernommen";
+        m.rejection = "Prüfsumme " + hexH(gs.checksum) + " an Position " +
+                      std::to_string(msg.offsetOf(msg.size - 2)) + " ist falsch (richtig wäre " +
+                      hexH(gs.expectedChecksum) + "), nicht übernommen";
         return;
     case GsCheck::tooShort:
         m.sort = MeaningSort::rejected;
-        m.text = "Roland-Meldung ist zu kurz für einen Datensatz, nicht übernommen";
+        m.rejection = "Roland-Meldung ist zu kurz für einen Datensatz, nicht übernommen";
         return;
     case GsCheck::unterminated:
         m.sort = MeaningSort::rejected;
-        m.text = "System Exclusive ohne F7, nicht übernommen";
+        m.rejection = "System Exclusive ohne F7, nicht übernommen";
         return;
     case GsCheck::notRoland:
-        m.foreign.push_back({"System Exclusive, Hersteller " + hexH(gs.manufacturer), ""});
+        addForeign(m, ForeignSort::manufacturer, gs.manufacturer);
         return;
     case GsCheck::otherModel:
-        m.foreign.push_back({"Roland-Meldung, Modell " + hexH(gs.model), ""});
+        addForeign(m, ForeignSort::rolandModel, gs.model);
         return;
     case GsCheck::otherCommand:
-        m.foreign.push_back({"Roland-Meldung, Befehl " + hexH(gs.command) +
-                                 (gs.command == 0x11 ? " (Datenanforderung)" : ""),
-                             ""});
+        addForeign(m, ForeignSort::rolandCommand, gs.command);
         return;
     }
 }
@@ -332,17 +337,6 @@ const char* controllerName(int c) {
     }
 }
 
-std::string controllerKind(int c) {
-    const char* name = controllerName(c);
-    return "Controller " + std::to_string(c) + (name ? std::string(" (") + name + ")" : "");
-}
-
-std::string parameterText(const SelectedParameter& p) {
-    const char* sort = p.sort == ParameterSort::nrpn ? "NRPN" : "RPN";
-    auto half = [](int v) { return v < 0 ? std::string("?") : std::to_string(v); };
-    return std::string(sort) + " " + half(p.msb) + "/" + half(p.lsb);
-}
-
 // Drum instrument NRPN MSB numbers and the drum slot each sets.
 int drumSlot(int msb) {
     switch (msb) {
@@ -388,7 +382,7 @@ const char* gsNrpnName(int msb, int lsb) {
 void dataEntry(MessageMeaning& m, const MidiMessage& msg, int ch, bool msbByte) {
     const SelectedParameter& p = msg.parameter;
     const int v = msg.bytes[2];
-    const std::string byteName = msbByte ? "Daten-MSB" : "Daten-LSB";
+    const int controller = msg.bytes[1];
     if (p.sort == ParameterSort::rpn && p.msb == 0) {
         if (msbByte && p.lsb == 0) {
             m.sort = MeaningSort::settings;
@@ -413,7 +407,7 @@ void dataEntry(MessageMeaning& m, const MidiMessage& msg, int ch, bool msbByte) 
                 m.settings.push_back(setting(kindChannel, ch, slot::fineTune, fine));
                 return;
             }
-            m.foreign.push_back({"Feinstimmung (RPN 0/1), Daten-LSB ohne Daten-MSB", ""});
+            addForeign(m, ForeignSort::fineLsbAlone);
             return;
         }
     }
@@ -425,22 +419,17 @@ void dataEntry(MessageMeaning& m, const MidiMessage& msg, int ch, bool msbByte) 
             m.settings.push_back(s);
             return;
         }
-        m.foreign.push_back({"Schlagzeug-NRPN außerhalb von Kanal 10", ""});
+        addForeign(m, ForeignSort::drumNrpnElsewhere);
         return;
     }
-    if (p.sort == ParameterSort::none) {
-        m.foreign.push_back({byteName + " ohne gewählten Parameter", ""});
-        return;
-    }
-    const char* name = p.sort == ParameterSort::nrpn ? gsNrpnName(p.msb, p.lsb) : nullptr;
-    m.foreign.push_back(
-        {byteName + " für " + parameterText(p) + (name ? std::string(" (") + name + ")" : ""), ""});
+    addForeign(m,
+               p.sort == ParameterSort::none ? ForeignSort::dataUnselected : ForeignSort::dataOther,
+               controller);
 }
 
 void controlChange(MessageMeaning& m, const MidiMessage& msg) {
     const int ch = msg.channel();
     const int c = msg.bytes[1];
-    const int v = msg.bytes[2];
     switch (c) {
     case 121:
         m.sort = MeaningSort::settings;
@@ -449,18 +438,9 @@ void controlChange(MessageMeaning& m, const MidiMessage& msg) {
     case 101:
     case 100:
     case 99:
-    case 98: {
+    case 98:
         m.sort = MeaningSort::selection;
-        const bool rpn = c >= 100;
-        const bool msb = c == 101 || c == 99;
-        m.text = std::string(rpn ? "RPN" : "NRPN") + (msb ? " MSB " : " LSB ") + std::to_string(v);
-        if (msg.parameter.sort == ParameterSort::none && rpn) {
-            m.text += ": Parameterwahl beendet";
-        } else if (msg.parameter.msb >= 0 && msg.parameter.lsb >= 0) {
-            m.text += ": " + parameterText(msg.parameter) + " gewählt";
-        }
         return;
-    }
     case 6:
         dataEntry(m, msg, ch, true);
         return;
@@ -468,37 +448,33 @@ void controlChange(MessageMeaning& m, const MidiMessage& msg) {
         dataEntry(m, msg, ch, false);
         return;
     default:
-        m.foreign.push_back({controllerKind(c), "Wert " + std::to_string(v)});
+        addForeign(m, ForeignSort::controller, c);
         return;
     }
 }
 
 void channelMessage(MessageMeaning& m, const MidiMessage& msg) {
-    const int type = msg.status() & 0xF0;
-    const std::uint8_t* b = msg.bytes;
-    switch (type) {
+    switch (msg.status() & 0xF0) {
     case 0x80:
-        m.foreign.push_back({"Note aus", "Note " + std::to_string(b[1])});
+        addForeign(m, ForeignSort::noteOff);
         break;
     case 0x90:
-        m.foreign.push_back(
-            {b[2] ? "Note an" : "Note aus",
-             "Note " + std::to_string(b[1]) + ", Anschlag " + std::to_string(b[2])});
+        addForeign(m, msg.bytes[2] ? ForeignSort::noteOn : ForeignSort::noteOff);
         break;
     case 0xA0:
-        m.foreign.push_back({"Polyphoner Druck", "Note " + std::to_string(b[1])});
+        addForeign(m, ForeignSort::polyPressure);
         break;
     case 0xB0:
         controlChange(m, msg);
         break;
     case 0xC0:
-        m.foreign.push_back({"Programmwechsel", "Programm " + std::to_string(b[1] + 1)});
+        addForeign(m, ForeignSort::program);
         break;
     case 0xD0:
-        m.foreign.push_back({"Kanaldruck", "Wert " + std::to_string(b[1])});
+        addForeign(m, ForeignSort::channelPressure);
         break;
     case 0xE0:
-        m.foreign.push_back({"Pitch-Bend", "Wert " + std::to_string(((b[2] << 7) | b[1]) - 8192)});
+        addForeign(m, ForeignSort::pitchBend);
         break;
     default:
         break;
@@ -550,6 +526,12 @@ std::string problemText(const MidiMessage& msg) {
     return {};
 }
 
+std::string parameterText(const SelectedParameter& p) {
+    auto half = [](int v) { return v < 0 ? std::string("?") : std::to_string(v); };
+    return std::string(p.sort == ParameterSort::nrpn ? "NRPN " : "RPN ") + half(p.msb) + "/" +
+           half(p.lsb);
+}
+
 } // namespace
 
 int channelOfPart(int part) {
@@ -557,12 +539,96 @@ int channelOfPart(int part) {
     return part <= 9 ? part : part + 1;
 }
 
-MessageMeaning meaningOf(const MidiMessage& msg) {
-    MessageMeaning m;
+std::string foreignKind(const ForeignPart& f, const MidiMessage& msg) {
+    switch (f.sort) {
+    case ForeignSort::gsAddress: {
+        const std::string name = gsName(f.code);
+        return name.empty() ? "GS, unbekannte Adresse " + addressText(f.code) : name;
+    }
+    case ForeignSort::cardAddress:
+        return "Karte, unbekannte Adresse " + addressText(f.code);
+    case ForeignSort::manufacturer:
+        return "System Exclusive, Hersteller " + hexH(f.code);
+    case ForeignSort::rolandModel:
+        return "Roland-Meldung, Modell " + hexH(f.code);
+    case ForeignSort::rolandCommand:
+        return "Roland-Meldung, Befehl " + hexH(f.code) +
+               (f.code == 0x11 ? " (Datenanforderung)" : "");
+    case ForeignSort::noteOff:
+        return "Note aus";
+    case ForeignSort::noteOn:
+        return "Note an";
+    case ForeignSort::polyPressure:
+        return "Polyphoner Druck";
+    case ForeignSort::controller: {
+        const char* name = controllerName(f.code);
+        return "Controller " + std::to_string(f.code) +
+               (name ? std::string(" (") + name + ")" : "");
+    }
+    case ForeignSort::program:
+        return "Programmwechsel";
+    case ForeignSort::channelPressure:
+        return "Kanaldruck";
+    case ForeignSort::pitchBend:
+        return "Pitch-Bend";
+    case ForeignSort::system: {
+        const char* name = systemName(f.code);
+        return name ? name : "Systemmeldung " + hexH(f.code);
+    }
+    case ForeignSort::fineLsbAlone:
+        return "Feinstimmung (RPN 0/1), Daten-LSB ohne Daten-MSB";
+    case ForeignSort::drumNrpnElsewhere:
+        return "Schlagzeug-NRPN außerhalb von Kanal 10";
+    case ForeignSort::dataUnselected:
+        return std::string(f.code == 6 ? "Daten-MSB" : "Daten-LSB") + " ohne gewählten Parameter";
+    case ForeignSort::dataOther: {
+        const SelectedParameter& p = msg.parameter;
+        const char* name = p.sort == ParameterSort::nrpn ? gsNrpnName(p.msb, p.lsb) : nullptr;
+        return std::string(f.code == 6 ? "Daten-MSB" : "Daten-LSB") + " für " + parameterText(p) +
+               (name ? std::string(" (") + name + ")" : "");
+    }
+    }
+    return {};
+}
+
+std::string foreignDetail(const ForeignPart& f, const MidiMessage& msg) {
+    const std::uint8_t* b = msg.bytes;
+    switch (f.sort) {
+    case ForeignSort::gsAddress:
+    case ForeignSort::cardAddress: {
+        const std::string data =
+            "Daten " + dataText(b + f.dataIndex, std::min(f.dataCount, msg.size - f.dataIndex));
+        const bool named = f.sort == ForeignSort::gsAddress && gsNamed(f.code);
+        return named ? "Adresse " + addressText(f.code) + ", " + data : data;
+    }
+    case ForeignSort::noteOff:
+        return "Note " + std::to_string(b[1]);
+    case ForeignSort::noteOn:
+        return "Note " + std::to_string(b[1]) + ", Anschlag " + std::to_string(b[2]);
+    case ForeignSort::polyPressure:
+        return "Note " + std::to_string(b[1]) + ", Wert " + std::to_string(b[2]);
+    case ForeignSort::controller:
+        return "Wert " + std::to_string(b[2]);
+    case ForeignSort::program:
+        return "Programm " + std::to_string(b[1] + 1);
+    case ForeignSort::channelPressure:
+        return "Wert " + std::to_string(b[1]);
+    case ForeignSort::pitchBend:
+        return "Wert " + std::to_string(((b[2] << 7) | b[1]) - 8192);
+    default:
+        return {};
+    }
+}
+
+void readMeaning(const MidiMessage& msg, MessageMeaning& m) {
+    m.sort = MeaningSort::foreign;
+    m.settings.clear();
+    m.foreign.clear();
+    m.rejection.clear();
     if (msg.problem != MessageProblem::none || msg.size == 0) {
         m.sort = MeaningSort::rejected;
-        m.text = problemText(msg);
-        return m;
+        m.rejection = problemText(msg);
+        return;
     }
     const int status = msg.status();
     if (status == 0xF0) {
@@ -570,8 +636,12 @@ MessageMeaning meaningOf(const MidiMessage& msg) {
     } else if (status < 0xF0) {
         channelMessage(m, msg);
     } else {
-        const char* name = systemName(status);
-        m.foreign.push_back({name ? name : "Systemmeldung " + hexH(status), ""});
+        addForeign(m, ForeignSort::system, status);
     }
+}
+
+MessageMeaning meaningOf(const MidiMessage& msg) {
+    MessageMeaning m;
+    readMeaning(msg, m);
     return m;
 }

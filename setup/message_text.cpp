@@ -5,12 +5,25 @@
 
 #include <win/user.h>
 
+#include <charconv>
 #include <cstdio>
 
 namespace {
 
 constexpr int reverbTypeNames = 200; // string ids 200..207
 constexpr const char* notTaken = "; außerhalb des Wertebereichs, nicht übernommen";
+
+void appendInt(std::string& out, long long v) {
+    char t[24];
+    const auto end = std::to_chars(t, t + sizeof t, v).ptr;
+    out.append(t, end);
+}
+
+void appendHex(std::string& out, std::uint8_t b) {
+    static const char digits[] = "0123456789ABCDEF";
+    out += digits[b >> 4];
+    out += digits[b & 0x0F];
+}
 
 std::string loadString(int id) {
     char text[64] = {};
@@ -19,89 +32,94 @@ std::string loadString(int id) {
     return text;
 }
 
-// The string table's name of a drum note or reverb type, loaded once.
+// The string table's name of a drum note, loaded once.
 const std::string& drumName(int note) {
     static const std::string empty;
-    static std::string names[128];
-    static bool loaded = false;
-    if (!loaded) {
-        for (int n = 27; n <= 88; ++n)
-            names[n] = loadString(n);
-        loaded = true;
-    }
-    return note >= 0 && note < 128 ? names[note] : empty;
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n(128);
+        for (int i = 27; i <= 88; ++i)
+            n[static_cast<std::size_t>(i)] = loadString(i);
+        return n;
+    }();
+    return note >= 0 && note < 128 ? names[static_cast<std::size_t>(note)] : empty;
 }
 
-std::string reverbTypeName(int type) {
-    static std::string names[8];
-    static bool loaded = false;
-    if (!loaded) {
+void appendReverbType(std::string& out, int type) {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n(8);
         for (int t = 0; t < 8; ++t)
-            names[t] = loadString(reverbTypeNames + t);
-        loaded = true;
+            n[static_cast<std::size_t>(t)] = loadString(reverbTypeNames + t);
+        return n;
+    }();
+    if (type >= 0 && type < 8 && !names[static_cast<std::size_t>(type)].empty()) {
+        out += names[static_cast<std::size_t>(type)];
+        return;
     }
-    if (type >= 0 && type < 8 && !names[type].empty()) return names[type];
-    return "Typ " + std::to_string(type);
+    out += "Typ ";
+    appendInt(out, type);
 }
 
-// The row label of a part, as the voice dialog shows it: 10, 1..9, 11..16.
-std::string partLabel(int part) {
-    return std::to_string(channelOfPart(part));
-}
-
-std::string keyText(const SlotSetting& s) {
+void appendKey(std::string& out, const SlotSetting& s) {
     switch (s.kind) {
     case kindChannel:
-        return "Kanal " + std::to_string(s.key);
+        out += "Kanal ";
+        appendInt(out, s.key);
+        return;
     case kindDrum: {
-        std::string t = "Drum " + std::to_string(s.key);
+        out += "Drum ";
+        appendInt(out, s.key);
         const std::string& name = drumName(s.key);
-        if (!name.empty()) t += " " + name;
-        return t;
+        if (!name.empty()) {
+            out += ' ';
+            out += name;
+        }
+        return;
     }
     case kindAssign:
-        return "Kanäle";
+        out += "Kanäle";
+        return;
     case kindTuning:
-        return "Stimmen";
+        out += "Stimmen";
+        return;
     case kindReverb:
-        return "Hall";
+        out += "Hall";
+        return;
     case kindChorus:
-        return "Chorus";
+        out += "Chorus";
+        return;
     default:
-        return "?";
+        out += '?';
     }
 }
 
-std::string signed64(int v) {
-    return std::to_string(v - 64);
-}
+// The label of a value and how the dialog shows it: the stored value less its offset.
+struct Shown {
+    const char* label;
+    int offset;
+};
 
-std::string valueText(const SlotSetting& s) {
-    const int v = s.value;
-    const std::string plain = std::to_string(v);
+Shown shownAs(const SlotSetting& s) {
     switch (s.kind) {
     case kindChannel:
         switch (s.slot) {
         case slot::coarseTune:
-            return "chrom. " + signed64(v);
+            return {"chrom. ", 64};
         case slot::cafTvfCutoff:
-            return "Channel Aftertouch TVF Cut " + signed64(v);
+            return {"Channel Aftertouch TVF Cut ", 64};
         case slot::modLfoRate:
-            return "Modulation LFO Rate " + signed64(v);
+            return {"Modulation LFO Rate ", 64};
         case slot::cafLfoRate:
-            return "Channel Aftertouch LFO Rate " + signed64(v);
+            return {"Channel Aftertouch LFO Rate ", 64};
         case slot::cafAmplitude:
-            return "Channel Aftertouch Amplitude " + signed64(v);
+            return {"Channel Aftertouch Amplitude ", 64};
         case slot::fineTune:
-            return "fein " + std::to_string(v - 1024);
+            return {"fein ", 1024};
         case slot::modLfoPitch:
-            return "Modulation LFO Pitch " + plain;
+            return {"Modulation LFO Pitch ", 0};
         case slot::cafLfoPitch:
-            return "Channel Aftertouch LFO Pitch " + plain;
+            return {"Channel Aftertouch LFO Pitch ", 0};
         case slot::pitchBendRange:
-            return "Pitch " + plain + " Halbtöne";
-        case slot::resetControllers:
-            return "Controller zurücksetzen";
+            return {"Pitch ", 0};
         default:
             break;
         }
@@ -109,42 +127,33 @@ std::string valueText(const SlotSetting& s) {
     case kindDrum:
         switch (s.slot) {
         case slot::drumPitch:
-            return "Pitch " + signed64(v);
+            return {"Pitch ", 64};
         case slot::drumPan:
-            return "Balance " + signed64(v);
+            return {"Balance ", 64};
         case slot::drumLevel:
-            return "TVA " + plain;
+            return {"TVA ", 0};
         case slot::drumChorusSend:
-            return "Chorus " + plain;
+            return {"Chorus ", 0};
         case slot::drumReverbSend:
-            return "Hall " + plain;
+            return {"Hall ", 0};
         default:
             break;
         }
         break;
-    case kindAssign:
-        if (s.field == SlotField::rxChannel) {
-            const std::string part = "Part " + partLabel(s.slot);
-            if (v == rxNone) return part + " empfängt auf keinem Kanal (0)";
-            return part + " empfängt auf Kanal " + plain;
-        }
-        return "Part " + partLabel(s.slot) + " " + plain + " Stimmen";
     case kindTuning:
-        if (s.slot == slot::keyShift) return "chromatisch " + signed64(v);
-        if (s.slot == slot::masterTune) return "fein " + std::to_string(v - 1024);
+        if (s.slot == slot::keyShift) return {"chromatisch ", 64};
+        if (s.slot == slot::masterTune) return {"fein ", 1024};
         break;
     case kindReverb:
         switch (s.slot) {
-        case slot::reverbType:
-            return reverbTypeName(v);
         case slot::reverbLevel:
-            return "Lautstärke " + plain;
+            return {"Lautstärke ", 0};
         case slot::reverbTime:
-            return "Zeit " + plain;
+            return {"Zeit ", 0};
         case slot::reverbDelayTime:
-            return "Echo-Zeit " + plain;
+            return {"Echo-Zeit ", 0};
         case slot::reverbFeedback:
-            return "Rückkopplung " + plain;
+            return {"Rückkopplung ", 0};
         default:
             break;
         }
@@ -152,15 +161,15 @@ std::string valueText(const SlotSetting& s) {
     case kindChorus:
         switch (s.slot) {
         case slot::chorusLevel:
-            return "Lautstärke " + plain;
+            return {"Lautstärke ", 0};
         case slot::chorusFeedback:
-            return "Rückkopplung " + plain;
+            return {"Rückkopplung ", 0};
         case slot::chorusDelay:
-            return "Echo " + plain;
+            return {"Echo ", 0};
         case slot::chorusRate:
-            return "Rate " + plain;
+            return {"Rate ", 0};
         case slot::chorusDepth:
-            return "Grad " + plain;
+            return {"Grad ", 0};
         default:
             break;
         }
@@ -168,45 +177,172 @@ std::string valueText(const SlotSetting& s) {
     default:
         break;
     }
-    return "Wert " + plain;
+    return {"Wert ", 0};
+}
+
+// The row label of a part, as the voice dialog shows it: 10, 1..9, 11..16.
+void appendPart(std::string& out, int part) {
+    appendInt(out, channelOfPart(part));
+}
+
+void appendValue(std::string& out, const SlotSetting& s) {
+    if (s.kind == kindChannel && s.slot == slot::resetControllers) {
+        out += "Controller zurücksetzen";
+        return;
+    }
+    if (s.kind == kindReverb && s.slot == slot::reverbType) {
+        appendReverbType(out, s.value);
+        return;
+    }
+    if (s.kind == kindAssign) {
+        out += "Part ";
+        appendPart(out, s.slot);
+        if (s.field == SlotField::rxChannel) {
+            if (s.value == rxNone) {
+                out += " empfängt auf keinem Kanal (0)";
+            } else {
+                out += " empfängt auf Kanal ";
+                appendInt(out, s.value);
+            }
+        } else {
+            out += ' ';
+            appendInt(out, s.value);
+            out += " Stimmen";
+        }
+        return;
+    }
+    const Shown shown = shownAs(s);
+    out += shown.label;
+    appendInt(out, s.value - shown.offset);
+    if (s.kind == kindChannel && s.slot == slot::pitchBendRange) out += " Halbtöne";
+}
+
+void appendSetting(std::string& out, const SlotSetting& s) {
+    appendKey(out, s);
+    out += ": ";
+    appendValue(out, s);
+    if (!s.valid) out += notTaken;
 }
 
 // The sixteen voice reserves of one message as one text.
-std::string reserveText(const MessageMeaning& m) {
-    std::string t = "Kanäle: Stimmen-Reservierung";
+void appendReserve(std::string& out, const MessageMeaning& m) {
+    out += "Kanäle: Stimmen-Reservierung";
     int sum = 0;
     bool first = true;
     bool valid = true;
     for (const SlotSetting& s : m.settings) {
         if (s.field != SlotField::voiceReserve) continue;
-        t += first ? " " : ", ";
-        t += partLabel(s.slot) + " > " + std::to_string(s.value);
+        out += first ? " " : ", ";
+        appendPart(out, s.slot);
+        out += " > ";
+        appendInt(out, s.value);
         sum += s.value;
         first = false;
         valid = valid && s.valid;
     }
-    t += " (" + std::to_string(sum) + " Stimmen)";
-    if (!valid) t += "; höchstens 26 Stimmen, nicht übernommen";
-    return t;
+    out += " (";
+    appendInt(out, sum);
+    out += " Stimmen)";
+    if (!valid) out += "; höchstens 26 Stimmen, nicht übernommen";
 }
 
-std::string settingsText(const MessageMeaning& m, bool invalidOnly) {
-    std::string t;
+void appendSettings(std::string& out, const MessageMeaning& m, bool invalidOnly) {
+    const std::size_t start = out.size();
     bool reserveDone = false;
     for (const SlotSetting& s : m.settings) {
         if (invalidOnly && s.valid) continue;
-        std::string part;
+        if (s.field == SlotField::voiceReserve && reserveDone) continue;
+        if (out.size() != start) out += "; ";
         if (s.field == SlotField::voiceReserve) {
-            if (reserveDone) continue;
             reserveDone = true;
-            part = reserveText(m);
+            appendReserve(out, m);
         } else {
-            part = settingText(s);
+            appendSetting(out, s);
         }
-        if (!t.empty()) t += "; ";
-        t += part;
     }
-    return t;
+}
+
+void appendSelection(std::string& out, const MidiMessage& msg) {
+    const int c = msg.bytes[1];
+    const bool rpn = c >= 100;
+    out += rpn ? "RPN" : "NRPN";
+    out += c == 101 || c == 99 ? " MSB " : " LSB ";
+    appendInt(out, msg.bytes[2]);
+    const SelectedParameter& p = msg.parameter;
+    if (p.sort == ParameterSort::none && rpn) {
+        out += ": Parameterwahl beendet";
+    } else if (p.msb >= 0 && p.lsb >= 0) {
+        out += rpn ? ": RPN " : ": NRPN ";
+        appendInt(out, p.msb);
+        out += '/';
+        appendInt(out, p.lsb);
+        out += " gewählt";
+    }
+}
+
+void appendChannel(std::string& out, const MidiMessage& msg) {
+    out += "Kanal ";
+    appendInt(out, msg.channel());
+    out += ": ";
+}
+
+void appendText(std::string& out, const MidiMessage& msg, const MessageMeaning& m) {
+    const std::size_t start = out.size();
+    switch (m.sort) {
+    case MeaningSort::settings:
+        appendSettings(out, m, false);
+        break;
+    case MeaningSort::fineMsb:
+        appendChannel(out, msg);
+        out += "fein, Daten-MSB ";
+        appendInt(out, msg.bytes[2]);
+        break;
+    case MeaningSort::drumPart:
+        out += "Drum: Part 10 spielt Schlagzeug";
+        break;
+    case MeaningSort::selection:
+        appendChannel(out, msg);
+        appendSelection(out, msg);
+        break;
+    case MeaningSort::rejected:
+        out += m.rejection;
+        break;
+    case MeaningSort::foreign:
+        break;
+    }
+    for (const ForeignPart& f : m.foreign) {
+        if (out.size() != start) out += "; ";
+        if (msg.status() < 0xF0) appendChannel(out, msg);
+        out += foreignKind(f, msg);
+        const std::string detail = foreignDetail(f, msg);
+        if (!detail.empty()) {
+            out += ", ";
+            out += detail;
+        }
+        out += " (ohne Eintrag)";
+    }
+}
+
+void appendBytes(std::string& out, const MidiMessage& msg) {
+    for (std::size_t i = 0; i < msg.size; ++i) {
+        const bool implied = i == 0 && msg.runningStatus;
+        if (i) out += ' ';
+        if (implied) out += '(';
+        appendHex(out, msg.bytes[i]);
+        if (implied) out += ')';
+    }
+}
+
+void appendWhere(std::string& out, const MidiMessage& msg) {
+    if (msg.track >= 0) {
+        out += "Spur ";
+        appendInt(out, msg.track);
+        out += ", Tick ";
+        appendInt(out, msg.tick);
+        return;
+    }
+    out += "Byte ";
+    appendInt(out, static_cast<long long>(msg.position));
 }
 
 void appendJsonString(std::string& out, const std::string& s) {
@@ -259,77 +395,58 @@ const char* sortName(MeaningSort s) {
 } // namespace
 
 std::string settingText(const SlotSetting& s) {
-    std::string t = keyText(s) + ": " + valueText(s);
-    if (!s.valid) t += notTaken;
-    return t;
-}
-
-std::string messageText(const MidiMessage& msg, const MessageMeaning& m) {
-    std::string t;
-    switch (m.sort) {
-    case MeaningSort::settings:
-        t = settingsText(m, false);
-        break;
-    case MeaningSort::fineMsb: {
-        const SlotSetting& s = m.settings.front();
-        t = "Kanal " + std::to_string(s.key) + ": fein, Daten-MSB " + std::to_string(msg.bytes[2]);
-        break;
-    }
-    case MeaningSort::drumPart:
-        t = "Drum: Part 10 spielt Schlagzeug";
-        break;
-    case MeaningSort::selection:
-        t = "Kanal " + std::to_string(msg.channel()) + ": " + m.text;
-        break;
-    case MeaningSort::rejected:
-        t = m.text;
-        break;
-    case MeaningSort::foreign:
-        break;
-    }
-    for (const ForeignPart& f : m.foreign) {
-        if (!t.empty()) t += "; ";
-        if (msg.status() < 0xF0) t += "Kanal " + std::to_string(msg.channel()) + ": ";
-        t += f.kind;
-        if (!f.detail.empty()) t += ", " + f.detail;
-        t += " (ohne Eintrag)";
-    }
-    return t;
-}
-
-std::string invalidSettingsText(const MidiMessage&, const MessageMeaning& m) {
-    return settingsText(m, true);
-}
-
-std::string messageWhere(const MidiMessage& msg) {
-    if (msg.track >= 0)
-        return "Spur " + std::to_string(msg.track) + ", Tick " + std::to_string(msg.tick);
-    return "Byte " + std::to_string(msg.position);
-}
-
-std::string messageBytes(const MidiMessage& msg) {
-    static const char digits[] = "0123456789ABCDEF";
     std::string out;
-    out.reserve(msg.size * 3 + 2);
-    for (std::size_t i = 0; i < msg.size; ++i) {
-        const bool implied = i == 0 && msg.runningStatus;
-        if (i) out += ' ';
-        if (implied) out += '(';
-        out += digits[msg.bytes[i] >> 4];
-        out += digits[msg.bytes[i] & 0x0F];
-        if (implied) out += ')';
-    }
+    appendSetting(out, s);
     return out;
 }
 
-std::string decodeLine(const MidiMessage& msg, const MessageMeaning& m) {
-    return messageWhere(msg) + ": " + messageText(msg, m) + "  [" + messageBytes(msg) + "]";
+std::string messageText(const MidiMessage& msg, const MessageMeaning& m) {
+    std::string out;
+    appendText(out, msg, m);
+    return out;
 }
 
-std::string decodeJson(const MidiMessage& msg, const MessageMeaning& m) {
-    std::string out = "{\"position\":" + std::to_string(msg.position);
+std::string invalidSettingsText(const MidiMessage&, const MessageMeaning& m) {
+    std::string out;
+    appendSettings(out, m, true);
+    return out;
+}
+
+std::string messageWhere(const MidiMessage& msg) {
+    std::string out;
+    appendWhere(out, msg);
+    return out;
+}
+
+std::string messageBytes(const MidiMessage& msg) {
+    std::string out;
+    appendBytes(out, msg);
+    return out;
+}
+
+void appendDecodeLine(std::string& out, const MidiMessage& msg, const MessageMeaning& m) {
+    appendWhere(out, msg);
+    out += ": ";
+    appendText(out, msg, m);
+    out += "  [";
+    appendBytes(out, msg);
+    out += ']';
+}
+
+std::string decodeLine(const MidiMessage& msg, const MessageMeaning& m) {
+    std::string out;
+    appendDecodeLine(out, msg, m);
+    return out;
+}
+
+void appendDecodeJson(std::string& out, const MidiMessage& msg, const MessageMeaning& m) {
+    out += "{\"position\":";
+    appendInt(out, static_cast<long long>(msg.position));
     if (msg.track >= 0) {
-        out += ",\"track\":" + std::to_string(msg.track) + ",\"tick\":" + std::to_string(msg.tick);
+        out += ",\"track\":";
+        appendInt(out, msg.track);
+        out += ",\"tick\":";
+        appendInt(out, msg.tick);
     }
     out += ",\"bytes\":";
     appendJsonString(out, messageBytes(msg));
@@ -344,27 +461,38 @@ std::string decodeJson(const MidiMessage& msg, const MessageMeaning& m) {
         for (std::size_t i = 0; i < m.settings.size(); ++i) {
             const SlotSetting& s = m.settings[i];
             if (i) out += ',';
-            out += "{\"kind\":" + std::to_string(s.kind);
-            if (s.key >= 0) out += ",\"key\":" + std::to_string(s.key);
-            out += ",\"slot\":" + std::to_string(s.slot);
+            out += "{\"kind\":";
+            appendInt(out, s.kind);
+            if (s.key >= 0) {
+                out += ",\"key\":";
+                appendInt(out, s.key);
+            }
+            out += ",\"slot\":";
+            appendInt(out, s.slot);
             if (s.field != SlotField::whole)
                 out += s.field == SlotField::rxChannel ? ",\"field\":\"rxChannel\""
                                                        : ",\"field\":\"voiceReserve\"";
-            out += ",\"value\":" + std::to_string(s.value);
+            out += ",\"value\":";
+            appendInt(out, s.value);
             out += ",\"valid\":";
             out += s.valid ? "true" : "false";
-            out += "}";
+            out += '}';
         }
-        out += "]";
+        out += ']';
     }
     if (!m.foreign.empty()) {
         out += ",\"foreign\":[";
         for (std::size_t i = 0; i < m.foreign.size(); ++i) {
             if (i) out += ',';
-            appendJsonString(out, m.foreign[i].kind);
+            appendJsonString(out, foreignKind(m.foreign[i], msg));
         }
-        out += "]";
+        out += ']';
     }
-    out += "}";
+    out += '}';
+}
+
+std::string decodeJson(const MidiMessage& msg, const MessageMeaning& m) {
+    std::string out;
+    appendDecodeJson(out, msg, m);
     return out;
 }

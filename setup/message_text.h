@@ -25,6 +25,9 @@ std::string messageBytes(const MidiMessage& message);
 
 // Where, text and bytes in one line (no line end).
 std::string decodeLine(const MidiMessage& message, const MessageMeaning& meaning);
+// The same appended to `out`, for writing many lines through one buffer.
+void appendDecodeLine(std::string& out, const MidiMessage& message, const MessageMeaning& meaning);
 
 // The same as one JSON object (no line end).
 std::string decodeJson(const MidiMessage& message, const MessageMeaning& meaning);
+void appendDecodeJson(std::string& out, const MidiMessage& message, const MessageMeaning& meaning);

@@ -50,6 +50,7 @@ class Reader {
             delta = (delta << 7) | (b & 0x7F);
             if (b < 0x80) break;
         }
+        if (t.at >= t.end) return stop(t, t.at, "Spur endet nach einer Zeitangabe");
         t.tick += delta;
         return true;
     }
@@ -262,7 +263,13 @@ bool readMidiFile(const std::uint8_t* data, std::size_t size, MidiStreamDecoder&
         const std::size_t i = queue.top().second;
         queue.pop();
         Track& t = tracks[i];
-        if (reader.event(t) && reader.advance(t)) queue.push({t.tick, i});
+        // A track goes on as long as it stays first, which for one track is to its end.
+        while (reader.event(t) && reader.advance(t)) {
+            if (!queue.empty() && Next{t.tick, i} > queue.top()) {
+                queue.push({t.tick, i});
+                break;
+            }
+        }
     }
     return true;
 }

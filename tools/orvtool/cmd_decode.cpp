@@ -120,16 +120,24 @@ int decodeCommand(int argc, char** argv) {
         return exitFailed;
     }
 
-    static char buffer[1 << 16];
-    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    MidiStreamDecoder decoder([json](const MidiMessage& m) {
-        const MessageMeaning meaning = meaningOf(m);
-        std::string line = json ? decodeJson(m, meaning) : decodeLine(m, meaning);
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), stdout);
+    std::string out;
+    MessageMeaning meaning;
+    MidiStreamDecoder decoder([&](const MidiMessage& m) {
+        readMeaning(m, meaning);
+        if (json) {
+            appendDecodeJson(out, m, meaning);
+        } else {
+            appendDecodeLine(out, m, meaning);
+        }
+        out += '\n';
+        if (out.size() >= 1 << 16) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
     });
     std::vector<FileProblem> problems;
     decodeMidiBytes(bytes.data(), bytes.size(), decoder, problems);
+    std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
     for (const FileProblem& p : problems)
         std::fprintf(stderr, "orvtool: Position %zu: %s\n", p.position, p.text.c_str());

@@ -84,6 +84,8 @@ TEST(SmfReader, broken_framing_stops_the_track_and_says_where) {
          "mehr als 4 Bytes"},
         {"length beyond the track", hugeSysex, 1, "über das Ende der Spur"},
         {"chunk longer than the file", cutOff, 2, "abgeschnitten"},
+        {"a delta time with no event after it",
+         midiFile(0, {{0x00, 0xB0, 0x07, 0x64, 0x05}}, false), 1, "nach einer Zeitangabe"},
         {"status F4 in a track", midiFile(0, {{0x00, 0xF4, 0x00, 0xB0, 0x07, 0x64}}), 0,
          "nicht erlaubt"},
         {"data byte of 80H", midiFile(0, {{0x00, 0x90, 0x3C, 0x80}}), 0, "80H oder größer"},
