@@ -15,17 +15,17 @@ printf '\xf0\x41\x10\x56\x12\x00\x00\x00\x04\x7c\xf7' >"$work/one.syx"
 measure() { # label, then the command
   local label=$1
   shift
-  local best_ms=999999 rss=0
-  for _ in 1 2 3 4 5; do
-    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>"$work/err" ||
+  local best_us=999999999 rss=0
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    local start=${EPOCHREALTIME/./}
+    /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>"$work/err" ||
       { cat "$work/err" >&2; exit 1; }
-    read -r seconds kb <"$work/time"
-    local ms
-    ms=$(awk -v s="$seconds" 'BEGIN { printf "%d", s * 1000 }')
-    ((ms < best_ms)) && best_ms=$ms
+    local us=$((${EPOCHREALTIME/./} - start))
+    ((us < best_us)) && best_us=$us
+    read -r kb <"$work/time"
     ((kb > rss)) && rss=$kb
   done
-  printf '%-28s %6d ms  %7d kB peak\n' "$label" "$best_ms" "$rss"
+  printf '%-28s %7.1f ms  %7d kB peak\n' "$label" "$(awk -v u="$best_us" 'BEGIN { print u / 1000 }')" "$rss"
 }
 
 for f in one.syx bench.syx bench.mid; do
@@ -37,4 +37,4 @@ measure "decode bench.syx (1 MB)" "$tool" decode "$work/bench.syx"
 measure "import bench.syx (1 MB)" "$tool" import --force "$work/bench.syx" "$work/out.orv"
 measure "decode bench.mid (1 MB)" "$tool" decode "$work/bench.mid"
 measure "import bench.mid (1 MB)" "$tool" import --force "$work/bench.mid" "$work/out.orv"
-echo "(best wall time of five runs; /usr/bin/time reports 10 ms steps)"
+echo "(best wall time of ten runs, each a whole process; peak resident memory as /usr/bin/time reports it)"

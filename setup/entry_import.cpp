@@ -26,15 +26,26 @@ EntryImport::EntryImport() {
     }
 }
 
+int EntryImport::placeOf(int kind, int key) {
+    switch (kind) {
+    case kindChannel:
+        return key - 1;
+    case kindDrum:
+        return 16 + key;
+    default:
+        return 16 + 128 + (kind - kindAssign);
+    }
+}
+
 SettingEntry& EntryImport::entryFor(int kind, int key) {
-    const Key k{kind, key};
-    auto it = entries_.find(k);
-    if (it != entries_.end()) return it->second;
-    order_.push_back(k);
-    SettingEntry& e = entries_[k];
-    e.kind = static_cast<std::int16_t>(kind);
-    if (kind == kindChannel || kind == kindDrum)
-        e.values[slot::channel] = static_cast<std::int16_t>(key);
+    const int place = placeOf(kind, key);
+    SettingEntry& e = entries_[place];
+    if (e.kind == kindBlank) {
+        order_.push_back(place);
+        e.kind = static_cast<std::int16_t>(kind);
+        if (kind == kindChannel || kind == kindDrum)
+            e.values[slot::channel] = static_cast<std::int16_t>(key);
+    }
     return e;
 }
 
@@ -68,7 +79,7 @@ void EntryImport::apply(const SlotSetting& s, std::size_t position) {
         }
         return;
     }
-    if (s.kind == kindReverb && entries_.find({kindReverb, -1}) == entries_.end()) {
+    if (s.kind == kindReverb && entries_[placeOf(kindReverb, -1)].kind == kindBlank) {
         firstReverbAt_ = position;
     }
     entryFor(s.kind, s.key).values[s.slot] = static_cast<std::int16_t>(s.value);
@@ -130,21 +141,20 @@ void EntryImport::take(const MidiMessage& message) {
 void EntryImport::finish() {
     for (int ch = 1; ch <= 16; ++ch)
         settlePending(ch);
-    auto reverb = entries_.find({kindReverb, -1});
-    if (reverb != entries_.end() && reverb->second.values[slot::reverbType] == notSet) {
+    SettingEntry& reverb = entries_[placeOf(kindReverb, -1)];
+    if (reverb.kind == kindReverb && reverb.values[slot::reverbType] == notSet) {
         problems_.push_back({firstReverbAt_, "Hall-Werte ohne Halltyp ergeben keinen "
                                              "Hall-Eintrag, nicht übernommen"});
-        entries_.erase(reverb);
+        reverb = SettingEntry{};
     }
 }
 
 std::vector<SettingEntry> EntryImport::entries() const {
     std::vector<SettingEntry> out;
-    for (const Key& k : order_) {
-        auto it = entries_.find(k);
-        if (it == entries_.end()) continue;
-        SettingEntry e = it->second;
-        if (k.kind == kindAssign) {
+    for (int place : order_) {
+        SettingEntry e = entries_[place];
+        if (e.kind == kindBlank) continue;
+        if (e.kind == kindAssign) {
             for (int i = 0; i < slotCount; ++i) {
                 if (!reserved_ && rx_[i] == rxNoAssignment) continue;
                 e.values[i] = assignWord(rx_[i], reserved_ ? reserve_[i] : noReservation);

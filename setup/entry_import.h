@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,11 +41,6 @@ class EntryImport {
     const std::vector<ImportProblem>& problems() const { return problems_; }
 
   private:
-    struct Key {
-        int kind;
-        int key;
-        bool operator<(const Key& o) const { return kind != o.kind ? kind < o.kind : key < o.key; }
-    };
     struct Pending { // a fine tuning's MSB, waiting for its LSB
         bool active = false;
         int value = 0;
@@ -56,10 +50,14 @@ class EntryImport {
     void apply(const SlotSetting& s, std::size_t position);
     void settlePending(int channel);
     SettingEntry& entryFor(int kind, int key);
+    // Where an entry of that kind and key stands in `entries_`: the 16 channels, the 128 notes
+    // (only 27..88 are ever taken), then one each of the other kinds.
+    static int placeOf(int kind, int key);
     void count(const ForeignPart& part, const MidiMessage& message);
 
-    std::map<Key, SettingEntry> entries_;
-    std::vector<Key> order_;
+    static constexpr int places = 16 + 128 + 4;
+    SettingEntry entries_[places]; // kind -1: no such entry yet
+    std::vector<int> order_;       // places in the order their first setting came
     int rx_[slotCount];
     int reserve_[slotCount];
     bool reserved_ = false;

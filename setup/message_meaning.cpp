@@ -63,26 +63,17 @@ struct GsName {
     const char* name;
 };
 constexpr GsName gsSystem[] = {
-    {0x400004, "GS Gesamtlautstärke"},
-    {0x400006, "GS Gesamtpanorama"},
-    {0x40007F, "GS-Reset"},
-    {0x00007F, "GS Systemmodus"},
-    {0x400100, "GS Patch-Name"},
-    {0x400130, "GS Hall-Makro"},
-    {0x400131, "GS Hall-Charakter"},
-    {0x400132, "GS Hall-Vorfilter"},
-    {0x400133, "GS Hall-Pegel"},
-    {0x400134, "GS Hall-Zeit"},
-    {0x400135, "GS Hall-Rückkopplung"},
-    {0x400137, "GS Hall-Vorverzögerung"},
-    {0x400138, "GS Chorus-Makro"},
-    {0x400139, "GS Chorus-Vorfilter"},
-    {0x40013A, "GS Chorus-Pegel"},
-    {0x40013B, "GS Chorus-Rückkopplung"},
-    {0x40013C, "GS Chorus-Verzögerung"},
-    {0x40013D, "GS Chorus-Rate"},
-    {0x40013E, "GS Chorus-Tiefe"},
-    {0x40013F, "GS Chorus-Anteil zum Hall"},
+    {0x400000, "GS Gesamtstimmung"},       {0x400004, "GS Gesamtlautstärke"},
+    {0x400006, "GS Gesamtpanorama"},       {0x40007F, "GS-Reset"},
+    {0x00007F, "GS Systemmodus"},          {0x400100, "GS Patch-Name"},
+    {0x400110, "GS Stimmen-Reservierung"}, {0x400130, "GS Hall-Makro"},
+    {0x400131, "GS Hall-Charakter"},       {0x400132, "GS Hall-Vorfilter"},
+    {0x400133, "GS Hall-Pegel"},           {0x400134, "GS Hall-Zeit"},
+    {0x400135, "GS Hall-Rückkopplung"},    {0x400137, "GS Hall-Vorverzögerung"},
+    {0x400138, "GS Chorus-Makro"},         {0x400139, "GS Chorus-Vorfilter"},
+    {0x40013A, "GS Chorus-Pegel"},         {0x40013B, "GS Chorus-Rückkopplung"},
+    {0x40013C, "GS Chorus-Verzögerung"},   {0x40013D, "GS Chorus-Rate"},
+    {0x40013E, "GS Chorus-Tiefe"},         {0x40013F, "GS Chorus-Anteil zum Hall"},
 };
 // Part parameters at 40 1p nn, p the part address.
 constexpr GsName gsPart[] = {

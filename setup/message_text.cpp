@@ -14,15 +14,13 @@ constexpr int reverbTypeNames = 200; // string ids 200..207
 constexpr const char* notTaken = "; außerhalb des Wertebereichs, nicht übernommen";
 
 void appendInt(std::string& out, long long v) {
+    if (v >= 0 && v < 10) {
+        out += static_cast<char>('0' + v);
+        return;
+    }
     char t[24];
     const auto end = std::to_chars(t, t + sizeof t, v).ptr;
     out.append(t, end);
-}
-
-void appendHex(std::string& out, std::uint8_t b) {
-    static const char digits[] = "0123456789ABCDEF";
-    out += digits[b >> 4];
-    out += digits[b & 0x0F];
 }
 
 std::string loadString(int id) {
@@ -324,12 +322,18 @@ void appendText(std::string& out, const MidiMessage& msg, const MessageMeaning& 
 }
 
 void appendBytes(std::string& out, const MidiMessage& msg) {
+    static const char digits[] = "0123456789ABCDEF";
+    if (msg.size == 0) return;
+    const std::size_t start = out.size();
+    out.resize(start + msg.size * 3 - 1 + (msg.runningStatus ? 2 : 0));
+    char* p = out.data() + start;
     for (std::size_t i = 0; i < msg.size; ++i) {
         const bool implied = i == 0 && msg.runningStatus;
-        if (i) out += ' ';
-        if (implied) out += '(';
-        appendHex(out, msg.bytes[i]);
-        if (implied) out += ')';
+        if (i) *p++ = ' ';
+        if (implied) *p++ = '(';
+        *p++ = digits[msg.bytes[i] >> 4];
+        *p++ = digits[msg.bytes[i] & 0x0F];
+        if (implied) *p++ = ')';
     }
 }
 

@@ -98,7 +98,7 @@ void MidiStreamDecoder::track(MidiMessage& message) {
     message.parameter = p;
 }
 
-void MidiStreamDecoder::take(MidiMessage message) {
+void MidiStreamDecoder::take(MidiMessage& message) {
     deliverStray();
     deliver(message);
 }
@@ -154,9 +154,22 @@ void MidiStreamDecoder::feed(const std::uint8_t* data, std::size_t size, std::si
             continue;
         }
         if (b < 0x80) {
-            if (inSysex_ || expected_ > 0) {
+            if (inSysex_) {
+                // The data bytes up to the next status byte, in one piece.
+                std::size_t end = i + 1;
+                while (end < size && data[end] < 0x80)
+                    ++end;
+                if (pieces_.empty() ||
+                    pieces_.back().offset + (pending_.size() - pieces_.back().index) != at) {
+                    pieces_.push_back({pending_.size(), at});
+                }
+                pending_.insert(pending_.end(), data + i, data + end);
+                i = end - 1;
+                continue;
+            }
+            if (expected_ > 0) {
                 append(b, at);
-                if (!inSysex_ && pending_.size() == expected_) {
+                if (pending_.size() == expected_) {
                     const bool channelMessage = pending_[0] < 0xF0;
                     deliverPending(MessageProblem::none, 0);
                     if (channelMessage) expected_ = 0; // running status may follow

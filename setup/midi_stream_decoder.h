@@ -70,7 +70,7 @@ class MidiStreamDecoder {
     void finish();
 
     // A message framed elsewhere (a MIDI file's event), delivered with the selection state.
-    void take(MidiMessage message);
+    void take(MidiMessage& message);
 
     // For raw input: the tick and track that messages from feed() carry (a MIDI file's escape
     // packets).
