@@ -274,12 +274,10 @@ bool readMidiFile(const std::uint8_t* data, std::size_t size, MidiStreamDecoder&
     return true;
 }
 
-void decodeMidiBytes(const std::uint8_t* data, std::size_t size, MidiStreamDecoder& decoder,
+bool decodeMidiBytes(const std::uint8_t* data, std::size_t size, MidiStreamDecoder& decoder,
                      std::vector<FileProblem>& problems) {
-    if (looksLikeMidiFile(data, size)) {
-        readMidiFile(data, size, decoder, problems);
-        return;
-    }
+    if (looksLikeMidiFile(data, size)) return readMidiFile(data, size, decoder, problems);
     decoder.feed(data, size, 0);
     decoder.finish();
+    return true;
 }

@@ -26,6 +26,7 @@ bool readMidiFile(const std::uint8_t* data, std::size_t size, MidiStreamDecoder&
                   std::vector<FileProblem>& problems);
 
 // A MIDI file (by its header) or else a byte stream as a System Exclusive file or a port holds
-// it: every message to the decoder, the stream ended at the end of the bytes.
-void decodeMidiBytes(const std::uint8_t* data, std::size_t size, MidiStreamDecoder& decoder,
+// it: every message to the decoder, the stream ended at the end of the bytes. False when a MIDI
+// file's header cannot be read.
+bool decodeMidiBytes(const std::uint8_t* data, std::size_t size, MidiStreamDecoder& decoder,
                      std::vector<FileProblem>& problems);

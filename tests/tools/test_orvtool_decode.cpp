@@ -189,7 +189,7 @@ TEST_F(OrvtoolDecode, several_exports_in_one_file_merge_with_the_later_values_wi
     EXPECT_EQ(entriesOf("out.orv"), expected);
 }
 
-TEST_F(OrvtoolDecode, import_keeps_an_existing_file_unless_forced_and_refuses_other_names) {
+TEST_F(OrvtoolDecode, import_keeps_an_existing_file_unless_forced_and_wrong_calls_fail) {
     const std::string in =
         input("in.syx", {0xF0, 0x41, 0x10, 0x56, 0x12, 0x00, 0x00, 0x00, 0x04, 0x7C, 0xF7});
     writeFile(path("out.orv"), {'K', 'X', 0, 0});
@@ -205,6 +205,9 @@ TEST_F(OrvtoolDecode, import_keeps_an_existing_file_unless_forced_and_refuses_ot
     EXPECT_EQ(run({"import", in, path("out.mid")}).exitCode, 2);
     EXPECT_EQ(run({"import", path("missing.syx"), path("x.orv")}).exitCode, 1);
     EXPECT_EQ(run({"decode", "--hex", "F0 4"}).exitCode, 2);
+    const ToolRun header = run({"decode", input("cut.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6})});
+    EXPECT_EQ(header.exitCode, 1);
+    EXPECT_NE(header.err.find("Kopf der MIDI-Datei"), std::string::npos) << header.err;
 }
 
 TEST_F(OrvtoolDecode, json_lines_carry_the_same_as_the_text_for_scripts) {

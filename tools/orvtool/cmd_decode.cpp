@@ -136,10 +136,10 @@ int decodeCommand(int argc, char** argv) {
         }
     });
     std::vector<FileProblem> problems;
-    decodeMidiBytes(bytes.data(), bytes.size(), decoder, problems);
+    const bool readable = decodeMidiBytes(bytes.data(), bytes.size(), decoder, problems);
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
     for (const FileProblem& p : problems)
         std::fprintf(stderr, "orvtool: Position %zu: %s\n", p.position, p.text.c_str());
-    return exitOk;
+    return readable ? exitOk : exitFailed;
 }
