@@ -45,6 +45,14 @@ SlotSetting setting(int kind, int key, int slot, int value) {
     return s;
 }
 
+// The address n bytes on: each address byte counts 0..7FH before the next one up carries.
+int addressPlus(int address, std::size_t n) {
+    const long linear =
+        ((address >> 16 & 0x7F) << 14) | ((address >> 8 & 0x7F) << 7) | (address & 0x7F);
+    const long next = (linear + static_cast<long>(n)) & 0x1FFFFF;
+    return static_cast<int>(((next >> 14) << 16) | ((next >> 7 & 0x7F) << 8) | (next & 0x7F));
+}
+
 void addForeign(MessageMeaning& m, ForeignSort sort, int code = 0, std::size_t dataIndex = 0,
                 std::size_t dataCount = 0) {
     ForeignPart f;
@@ -113,7 +121,7 @@ bool gsNamed(int address) {
 void cardDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
     // Data sets of more than one byte fill the following addresses one by one.
     for (std::size_t i = 0; i < gs.dataSize; ++i) {
-        const int address = gs.address + static_cast<int>(i);
+        const int address = addressPlus(gs.address, i);
         const int v = gs.data[i];
         const int block = address >> 16;
         const int part = (address >> 8) & 0xFF;
@@ -190,7 +198,7 @@ void gsDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
             m.settings.push_back(s);
             d += 4;
             n -= 4;
-            address += 4;
+            address = addressPlus(address, 4);
             continue;
         }
         if (address == 0x400110 && n >= 16) { // voice reserve of parts 10, 1..9, 11..16
@@ -211,7 +219,7 @@ void gsDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
             }
             d += 16;
             n -= 16;
-            address += 16;
+            address = addressPlus(address, 16);
             continue;
         }
         if (address == 0x400005) {
@@ -225,7 +233,7 @@ void gsDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
         }
         ++d;
         --n;
-        ++address;
+        address = addressPlus(address, 1);
     }
 }
 

@@ -325,6 +325,43 @@ TEST(EntryImport, values_no_dialog_could_store_are_reported_with_their_position_
     }
 }
 
+// A data set of several bytes fills the addresses after its own, the address bytes carrying at
+// 80H as the card counts them.
+TEST(EntryImport, a_longer_data_set_fills_the_following_addresses) {
+    const Imported got = importBytes(joined({
+        dataSet(0x10, 0x56, {0x01, 0x03, 0x02, 10, 20, 30, 40, 50, 60}), // part 3, params 2..7
+        dataSet(0x10, 0x56, {0x00, 0x00, 0x00, 6, 1, 2, 3, 4, 5, 6, 7, 8, 9}), // reverb, chorus
+        dataSet(0x10, 0x42, {0x40, 0x00, 0x04, 127, 52, 64}), // volume, key shift, pan
+        dataSet(0x10, 0x56, {0x01, 0x00, 0x7F, 1, 4}), // 01 00 7F, then part 1's receive channel
+    }));
+    EXPECT_TRUE(got.problems.empty());
+    std::vector<SettingEntry> expected = {entry(kindChannel, {{channel, 3},
+                                                              {modLfoRate, 10},
+                                                              {modLfoPitch, 20},
+                                                              {cafTvfCutoff, 30},
+                                                              {cafAmplitude, 40},
+                                                              {cafLfoRate, 50},
+                                                              {cafLfoPitch, 60}}),
+                                          entry(kindReverb, {{reverbType, 6},
+                                                             {reverbLevel, 1},
+                                                             {reverbTime, 2},
+                                                             {reverbDelayTime, 3},
+                                                             {reverbFeedback, 4}}),
+                                          entry(kindChorus, {{chorusLevel, 5},
+                                                             {chorusFeedback, 6},
+                                                             {chorusDelay, 7},
+                                                             {chorusRate, 8},
+                                                             {chorusDepth, 9}}),
+                                          entry(kindTuning, {{keyShift, 52}}), entry(kindAssign)};
+    expected[4].values[1] = assignWord(5, noReservation);
+    EXPECT_EQ(sorted(got.entries), sorted(expected));
+    std::vector<std::string> unmapped;
+    for (const UnmappedKind& u : got.unmapped)
+        unmapped.push_back(u.kind);
+    EXPECT_EQ(unmapped, (std::vector<std::string>{"GS Gesamtlautstärke", "GS Gesamtpanorama",
+                                                  "Karte, unbekannte Adresse 01 00 7F"}));
+}
+
 TEST(EntryImport, an_invalid_value_leaves_the_earlier_valid_one_in_place) {
     const Imported got = importBytes({0xB0, 101, 0, 100, 0, 6, 12, 6, 30});
     EXPECT_EQ(got.problems.size(), 1u);
