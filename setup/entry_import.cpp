@@ -51,13 +51,12 @@ SettingEntry& EntryImport::entryFor(int kind, int key) {
 
 // Messages of one kind share a key, so that a name is made once per kind, not per message.
 void EntryImport::count(const ForeignPart& part, const MidiMessage& message) {
-    std::uint64_t key = (static_cast<std::uint64_t>(part.sort) << 40) |
-                        (static_cast<std::uint64_t>(part.code) & 0xFFFFFF) << 16;
+    std::uint64_t key = (static_cast<std::uint64_t>(part.sort) << 48) |
+                        (static_cast<std::uint64_t>(part.code) & 0xFFFFFF) << 24;
     if (part.sort == ForeignSort::dataOther) {
-        const SelectedParameter& p = message.parameter;
-        key |= (static_cast<std::uint64_t>(p.sort == ParameterSort::nrpn) << 15) |
-               (static_cast<std::uint64_t>(p.msb & 0x7F) << 7) |
-               static_cast<std::uint64_t>(p.lsb & 0x7F);
+        const SelectedParameter& p = message.parameter; // -1 for a half not sent
+        key |= (static_cast<std::uint64_t>(p.sort == ParameterSort::nrpn) << 16) |
+               (static_cast<std::uint64_t>(p.msb + 1) << 8) | static_cast<std::uint64_t>(p.lsb + 1);
     }
     auto it = unmappedIndex_.find(key);
     if (it == unmappedIndex_.end()) {
