@@ -1,6 +1,8 @@
 // orvtool decode: one line per MIDI message of a file or of bytes given on the command line, in
 // the terms of the setup editor's entries.
-#include "decode_commands.h"
+#include "commands.h"
+#include "input_file.h"
+#include "options.h"
 
 #include "message_meaning.h"
 #include "message_text.h"
@@ -14,10 +16,6 @@
 
 namespace {
 
-constexpr int exitOk = 0;
-constexpr int exitFailed = 1;
-constexpr int exitUsage = 2;
-
 const char* const helpDecode =
     "Aufruf: orvtool decode [--json] DATEI\n"
     "       orvtool decode [--json] --hex BYTES\n"
@@ -28,10 +26,6 @@ const char* const helpDecode =
     "aufgezeichnete MIDI-Bytes.\n"
     "  --hex BYTES  die Bytes hexadezimal, z. B. \"F0 41 10 42 12 40 00 7F 00 41 F7\".\n"
     "  --json       je Meldung ein JSON-Objekt in einer Zeile.\n";
-
-void usageError(const std::string& text) {
-    std::fprintf(stderr, "orvtool: %s\n", text.c_str());
-}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -63,21 +57,6 @@ bool parseHex(const std::string& text, std::vector<std::uint8_t>* out) {
 }
 
 } // namespace
-
-bool readInputFile(const std::string& path, std::vector<std::uint8_t>* bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        usageError("Die Datei kann nicht geöffnet werden: " + path);
-        return false;
-    }
-    std::uint8_t buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        bytes->insert(bytes->end(), buffer, buffer + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok) usageError("Die Datei kann nicht gelesen werden: " + path);
-    return ok;
-}
 
 int decodeCommand(int argc, char** argv) {
     bool json = false;

@@ -3,7 +3,6 @@
 // byte for byte what the editor saves for the same list and choices.
 #include "boxes.h"
 #include "commands.h"
-#include "decode_commands.h"
 #include "options.h"
 
 #include <win/console.h>
