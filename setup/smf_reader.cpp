@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <queue>
 #include <utility>
 
@@ -20,6 +21,12 @@ std::string hexByte(int b) {
     return text;
 }
 
+struct OpenSysex {
+    std::vector<std::uint8_t> bytes;
+    std::vector<BytePiece> pieces;
+    std::size_t at = 0;
+};
+
 // One track being read: where its next event stands and what it carries over.
 struct Track {
     int number = 0;
@@ -28,9 +35,9 @@ struct Track {
     std::int64_t tick = 0;
     std::uint8_t running = 0;
     bool done = false;
-    std::vector<std::uint8_t> sysex; // a System Exclusive message waiting for its F7
-    std::vector<BytePiece> pieces;
-    std::size_t sysexAt = 0;
+    // A System Exclusive message waiting for its F7; made only then, so that a file of many
+    // small tracks costs little per track.
+    std::unique_ptr<OpenSysex> open;
 };
 
 class Reader {
@@ -78,7 +85,7 @@ class Reader {
 
     // Ends the track, telling why (nothing when it simply ended).
     bool stop(Track& t, std::size_t at, const std::string& why) {
-        if (!t.sysex.empty()) {
+        if (t.open) {
             deliverSysex(t, MessageProblem::sysexUnterminated, at);
         }
         if (!why.empty()) {
@@ -101,7 +108,7 @@ class Reader {
                             "Datenbyte " + hexByte(bytes[1 + i]) + " ist 80H oder größer");
             }
         }
-        if (!t.sysex.empty()) deliverSysex(t, MessageProblem::sysexUnterminated, start);
+        if (t.open) deliverSysex(t, MessageProblem::sysexUnterminated, start);
         t.at += dataBytes;
         t.running = status;
         MidiMessage m;
@@ -141,7 +148,7 @@ class Reader {
         std::size_t n = 0;
         if (!length(t, start, &n)) return false;
         t.at += n;
-        if (!t.sysex.empty()) deliverSysex(t, MessageProblem::sysexUnterminated, start);
+        if (t.open) deliverSysex(t, MessageProblem::sysexUnterminated, start);
         if (type == 0x2F) return stop(t, start, ""); // end of track: what follows is not played
         return true;
     }
@@ -153,11 +160,12 @@ class Reader {
         const std::size_t bodyAt = t.at;
         t.at += n;
         if (status == 0xF0) {
-            if (!t.sysex.empty()) deliverSysex(t, MessageProblem::sysexUnterminated, start);
-            t.sysexAt = start;
-            t.sysex.push_back(0xF0);
-            t.pieces.push_back({0, start});
-        } else if (t.sysex.empty()) {
+            if (t.open) deliverSysex(t, MessageProblem::sysexUnterminated, start);
+            t.open = std::make_unique<OpenSysex>();
+            t.open->at = start;
+            t.open->bytes.push_back(0xF0);
+            t.open->pieces.push_back({0, start});
+        } else if (!t.open) {
             // An escape: any bytes, sent as they are.
             decoder_.setClock(t.tick, t.number);
             decoder_.feed(body, n, bodyAt);
@@ -166,8 +174,8 @@ class Reader {
             return true;
         }
         if (n > 0) {
-            t.pieces.push_back({t.sysex.size(), bodyAt});
-            t.sysex.insert(t.sysex.end(), body, body + n);
+            t.open->pieces.push_back({t.open->bytes.size(), bodyAt});
+            t.open->bytes.insert(t.open->bytes.end(), body, body + n);
         }
         if (n > 0 && body[n - 1] == 0xF7) deliverSysex(t, MessageProblem::none, 0);
         return true;
@@ -175,18 +183,17 @@ class Reader {
 
     void deliverSysex(Track& t, MessageProblem problem, std::size_t problemAt) {
         MidiMessage m;
-        m.bytes = t.sysex.data();
-        m.size = t.sysex.size();
-        m.position = t.sysexAt;
-        m.pieces = t.pieces.data();
-        m.pieceCount = t.pieces.size();
+        m.bytes = t.open->bytes.data();
+        m.size = t.open->bytes.size();
+        m.position = t.open->at;
+        m.pieces = t.open->pieces.data();
+        m.pieceCount = t.open->pieces.size();
         m.tick = t.tick;
         m.track = t.number;
         m.problem = problem;
         m.problemPosition = problemAt;
         decoder_.take(m);
-        t.sysex.clear();
-        t.pieces.clear();
+        t.open.reset();
     }
 
     const std::uint8_t* data_;
@@ -219,6 +226,13 @@ bool readMidiFile(const std::uint8_t* data, std::size_t size, MidiStreamDecoder&
 
     // The tracks, as far as the file holds them; other chunks are skipped.
     std::vector<Track> tracks;
+    std::size_t chunks = 0;
+    for (std::size_t c = 8 + headerLength; size - c >= 8; ++chunks) {
+        const std::size_t length = bigEndian(data + c + 4, 4);
+        if (length > size - c - 8) break;
+        c += 8 + length;
+    }
+    tracks.reserve(chunks + 1);
     std::size_t at = 8 + headerLength;
     while (size - at >= 8) {
         const bool isTrack = std::memcmp(data + at, "MTrk", 4) == 0;
@@ -255,7 +269,10 @@ bool readMidiFile(const std::uint8_t* data, std::size_t size, MidiStreamDecoder&
     }
     // Merged by tick; at equal ticks the lower track first, each track in its own order.
     using Next = std::pair<std::int64_t, std::size_t>;
-    std::priority_queue<Next, std::vector<Next>, std::greater<Next>> queue;
+    std::vector<Next> waiting;
+    waiting.reserve(tracks.size());
+    std::priority_queue<Next, std::vector<Next>, std::greater<Next>> queue(std::greater<Next>(),
+                                                                           std::move(waiting));
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         if (reader.advance(tracks[i])) queue.push({tracks[i].tick, i});
     }
