@@ -60,11 +60,20 @@ void EntryImport::count(const ForeignPart& part, const MidiMessage& message) {
     }
     auto it = unmappedIndex_.find(key);
     if (it == unmappedIndex_.end()) {
+        if (unmapped_.size() == keptKinds) {
+            ++unmappedElsewhere_;
+            return;
+        }
         unmappedIndex_[key] = unmapped_.size();
         unmapped_.push_back({foreignKind(part, message), 1});
     } else {
         ++unmapped_[it->second].count;
     }
+}
+
+void EntryImport::problem(std::size_t position, std::string text) {
+    ++problemCount_;
+    if (problems_.size() < keptProblems) problems_.push_back({position, std::move(text)});
 }
 
 void EntryImport::apply(const SlotSetting& s, std::size_t position) {
@@ -97,7 +106,7 @@ void EntryImport::settlePending(int channel) {
     if (checked.valid) {
         apply(checked, p.position);
     } else {
-        problems_.push_back({p.position, settingText(checked)});
+        problem(p.position, settingText(checked));
     }
 }
 
@@ -111,7 +120,7 @@ void EntryImport::take(const MidiMessage& message) {
         count(f, message);
     switch (meaning.sort) {
     case MeaningSort::rejected:
-        problems_.push_back({message.position, meaning.rejection});
+        problem(message.position, meaning.rejection);
         return;
     case MeaningSort::fineMsb: {
         Pending& p = pending_[message.channel() - 1];
@@ -134,7 +143,7 @@ void EntryImport::take(const MidiMessage& message) {
             allValid = false;
         }
     }
-    if (!allValid) problems_.push_back({message.position, invalidSettingsText(message, meaning)});
+    if (!allValid) problem(message.position, invalidSettingsText(message, meaning));
 }
 
 void EntryImport::finish() {
@@ -142,8 +151,8 @@ void EntryImport::finish() {
         settlePending(ch);
     SettingEntry& reverb = entries_[placeOf(kindReverb, -1)];
     if (reverb.kind == kindReverb && reverb.values[slot::reverbType] == notSet) {
-        problems_.push_back({firstReverbAt_, "Hall-Werte ohne Halltyp ergeben keinen "
-                                             "Hall-Eintrag, nicht übernommen"});
+        problem(firstReverbAt_, "Hall-Werte ohne Halltyp ergeben keinen Hall-Eintrag, nicht "
+                                "übernommen");
         reverb = SettingEntry{};
     }
 }

@@ -35,10 +35,18 @@ class EntryImport {
     // could store.
     std::vector<SettingEntry> entries() const;
     // Messages (and parts of data sets) that map to no entry, once per kind, in order of their
-    // first appearance.
+    // first appearance; the first `keptKinds` kinds only.
     const std::vector<UnmappedKind>& unmapped() const { return unmapped_; }
-    // Values outside what the dialogs allow, and broken messages, in input order.
+    // Messages of the kinds after those.
+    int unmappedElsewhere() const { return unmappedElsewhere_; }
+    // Values outside what the dialogs allow, and broken messages, in input order; the first
+    // `keptProblems` with their texts, and how many there were in all.
     const std::vector<ImportProblem>& problems() const { return problems_; }
+    int problemCount() const { return problemCount_; }
+
+    // Whatever bytes a file holds, what is told about them stays readable and small.
+    static constexpr std::size_t keptKinds = 100;
+    static constexpr std::size_t keptProblems = 100;
 
   private:
     struct Pending { // a fine tuning's MSB, waiting for its LSB
@@ -66,5 +74,8 @@ class EntryImport {
     std::vector<UnmappedKind> unmapped_;
     std::unordered_map<std::uint64_t, std::size_t> unmappedIndex_;
     MessageMeaning meaning_; // used again for every message
+    int unmappedElsewhere_ = 0;
     std::vector<ImportProblem> problems_;
+    int problemCount_ = 0;
+    void problem(std::size_t position, std::string text);
 };

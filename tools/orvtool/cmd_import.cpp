@@ -43,8 +43,10 @@ bool endsWithOrv(const std::string& path) {
 void tellProblems(const EntryImport& import) {
     for (const ImportProblem& p : import.problems())
         std::fprintf(stderr, "orvtool: Position %zu: %s\n", p.position, p.text.c_str());
-    const std::size_t n = import.problems().size();
+    const std::size_t n = static_cast<std::size_t>(import.problemCount());
     if (n == 0) return;
+    if (n > import.problems().size())
+        std::fprintf(stderr, "orvtool: ... und %zu weitere\n", n - import.problems().size());
     // Told as the settings reader tells records it did not take.
     const std::string text =
         n == 1 ? std::string("Eine Meldung der Datei enthält ungültige Werte und wurde nicht "
@@ -59,6 +61,12 @@ void tellUnmapped(const EntryImport& import) {
         std::fprintf(stderr,
                      "orvtool: %d × %s: ohne Entsprechung in den Midi-Daten, nicht übernommen\n",
                      u.count, u.kind.c_str());
+    }
+    if (import.unmappedElsewhere() > 0) {
+        std::fprintf(stderr,
+                     "orvtool: %d Meldungen weiterer Arten: ohne Entsprechung in den Midi-Daten, "
+                     "nicht übernommen\n",
+                     import.unmappedElsewhere());
     }
 }
 

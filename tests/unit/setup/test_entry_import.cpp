@@ -394,6 +394,28 @@ TEST(EntryImport, what_maps_to_nothing_is_counted_once_per_kind) {
               sorted({entry(kindChannel, {{channel, 1}, {resetControllers, 0}})}));
 }
 
+// A file of nothing but odd messages tells the first kinds and problems and counts the rest.
+TEST(EntryImport, what_is_told_stays_bounded_whatever_the_file_holds) {
+    B bytes;
+    for (int i = 0; i < 150; ++i) {
+        const B unknown = dataSet(0x10, 0x56, {0x02, i >> 7, i & 0x7F, 0x00});
+        B broken = unknown;
+        broken[broken.size() - 2] ^= 1; // its checksum
+        bytes.insert(bytes.end(), unknown.begin(), unknown.end());
+        bytes.insert(bytes.end(), broken.begin(), broken.end());
+    }
+    EntryImport import;
+    MidiStreamDecoder decoder([&import](const MidiMessage& m) { import.take(m); });
+    decoder.feed(bytes.data(), bytes.size(), 0);
+    decoder.finish();
+    import.finish();
+    EXPECT_EQ(import.unmapped().size(), EntryImport::keptKinds);
+    EXPECT_EQ(import.unmappedElsewhere(), 50);
+    EXPECT_EQ(import.problems().size(), EntryImport::keptProblems);
+    EXPECT_EQ(import.problemCount(), 150);
+    EXPECT_EQ(import.problems().back().position, 99u * 22 + 11);
+}
+
 TEST(EntryImport, fine_tuning_takes_the_lsb_that_follows_and_rounds_foreign_steps) {
     struct Case {
         B bytes;
