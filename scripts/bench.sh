@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and prints the benchmark figures: the encoder's time per list
-# for the largest list, and sending live through a private JACK server against the cable time.
+# for the largest list, sending live through a private JACK server against the cable time, and
+# reading 1 MB of GS messages back with decode and import.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/install-deps.sh"
@@ -8,3 +9,5 @@ bash "$top/scripts/build.sh"
 "$top/build/bin/bench_encoder"
 "$top/tests/integration/with_jackd.sh" "$top/build/bin/bench_live_list"
 "$top/tests/integration/with_jackd.sh" "$top/build/bin/bench_live_sysex"
+"$top/build/bin/bench_decoder"
+bash "$top/bench/bench_decode.sh" "$top/build"

@@ -81,3 +81,10 @@ bool entryInRange(const SettingEntry& entry) {
     if (entry.kind == kindAssign) return assignInRange(entry);
     return slotsInRange(entry);
 }
+
+bool slotInRange(int kind, int index, int value) {
+    if (kind < kindChannel || kind > kindChorus || kind == kindAssign) return false;
+    if (index < 0 || index >= slotCount || value == notSet) return false;
+    const Range& r = slotRanges[kind - kindChannel][index];
+    return value >= r.low && value <= r.high;
+}

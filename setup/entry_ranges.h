@@ -7,3 +7,7 @@
 // True when the kind is 100..105, its key and every slot it uses hold a value its dialog can
 // store, and every slot it does not use is not set.
 bool entryInRange(const SettingEntry& entry);
+
+// True when a dialog can store the value in that slot of an entry of that kind (channel, drum,
+// tuning, reverb and chorus entries; not the packed slots of kindAssign).
+bool slotInRange(int kind, int slot, int value);

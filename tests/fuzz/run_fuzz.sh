@@ -1,30 +1,49 @@
 #!/bin/sh
-# Builds the settings reader with the fuzzer and AddressSanitizer and runs it for the given
-# number of seconds (default 20). Needs the normal build in build/ (the platform and KXMIDI
-# libraries) and clang++-14 with its runtime (scripts/install-deps.sh installs both).
-#   tests/fuzz/run_fuzz.sh [seconds] [build directory]
+# Builds one of the file readers with the fuzzer and AddressSanitizer and runs it for the given
+# number of seconds (default 20): the settings reader (default), the MIDI file reader or the
+# byte-stream reader of System Exclusive files. Needs the normal build in build/ (the platform
+# and KXMIDI libraries) and clang++-14 with its runtime (scripts/install-deps.sh installs both).
+#   tests/fuzz/run_fuzz.sh [seconds] [build directory] [settings_reader|smf_reader|sysex_reader]
 set -eu
 seconds=${1:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${2:-$root/build}
-work=$build/fuzz
+target=${3:-settings_reader}
+work=$build/fuzz/$target
 mkdir -p "$work/corpus" "$work/seeds"
-python3 "$here/make_seeds.py" "$work/seeds"
 
+s=$root/setup
+case $target in
+settings_reader)
+  python3 "$here/make_seeds.py" "$work/seeds"
+  sources="$s/settings_file.cpp $s/editor_state.cpp $s/entry_list.cpp $s/replacing_file.cpp"
+  ;;
+smf_reader | sysex_reader)
+  kind=mid
+  [ "$target" = sysex_reader ] && kind=syx
+  python3 "$here/make_midi_seeds.py" "$work/seeds" $kind
+  sources="$s/midi_stream_decoder.cpp $s/smf_reader.cpp $s/gs_message_reader.cpp
+    $s/message_meaning.cpp $s/message_text.cpp $s/entry_import.cpp"
+  ;;
+*)
+  echo "run_fuzz.sh: unknown target $target" >&2
+  exit 2
+  ;;
+esac
+
+# shellcheck disable=SC2086 # the source list is split on purpose
 clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address -fno-omit-frame-pointer \
   -I"$root/setup" -I"$root/platform/include" -I"$root/midi/include" \
-  "$here/fuzz_settings_reader.cpp" \
-  "$root/setup/settings_file.cpp" "$root/setup/setting_entry.cpp" \
-  "$root/setup/editor_state.cpp" "$root/setup/entry_list.cpp" \
-  "$root/setup/entry_ranges.cpp" "$root/setup/replacing_file.cpp" \
-  "$root/setup/instance.cpp" "$root/setup/resources/strings.cpp" \
+  "$here/fuzz_$target.cpp" $sources \
+  "$s/setting_entry.cpp" "$s/entry_ranges.cpp" "$s/instance.cpp" "$s/resources/strings.cpp" \
   -L"$build/lib" -Wl,-rpath,"$build/lib" -lwinplatform -lkxmidi \
-  -o "$work/fuzz_settings_reader"
+  -o "$work/fuzz_$target"
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 # Qt keeps its application and fonts until exit; those are not the reader's leaks.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/lsan.supp:print_suppressions=0}
-exec "$work/fuzz_settings_reader" -max_total_time="$seconds" -rss_limit_mb=2048 \
+# No single allocation may grow far beyond the input, whatever lengths the bytes claim.
+exec "$work/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=64 \
   -max_len=4096 -timeout=10 -artifact_prefix="$work/" "$work/corpus" "$work/seeds"

@@ -5,3 +5,5 @@ int exportCommand(int argc, char** argv);
 int listCommand(int argc, char** argv);
 int portsCommand(int argc, char** argv);
 int sendCommand(int argc, char** argv);
+int decodeCommand(int argc, char** argv);
+int importCommand(int argc, char** argv);

@@ -18,7 +18,9 @@ const char* const helpMain =
     "Aufruf: orvtool BEFEHL [OPTIONEN] ...\n"
     "\n"
     "Befehle:\n"
+    "  decode   die MIDI-Meldungen einer .syx- oder .mid-Datei als Midi-Daten zeigen\n"
     "  export   eine Set-Up Datei (.orv) als MIDI-Datei (.mid) oder SysEx-Datei (.syx) speichern\n"
+    "  import   eine .syx- oder .mid-Datei in eine Set-Up Datei (.orv) übernehmen\n"
     "  list     die Einträge einer Set-Up Datei so ausgeben, wie die Liste sie zeigt\n"
     "  ports    die MIDI-Ausgabegeräte ausgeben\n"
     "  send     die Einträge einer Set-Up Datei an ein MIDI-Gerät senden (wie \"Alles senden\")\n"
@@ -33,10 +35,8 @@ struct Command {
 };
 
 const Command commands[] = {
-    {"export", exportCommand},
-    {"list", listCommand},
-    {"send", sendCommand},
-    {"ports", portsCommand},
+    {"export", exportCommand}, {"list", listCommand},     {"send", sendCommand},
+    {"ports", portsCommand},   {"decode", decodeCommand}, {"import", importCommand},
 };
 
 } // namespace

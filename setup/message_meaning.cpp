@@ -1,0 +1,646 @@
+#include "message_meaning.h"
+
+#include "entry_ranges.h"
+#include "gs_encoder.h"
+#include "gs_message_reader.h"
+#include "setting_entry.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int drumChannel = 10;
+constexpr int voices = 26;
+
+std::string hex2(int b) {
+    char t[4];
+    std::snprintf(t, sizeof t, "%02X", b & 0xFF);
+    return t;
+}
+
+std::string hexH(int b) {
+    return hex2(b) + "H";
+}
+
+std::string addressText(int address) {
+    return hex2(address >> 16) + " " + hex2(address >> 8) + " " + hex2(address);
+}
+
+std::string dataText(const std::uint8_t* data, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i) out += ' ';
+        out += hex2(data[i]);
+    }
+    return out;
+}
+
+SlotSetting setting(int kind, int key, int slot, int value) {
+    SlotSetting s;
+    s.kind = kind;
+    s.key = key;
+    s.slot = slot;
+    s.value = value;
+    s.valid = slotInRange(kind, slot, value);
+    return s;
+}
+
+// The address n bytes on: each address byte counts 0..7FH before the next one up carries.
+int addressPlus(int address, std::size_t n) {
+    const long linear =
+        ((address >> 16 & 0x7F) << 14) | ((address >> 8 & 0x7F) << 7) | (address & 0x7F);
+    const long next = (linear + static_cast<long>(n)) & 0x1FFFFF;
+    return static_cast<int>(((next >> 14) << 16) | ((next >> 7 & 0x7F) << 8) | (next & 0x7F));
+}
+
+void addForeign(MessageMeaning& m, ForeignSort sort, int code = 0, std::size_t dataIndex = 0,
+                std::size_t dataCount = 0) {
+    ForeignPart f;
+    f.sort = sort;
+    f.code = code;
+    f.dataIndex = dataIndex;
+    f.dataCount = dataCount;
+    m.foreign.push_back(f);
+}
+
+// --- System Exclusive ---
+
+// Names of the GS addresses the editor does not send, as the GS tables call them.
+struct GsName {
+    int address;
+    const char* name;
+};
+constexpr GsName gsSystem[] = {
+    {0x400000, "GS Gesamtstimmung"},       {0x400004, "GS Gesamtlautstärke"},
+    {0x400006, "GS Gesamtpanorama"},       {0x40007F, "GS-Reset"},
+    {0x00007F, "GS Systemmodus"},          {0x400100, "GS Patch-Name"},
+    {0x400110, "GS Stimmen-Reservierung"}, {0x400130, "GS Hall-Makro"},
+    {0x400131, "GS Hall-Charakter"},       {0x400132, "GS Hall-Vorfilter"},
+    {0x400133, "GS Hall-Pegel"},           {0x400134, "GS Hall-Zeit"},
+    {0x400135, "GS Hall-Rückkopplung"},    {0x400137, "GS Hall-Vorverzögerung"},
+    {0x400138, "GS Chorus-Makro"},         {0x400139, "GS Chorus-Vorfilter"},
+    {0x40013A, "GS Chorus-Pegel"},         {0x40013B, "GS Chorus-Rückkopplung"},
+    {0x40013C, "GS Chorus-Verzögerung"},   {0x40013D, "GS Chorus-Rate"},
+    {0x40013E, "GS Chorus-Tiefe"},         {0x40013F, "GS Chorus-Anteil zum Hall"},
+};
+// Part parameters at 40 1p nn, p the part address.
+constexpr GsName gsPart[] = {
+    {0x00, "Klangnummer"},         {0x02, "Empfangskanal"},       {0x13, "Mono/Poly"},
+    {0x15, "Rhythmus-Part"},       {0x16, "Tonhöhe chromatisch"}, {0x17, "Tonhöhe fein"},
+    {0x19, "Part-Lautstärke"},     {0x1A, "Anschlagstiefe"},      {0x1B, "Anschlagsversatz"},
+    {0x1C, "Part-Panorama"},       {0x1D, "Tastenbereich unten"}, {0x1E, "Tastenbereich oben"},
+    {0x1F, "Controller-Nummer 1"}, {0x20, "Controller-Nummer 2"}, {0x21, "Chorus-Anteil"},
+    {0x22, "Hall-Anteil"},
+};
+
+std::string gsName(int address) {
+    for (const GsName& n : gsSystem)
+        if (n.address == address) return n.name;
+    if ((address >> 12) == 0x401) {
+        const int part = (address >> 8) & 0x0F;
+        for (const GsName& n : gsPart)
+            if (n.address == (address & 0xFF))
+                return "GS " + std::string(n.name) + " (Part " +
+                       std::to_string(channelOfPart(part)) + ")";
+    }
+    if ((address >> 12) == 0x402) return "GS Controller-Einstellung";
+    if ((address >> 16) == 0x41) return "GS Schlagzeug-Setup";
+    return {};
+}
+
+bool gsNamed(int address) {
+    for (const GsName& n : gsSystem)
+        if (n.address == address) return true;
+    if ((address >> 12) == 0x401) {
+        for (const GsName& n : gsPart)
+            if (n.address == (address & 0xFF)) return true;
+    }
+    return (address >> 12) == 0x402 || (address >> 16) == 0x41;
+}
+
+void cardDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
+    // Data sets of more than one byte fill the following addresses one by one.
+    for (std::size_t i = 0; i < gs.dataSize; ++i) {
+        const int address = addressPlus(gs.address, i);
+        const int v = gs.data[i];
+        const int block = address >> 16;
+        const int part = (address >> 8) & 0xFF;
+        const int parameter = address & 0xFF;
+        if (block == 0x01 && part <= 0x0F) {
+            int slotIndex = -1;
+            switch (parameter) {
+            case 0x00: {
+                SlotSetting s;
+                s.kind = kindAssign;
+                s.slot = part;
+                s.field = SlotField::rxChannel;
+                s.value = v + 1; // 00H..0FH: channels 1..16, 10H: none (17)
+                s.valid = v <= 0x10;
+                m.settings.push_back(s);
+                continue;
+            }
+            case 0x01:
+                if (part == 0 && v == 0x01 && gs.dataSize == 1) {
+                    m.sort = MeaningSort::drumPart;
+                    return;
+                }
+                break;
+            case 0x02:
+                slotIndex = slot::modLfoRate;
+                break;
+            case 0x03:
+                slotIndex = slot::modLfoPitch;
+                break;
+            case 0x04:
+                slotIndex = slot::cafTvfCutoff;
+                break;
+            case 0x05:
+                slotIndex = slot::cafAmplitude;
+                break;
+            case 0x06:
+                slotIndex = slot::cafLfoRate;
+                break;
+            case 0x07:
+                slotIndex = slot::cafLfoPitch;
+                break;
+            default:
+                break;
+            }
+            if (slotIndex >= 0) {
+                m.settings.push_back(setting(kindChannel, channelOfPart(part), slotIndex, v));
+                continue;
+            }
+        } else if (block == 0x00 && part == 0x00 && parameter <= 0x09) {
+            static constexpr int effectSlots[10] = {slot::reverbType,     slot::reverbLevel,
+                                                    slot::reverbTime,     slot::reverbDelayTime,
+                                                    slot::reverbFeedback, slot::chorusLevel,
+                                                    slot::chorusFeedback, slot::chorusDelay,
+                                                    slot::chorusRate,     slot::chorusDepth};
+            const int kind = parameter <= 0x04 ? kindReverb : kindChorus;
+            m.settings.push_back(setting(kind, -1, effectSlots[parameter], v));
+            continue;
+        }
+        addForeign(m, ForeignSort::cardAddress, address, base + i, 1);
+    }
+}
+
+void gsDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
+    const std::uint8_t* d = gs.data;
+    std::size_t n = gs.dataSize;
+    int address = gs.address;
+    while (n > 0) {
+        const std::size_t index = base + static_cast<std::size_t>(d - gs.data);
+        if (address == 0x400000 && n >= 4) { // master tune: four nibbles
+            const bool nibbles = d[0] < 16 && d[1] < 16 && d[2] < 16 && d[3] < 16;
+            SlotSetting s = setting(kindTuning, -1, slot::masterTune,
+                                    (d[0] << 12) | (d[1] << 8) | (d[2] << 4) | d[3]);
+            s.valid = s.valid && nibbles;
+            m.settings.push_back(s);
+            d += 4;
+            n -= 4;
+            address = addressPlus(address, 4);
+            continue;
+        }
+        if (address == 0x400110 && n >= 16) { // voice reserve of parts 10, 1..9, 11..16
+            int sum = 0;
+            bool each = true;
+            for (int i = 0; i < slotCount; ++i) {
+                sum += d[i];
+                each = each && d[i] <= voices;
+            }
+            for (int i = 0; i < slotCount; ++i) {
+                SlotSetting s;
+                s.kind = kindAssign;
+                s.slot = i;
+                s.field = SlotField::voiceReserve;
+                s.value = d[i];
+                s.valid = each && sum <= voices;
+                m.settings.push_back(s);
+            }
+            d += 16;
+            n -= 16;
+            address = addressPlus(address, 16);
+            continue;
+        }
+        if (address == 0x400005) {
+            m.settings.push_back(setting(kindTuning, -1, slot::keyShift, d[0]));
+        } else if (gsNamed(address)) {
+            addForeign(m, ForeignSort::gsAddress, address, index, 1);
+        } else {
+            // An area without a name: the rest of the message as one.
+            addForeign(m, ForeignSort::gsAddress, address, index, n);
+            return;
+        }
+        ++d;
+        --n;
+        address = addressPlus(address, 1);
+    }
+}
+
+void sysexMeaning(MessageMeaning& m, const MidiMessage& msg) {
+    const GsMessage gs = readGsMessage(msg.bytes, msg.size);
+    switch (gs.check) {
+    case GsCheck::dataSet: {
+        m.sort = MeaningSort::settings;
+        const std::size_t base = static_cast<std::size_t>(gs.data - msg.bytes);
+        if (gs.model == modelCard) {
+            cardDataSet(m, gs, base);
+        } else {
+            gsDataSet(m, gs, base);
+        }
+        if (m.sort == MeaningSort::settings && m.settings.empty()) m.sort = MeaningSort::foreign;
+        return;
+    }
+    case GsCheck::badByte:
+        m.sort = MeaningSort::rejected;
+        m.rejection = "Byte " + hexH(msg.bytes[gs.badIndex]) + " an Position " +
+                      std::to_string(msg.offsetOf(gs.badIndex)) +
+                      " ist 80H oder größer, nicht übernommen";
+        return;
+    case GsCheck::badChecksum:
+        m.sort = MeaningSort::rejected;
+        m.rejection = "Prüfsumme " + hexH(gs.checksum) + " an Position " +
+                      std::to_string(msg.offsetOf(msg.size - 2)) + " ist falsch (richtig wäre " +
+                      hexH(gs.expectedChecksum) + "), nicht übernommen";
+        return;
+    case GsCheck::tooShort:
+        m.sort = MeaningSort::rejected;
+        m.rejection = "Roland-Meldung ist zu kurz für einen Datensatz, nicht übernommen";
+        return;
+    case GsCheck::unterminated:
+        m.sort = MeaningSort::rejected;
+        m.rejection = "System Exclusive ohne F7, nicht übernommen";
+        return;
+    case GsCheck::notRoland:
+        addForeign(m, ForeignSort::manufacturer, gs.manufacturer);
+        return;
+    case GsCheck::otherModel:
+        addForeign(m, ForeignSort::rolandModel, gs.model);
+        return;
+    case GsCheck::otherCommand:
+        addForeign(m, ForeignSort::rolandCommand, gs.command);
+        return;
+    }
+}
+
+// --- channel messages ---
+
+const char* controllerName(int c) {
+    switch (c) {
+    case 0:
+        return "Bankwahl MSB";
+    case 1:
+        return "Modulation";
+    case 5:
+        return "Portamento-Zeit";
+    case 7:
+        return "Lautstärke";
+    case 10:
+        return "Panorama";
+    case 11:
+        return "Expression";
+    case 32:
+        return "Bankwahl LSB";
+    case 64:
+        return "Haltepedal";
+    case 65:
+        return "Portamento";
+    case 66:
+        return "Sostenuto";
+    case 67:
+        return "Dämpfer";
+    case 91:
+        return "Hall-Anteil";
+    case 93:
+        return "Chorus-Anteil";
+    case 94:
+        return "Delay-Anteil";
+    case 96:
+        return "Daten +1";
+    case 97:
+        return "Daten -1";
+    case 120:
+        return "Alle Klänge aus";
+    case 123:
+        return "Alle Noten aus";
+    case 124:
+        return "Omni aus";
+    case 125:
+        return "Omni an";
+    case 126:
+        return "Mono";
+    case 127:
+        return "Poly";
+    default:
+        return nullptr;
+    }
+}
+
+// Drum instrument NRPN MSB numbers and the drum slot each sets.
+int drumSlot(int msb) {
+    switch (msb) {
+    case 0x18:
+        return slot::drumPitch;
+    case 0x1A:
+        return slot::drumLevel;
+    case 0x1C:
+        return slot::drumPan;
+    case 0x1D:
+        return slot::drumReverbSend;
+    case 0x1E:
+        return slot::drumChorusSend;
+    default:
+        return -1;
+    }
+}
+
+const char* gsNrpnName(int msb, int lsb) {
+    if (msb != 0x01) return nullptr;
+    switch (lsb) {
+    case 0x08:
+        return "Vibrato-Rate";
+    case 0x09:
+        return "Vibrato-Tiefe";
+    case 0x0A:
+        return "Vibrato-Verzögerung";
+    case 0x20:
+        return "TVF-Eckfrequenz";
+    case 0x21:
+        return "TVF-Resonanz";
+    case 0x63:
+        return "Hüllkurve Anstieg";
+    case 0x64:
+        return "Hüllkurve Abfall";
+    case 0x66:
+        return "Hüllkurve Ausklang";
+    default:
+        return nullptr;
+    }
+}
+
+void dataEntry(MessageMeaning& m, const MidiMessage& msg, int ch, bool msbByte) {
+    const SelectedParameter& p = msg.parameter;
+    const int v = msg.bytes[2];
+    const int controller = msg.bytes[1];
+    if (p.sort == ParameterSort::rpn && p.msb == 0) {
+        if (msbByte && p.lsb == 0) {
+            m.sort = MeaningSort::settings;
+            m.settings.push_back(setting(kindChannel, ch, slot::pitchBendRange, v));
+            return;
+        }
+        if (msbByte && p.lsb == 2) {
+            m.sort = MeaningSort::settings;
+            m.settings.push_back(setting(kindChannel, ch, slot::coarseTune, v));
+            return;
+        }
+        if (p.lsb == 1) {
+            if (msbByte) {
+                m.sort = MeaningSort::fineMsb;
+                m.settings.push_back(setting(kindChannel, ch, slot::fineTune, v * 16));
+                return;
+            }
+            if (p.dataMsb >= 0) {
+                // The 14-bit value is eight times the stored one; round what lies between.
+                const int fine = ((p.dataMsb << 7 | v) + 4) / 8;
+                m.sort = MeaningSort::settings;
+                m.settings.push_back(setting(kindChannel, ch, slot::fineTune, fine));
+                return;
+            }
+            addForeign(m, ForeignSort::fineLsbAlone);
+            return;
+        }
+    }
+    if (p.sort == ParameterSort::nrpn && msbByte && drumSlot(p.msb) >= 0 && p.lsb >= 0) {
+        if (ch == drumChannel) {
+            m.sort = MeaningSort::settings;
+            SlotSetting s = setting(kindDrum, p.lsb, drumSlot(p.msb), v);
+            s.valid = s.valid && slotInRange(kindDrum, slot::note, p.lsb);
+            m.settings.push_back(s);
+            return;
+        }
+        addForeign(m, ForeignSort::drumNrpnElsewhere);
+        return;
+    }
+    addForeign(m,
+               p.sort == ParameterSort::none ? ForeignSort::dataUnselected : ForeignSort::dataOther,
+               controller);
+}
+
+void controlChange(MessageMeaning& m, const MidiMessage& msg) {
+    const int ch = msg.channel();
+    const int c = msg.bytes[1];
+    switch (c) {
+    case 121:
+        m.sort = MeaningSort::settings;
+        m.settings.push_back(setting(kindChannel, ch, slot::resetControllers, 0));
+        return;
+    case 101:
+    case 100:
+    case 99:
+    case 98:
+        m.sort = MeaningSort::selection;
+        return;
+    case 6:
+        dataEntry(m, msg, ch, true);
+        return;
+    case 38:
+        dataEntry(m, msg, ch, false);
+        return;
+    default:
+        addForeign(m, ForeignSort::controller, c);
+        return;
+    }
+}
+
+void channelMessage(MessageMeaning& m, const MidiMessage& msg) {
+    switch (msg.status() & 0xF0) {
+    case 0x80:
+        addForeign(m, ForeignSort::noteOff);
+        break;
+    case 0x90:
+        addForeign(m, msg.bytes[2] ? ForeignSort::noteOn : ForeignSort::noteOff);
+        break;
+    case 0xA0:
+        addForeign(m, ForeignSort::polyPressure);
+        break;
+    case 0xB0:
+        controlChange(m, msg);
+        break;
+    case 0xC0:
+        addForeign(m, ForeignSort::program);
+        break;
+    case 0xD0:
+        addForeign(m, ForeignSort::channelPressure);
+        break;
+    case 0xE0:
+        addForeign(m, ForeignSort::pitchBend);
+        break;
+    default:
+        break;
+    }
+}
+
+const char* systemName(int status) {
+    switch (status) {
+    case 0xF1:
+        return "MTC-Viertelbild";
+    case 0xF2:
+        return "Songposition";
+    case 0xF3:
+        return "Songauswahl";
+    case 0xF6:
+        return "Stimmanforderung";
+    case 0xF8:
+        return "Taktimpuls";
+    case 0xFA:
+        return "Start";
+    case 0xFB:
+        return "Fortsetzen";
+    case 0xFC:
+        return "Stopp";
+    case 0xFE:
+        return "Active Sensing";
+    case 0xFF:
+        return "System-Reset";
+    default:
+        return nullptr;
+    }
+}
+
+std::string problemText(const MidiMessage& msg) {
+    switch (msg.problem) {
+    case MessageProblem::sysexUnterminated:
+        return "System Exclusive ohne F7 (abgebrochen an Position " +
+               std::to_string(msg.problemPosition) + "), nicht übernommen";
+    case MessageProblem::strayEnd:
+        return "F7 ohne System Exclusive, nicht übernommen";
+    case MessageProblem::strayData:
+        return "Datenbytes ohne Status, nicht übernommen";
+    case MessageProblem::incomplete:
+        return "unvollständige Meldung (abgebrochen an Position " +
+               std::to_string(msg.problemPosition) + "), nicht übernommen";
+    case MessageProblem::none:
+        break;
+    }
+    return {};
+}
+
+std::string parameterText(const SelectedParameter& p) {
+    auto half = [](int v) { return v < 0 ? std::string("?") : std::to_string(v); };
+    return std::string(p.sort == ParameterSort::nrpn ? "NRPN " : "RPN ") + half(p.msb) + "/" +
+           half(p.lsb);
+}
+
+} // namespace
+
+int channelOfPart(int part) {
+    if (part == 0) return 10;
+    return part <= 9 ? part : part + 1;
+}
+
+std::string foreignKind(const ForeignPart& f, const MidiMessage& msg) {
+    switch (f.sort) {
+    case ForeignSort::gsAddress: {
+        const std::string name = gsName(f.code);
+        return name.empty() ? "GS, unbekannte Adresse " + addressText(f.code) : name;
+    }
+    case ForeignSort::cardAddress:
+        return "Karte, unbekannte Adresse " + addressText(f.code);
+    case ForeignSort::manufacturer:
+        return "System Exclusive, Hersteller " + hexH(f.code);
+    case ForeignSort::rolandModel:
+        return "Roland-Meldung, Modell " + hexH(f.code);
+    case ForeignSort::rolandCommand:
+        return "Roland-Meldung, Befehl " + hexH(f.code) +
+               (f.code == 0x11 ? " (Datenanforderung)" : "");
+    case ForeignSort::noteOff:
+        return "Note aus";
+    case ForeignSort::noteOn:
+        return "Note an";
+    case ForeignSort::polyPressure:
+        return "Polyphoner Druck";
+    case ForeignSort::controller: {
+        const char* name = controllerName(f.code);
+        return "Controller " + std::to_string(f.code) +
+               (name ? std::string(" (") + name + ")" : "");
+    }
+    case ForeignSort::program:
+        return "Programmwechsel";
+    case ForeignSort::channelPressure:
+        return "Kanaldruck";
+    case ForeignSort::pitchBend:
+        return "Pitch-Bend";
+    case ForeignSort::system: {
+        const char* name = systemName(f.code);
+        return name ? name : "Systemmeldung " + hexH(f.code);
+    }
+    case ForeignSort::fineLsbAlone:
+        return "Feinstimmung (RPN 0/1), Daten-LSB ohne Daten-MSB";
+    case ForeignSort::drumNrpnElsewhere:
+        return "Schlagzeug-NRPN außerhalb von Kanal 10";
+    case ForeignSort::dataUnselected:
+        return std::string(f.code == 6 ? "Daten-MSB" : "Daten-LSB") + " ohne gewählten Parameter";
+    case ForeignSort::dataOther: {
+        const SelectedParameter& p = msg.parameter;
+        const char* name = p.sort == ParameterSort::nrpn ? gsNrpnName(p.msb, p.lsb) : nullptr;
+        return std::string(f.code == 6 ? "Daten-MSB" : "Daten-LSB") + " für " + parameterText(p) +
+               (name ? std::string(" (") + name + ")" : "");
+    }
+    }
+    return {};
+}
+
+std::string foreignDetail(const ForeignPart& f, const MidiMessage& msg) {
+    const std::uint8_t* b = msg.bytes;
+    switch (f.sort) {
+    case ForeignSort::gsAddress:
+    case ForeignSort::cardAddress: {
+        const std::string data =
+            "Daten " + dataText(b + f.dataIndex, std::min(f.dataCount, msg.size - f.dataIndex));
+        const bool named = f.sort == ForeignSort::gsAddress && gsNamed(f.code);
+        return named ? "Adresse " + addressText(f.code) + ", " + data : data;
+    }
+    case ForeignSort::noteOff:
+        return "Note " + std::to_string(b[1]);
+    case ForeignSort::noteOn:
+        return "Note " + std::to_string(b[1]) + ", Anschlag " + std::to_string(b[2]);
+    case ForeignSort::polyPressure:
+        return "Note " + std::to_string(b[1]) + ", Wert " + std::to_string(b[2]);
+    case ForeignSort::controller:
+        return "Wert " + std::to_string(b[2]);
+    case ForeignSort::program:
+        return "Programm " + std::to_string(b[1] + 1);
+    case ForeignSort::channelPressure:
+        return "Wert " + std::to_string(b[1]);
+    case ForeignSort::pitchBend:
+        return "Wert " + std::to_string(((b[2] << 7) | b[1]) - 8192);
+    default:
+        return {};
+    }
+}
+
+void readMeaning(const MidiMessage& msg, MessageMeaning& m) {
+    m.sort = MeaningSort::foreign;
+    m.settings.clear();
+    m.foreign.clear();
+    m.rejection.clear();
+    if (msg.problem != MessageProblem::none || msg.size == 0) {
+        m.sort = MeaningSort::rejected;
+        m.rejection = problemText(msg);
+        return;
+    }
+    const int status = msg.status();
+    if (status == 0xF0) {
+        sysexMeaning(m, msg);
+    } else if (status < 0xF0) {
+        channelMessage(m, msg);
+    } else {
+        addForeign(m, ForeignSort::system, status);
+    }
+}
+
+MessageMeaning meaningOf(const MidiMessage& msg) {
+    MessageMeaning m;
+    readMeaning(msg, m);
+    return m;
+}

@@ -1,0 +1,124 @@
+// orvtool decode: one line per MIDI message of a file or of bytes given on the command line, in
+// the terms of the setup editor's entries.
+#include "commands.h"
+#include "input_file.h"
+#include "options.h"
+
+#include "message_meaning.h"
+#include "message_text.h"
+#include "midi_stream_decoder.h"
+#include "smf_reader.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const helpDecode =
+    "Aufruf: orvtool decode [--json] DATEI\n"
+    "       orvtool decode [--json] --hex BYTES\n"
+    "\n"
+    "Zeigt je MIDI-Meldung eine Zeile: wo sie steht, was sie in den Midi-Daten des Editors\n"
+    "einstellt (Eintragsart, Kanal oder Ton, der Wert wie in den Dialogen) und ihre Bytes.\n"
+    "DATEI ist eine MIDI-Datei (.mid, alle Spuren) oder eine SysEx-Datei (.syx) bzw.\n"
+    "aufgezeichnete MIDI-Bytes.\n"
+    "  --hex BYTES  die Bytes hexadezimal, z. B. \"F0 41 10 42 12 40 00 7F 00 41 F7\".\n"
+    "  --json       je Meldung ein JSON-Objekt in einer Zeile.\n";
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "F0 41 10", "F04110", "0xF0,0x41": pairs of hex digits, blanks and commas between them.
+bool parseHex(const std::string& text, std::vector<std::uint8_t>* out) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == ' ' || c == ',' || c == '\t' || c == '\n') {
+            ++i;
+            continue;
+        }
+        if (c == '0' && i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+            i += 2;
+            continue;
+        }
+        const int high = hexDigit(c);
+        const int low = i + 1 < text.size() ? hexDigit(text[i + 1]) : -1;
+        if (high < 0 || low < 0) return false;
+        out->push_back(static_cast<std::uint8_t>(high << 4 | low));
+        i += 2;
+    }
+    return true;
+}
+
+} // namespace
+
+int decodeCommand(int argc, char** argv) {
+    bool json = false;
+    bool hexGiven = false;
+    std::string hex;
+    std::vector<std::string> files;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(helpDecode, stdout);
+            return exitOk;
+        }
+        if (a == "--json") {
+            json = true;
+        } else if (a == "--hex") {
+            if (i + 1 >= argc) {
+                usageError("Zu --hex fehlen die Bytes.");
+                return exitUsage;
+            }
+            hexGiven = true;
+            hex = argv[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            usageError("Unbekannte Option " + a + ".");
+            return exitUsage;
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() + (hexGiven ? 1 : 0) != 1) {
+        usageError("decode erwartet eine Datei oder --hex BYTES (orvtool decode --help).");
+        return exitUsage;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (hexGiven) {
+        if (!parseHex(hex, &bytes)) {
+            usageError("--hex erwartet Paare hexadezimaler Ziffern, z. B. \"F0 41 10\".");
+            return exitUsage;
+        }
+    } else if (!readInputFile(files[0], &bytes)) {
+        return exitFailed;
+    }
+
+    std::string out;
+    MessageMeaning meaning;
+    MidiStreamDecoder decoder([&](const MidiMessage& m) {
+        readMeaning(m, meaning);
+        if (json) {
+            appendDecodeJson(out, m, meaning);
+        } else {
+            appendDecodeLine(out, m, meaning);
+        }
+        out += '\n';
+        if (out.size() >= 1 << 16) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
+    });
+    std::vector<FileProblem> problems;
+    const bool readable = decodeMidiBytes(bytes.data(), bytes.size(), decoder, problems);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    for (const FileProblem& p : problems)
+        std::fprintf(stderr, "orvtool: Position %zu: %s\n", p.position, p.text.c_str());
+    return readable ? exitOk : exitFailed;
+}

@@ -1,0 +1,137 @@
+// orvtool import: the entry list that the GS messages of a .syx or .mid file describe, written
+// as a settings file by the editor's own writer.
+#include "boxes.h"
+#include "commands.h"
+#include "hidden_list.h"
+#include "input_file.h"
+#include "options.h"
+
+#include "editor_state.h"
+#include "entry_import.h"
+#include "entry_list.h"
+#include "file_results.h"
+#include "messages.h"
+#include "settings_file.h"
+#include "smf_reader.h"
+
+#include <win/bwcc.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const helpImport =
+    "Aufruf: orvtool import [--force] EIN.syx|EIN.mid AUS.orv\n"
+    "\n"
+    "Liest die GS-Meldungen von EIN (SysEx-Datei, MIDI-Datei oder aufgezeichnete Bytes) und\n"
+    "schreibt die Midi-Daten, die sie einstellen, als Set-Up Datei AUS.orv. Später gesetzte\n"
+    "Werte ersetzen frühere. Meldungen ohne Entsprechung werden je Art gezählt und genannt,\n"
+    "Werte außerhalb der Dialog-Bereiche nicht übernommen.\n"
+    "  --force  eine vorhandene Datei AUS überschreiben.\n";
+
+bool endsWithOrv(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".orv";
+}
+
+void tellProblems(const EntryImport& import) {
+    for (const ImportProblem& p : import.problems())
+        std::fprintf(stderr, "orvtool: Position %zu: %s\n", p.position, p.text.c_str());
+    const std::size_t n = static_cast<std::size_t>(import.problemCount());
+    if (n == 0) return;
+    if (n > import.problems().size())
+        std::fprintf(stderr, "orvtool: ... und %zu weitere\n", n - import.problems().size());
+    // Told as the settings reader tells records it did not take.
+    const std::string text =
+        n == 1 ? std::string("Eine Meldung der Datei enthält ungültige Werte und wurde nicht "
+                             "übernommen.")
+               : std::to_string(n) + " Meldungen der Datei enthalten ungültige Werte und wurden "
+                                     "nicht übernommen.";
+    tellBox(text.c_str(), captionOpen);
+}
+
+void tellUnmapped(const EntryImport& import) {
+    for (const UnmappedKind& u : import.unmapped()) {
+        std::fprintf(stderr,
+                     "orvtool: %d × %s: ohne Entsprechung in den Midi-Daten, nicht übernommen\n",
+                     u.count, u.kind.c_str());
+    }
+    if (import.unmappedElsewhere() > 0) {
+        std::fprintf(stderr,
+                     "orvtool: %d Meldungen weiterer Arten: ohne Entsprechung in den Midi-Daten, "
+                     "nicht übernommen\n",
+                     import.unmappedElsewhere());
+    }
+}
+
+int writeEntries(const std::vector<SettingEntry>& entries, const std::string& out) {
+    if (!makeHiddenList()) return exitFailed;
+    // Inserted last first, so the list runs in the order the entries first appeared.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        insertEntry(new SettingEntry(*it));
+    int rc = exitOk;
+    if (!setFilePath(out)) {
+        rc = exitUsage;
+    } else {
+        editor.kindFilter = allKinds;
+        const WriteResult result = writeSettingsFile();
+        if (result == WriteResult::failed) {
+            tellBox(textSaveFailed, captionError);
+            rc = exitFailed;
+        } else if (result == WriteResult::declined) {
+            if (policy.overwriteDeclined)
+                usageError("Die Ausgabedatei existiert bereits und bleibt unverändert; --force "
+                           "überschreibt sie.");
+            rc = exitFailed;
+        }
+    }
+    closeList();
+    return rc;
+}
+
+} // namespace
+
+int importCommand(int argc, char** argv) {
+    Options o;
+    if (!parseOptions(argc, argv, {"--force"}, &o)) return exitUsage;
+    if (o.help) {
+        std::fputs(helpImport, stdout);
+        return exitOk;
+    }
+    if (o.files.size() != 2) {
+        usageError("import erwartet eine Eingabe- und eine Ausgabedatei (orvtool import --help).");
+        return exitUsage;
+    }
+    if (!endsWithOrv(o.files[1])) {
+        usageError("Die Ausgabedatei muss auf .orv enden: " + o.files[1]);
+        return exitUsage;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!readInputFile(o.files[0], &bytes)) return exitFailed;
+
+    EntryImport import;
+    MidiStreamDecoder decoder([&import](const MidiMessage& m) { import.take(m); });
+    std::vector<FileProblem> fileProblems;
+    decodeMidiBytes(bytes.data(), bytes.size(), decoder, fileProblems);
+    import.finish();
+    bytes = {};
+
+    for (const FileProblem& p : fileProblems)
+        std::fprintf(stderr, "orvtool: Position %zu: %s\n", p.position, p.text.c_str());
+    tellProblems(import);
+    tellUnmapped(import);
+    const std::vector<SettingEntry> entries = import.entries();
+    if (entries.empty()) {
+        usageError("Die Datei enthält keine Meldung, die sich in Midi-Daten übernehmen lässt; "
+                   "es wird nichts geschrieben: " +
+                   o.files[0]);
+        return exitFailed;
+    }
+    return writeEntries(entries, o.files[1]);
+}
