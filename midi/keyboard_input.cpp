@@ -198,8 +198,18 @@ void buttonDown(keyWindow_tag* k, win::LPARAM lParam) {
     }
 }
 
+// A press lasts while the window holds the capture: a modal box or dialog (a MIDI error, say)
+// takes it away, and the press then ends without its release.
+bool pressLost(keyWindow_tag* k) {
+    if (win::GetCapture() == k->window) return false;
+    if (isRepeating(pressedElement))
+        win::KillTimer(k->window, static_cast<win::UINT>(pressedElement));
+    pressedElement = 0;
+    return true;
+}
+
 void barDrag(keyWindow_tag* k, win::WPARAM keys, win::LPARAM lParam) {
-    if (!isBar(pressedElement)) return;
+    if (!isBar(pressedElement) || pressLost(k)) return;
     if (keys != mkLButton && keys != mkRButton && keys != mkMButton) return;
     if (master(k)) return;
     const int ch = k->selChannel;
@@ -257,6 +267,10 @@ void buttonUp(keyWindow_tag* k, win::LPARAM lParam) {
 
 void timer(keyWindow_tag* k, win::WPARAM id) {
     if (!isRepeating(id)) return;
+    if (static_cast<int>(id) != pressedElement || pressLost(k)) {
+        win::KillTimer(k->window, static_cast<win::UINT>(id));
+        return;
+    }
     if (repeatDelay > 0) {
         --repeatDelay;
         return;

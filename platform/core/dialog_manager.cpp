@@ -115,6 +115,11 @@ void cancel(HWND dialog) {
     if (!c || IsWindowEnabled(c)) sendCommand(dialog, IDCANCEL);
 }
 
+// A control may keep a dialog key for itself, as an open drop-down list keeps Enter and Escape.
+bool controlWantsKey(HWND control, UINT vk) {
+    return (SendMessage(control, WM_GETDLGCODE, vk, 0) & DLGC_WANTMESSAGE) != 0;
+}
+
 bool dialogKey(HWND dialog, UINT vk, bool shift) {
     switch (vk) {
     case VK_TAB:
@@ -262,6 +267,7 @@ bool alive(HWND dialog, const ModalRun& run) {
 }
 
 int runModal(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
+    cancelModes();
     const HWND dlg = createDialog(instance, name, parent, proc, param, true);
     if (!dlg) return -1;
     ModalRun run{dlg};
@@ -352,6 +358,7 @@ bool dialogKeyFromControl(HWND control, UINT virtualKey, bool shift) {
     const HWND dialog = GetParent(control);
     Window* c = findWindow(control);
     if (!c || !isChild(*c) || !dialogStateOf(dialog)) return false;
+    if (controlWantsKey(control, virtualKey)) return false;
     return dialogKey(dialog, virtualKey, shift);
 }
 
@@ -465,7 +472,10 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     for (Window* w = findWindow(msg->hwnd); w; w = isChild(*w) ? findWindow(w->parent) : nullptr)
         if (w->handle == dialog) ours = true;
     if (!ours) return FALSE;
-    if (msg->message == WM_KEYDOWN && dialogKey(dialog, msg->wParam, false)) return TRUE;
+    if (msg->message == WM_KEYDOWN &&
+        !(msg->hwnd != dialog && controlWantsKey(msg->hwnd, msg->wParam)) &&
+        dialogKey(dialog, msg->wParam, false))
+        return TRUE;
     TranslateMessage(msg);
     DispatchMessage(msg);
     return TRUE;

@@ -359,6 +359,18 @@ void ReleaseCapture() {
 
 HWND GetCapture() { return findWindow(captureWindow) ? captureWindow : 0; }
 
+namespace detail {
+
+void cancelModes() {
+    const HWND capture = GetCapture();
+    if (capture) SendMessage(capture, WM_CANCELMODE, 0, 0);
+    const HWND active = GetActiveWindow();
+    if (active && active != capture) SendMessage(active, WM_CANCELMODE, 0, 0);
+    if (GetCapture()) ReleaseCapture();
+}
+
+} // namespace detail
+
 WORD GetClassWord(HWND hwnd, int index) {
     Window* w = findWindow(hwnd);
     if (!w) return 0;
@@ -426,6 +438,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_PAINT:
         backend::defaultPaint(hwnd);
+        return 0;
+    case WM_CANCELMODE:
+        if (GetCapture() == hwnd) ReleaseCapture();
         return 0;
     default:
         return 0;

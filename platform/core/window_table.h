@@ -60,6 +60,10 @@ std::vector<HWND> topLevelWindows();
 // Size of the caption and frame that a top-level window's style adds around its client area.
 RECT nonClientInsets(DWORD style);
 
+// A modal box or dialog is opening: the window holding the mouse capture and the active window
+// get WM_CANCELMODE, and the capture ends, so no control stays pressed or repeating behind it.
+void cancelModes();
+
 void registerBuiltInClass(const char* name, WNDPROC proc, UINT style = 0);
 
 } // namespace win::detail

@@ -310,6 +310,7 @@ QWidget* makeButton(Window& w, QWidget* parent) {
     }
     const HWND hwnd = w.handle;
     QObject::connect(b, &QAbstractButton::clicked, b, [hwnd] { userClickButton(hwnd); });
+    holdCaptureWhilePressed(b, hwnd);
     return b;
 }
 
@@ -373,9 +374,19 @@ std::optional<LRESULT> commonButtonMessage(HWND hwnd, QWidget* q, bool& pushed, 
         if (dialogKeyFromControl(hwnd, wParam, false)) return 0;
         if (wParam == VK_SPACE && spaceClicks && IsWindowEnabled(hwnd)) userClickButton(hwnd);
         return 0;
+    case WM_CANCELMODE:
+        if (auto* b = qobject_cast<QAbstractButton*>(q); b && b->isDown()) b->setDown(false);
+        return DefWindowProc(hwnd, message, wParam, lParam);
     default:
         return std::nullopt;
     }
+}
+
+void holdCaptureWhilePressed(QAbstractButton* button, HWND hwnd) {
+    QObject::connect(button, &QAbstractButton::pressed, button, [hwnd] { SetCapture(hwnd); });
+    QObject::connect(button, &QAbstractButton::released, button, [hwnd] {
+        if (GetCapture() == hwnd) ReleaseCapture();
+    });
 }
 
 } // namespace win::detail

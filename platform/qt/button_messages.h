@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QAbstractButton;
 class QWidget;
 
 namespace win::detail {
@@ -14,5 +15,8 @@ namespace win::detail {
 std::optional<LRESULT> commonButtonMessage(HWND hwnd, QWidget* widget, bool& pushed, int check,
                                            bool spaceClicks, UINT message, WPARAM wParam,
                                            LPARAM lParam);
+// A button held down by the mouse holds the capture, so that a modal box or dialog opening
+// meanwhile (WM_CANCELMODE, answered in commonButtonMessage) lets it up without a click.
+void holdCaptureWhilePressed(QAbstractButton* button, HWND hwnd);
 
 } // namespace win::detail

@@ -201,6 +201,7 @@ QWidget* makeBorBtn(Window& w, QWidget* parent) {
     b->setFont(look::systemFont());
     const HWND hwnd = w.handle;
     QObject::connect(b, &QAbstractButton::clicked, b, [hwnd] { userClickButton(hwnd); });
+    holdCaptureWhilePressed(b, hwnd);
     return b;
 }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace win::detail {
@@ -157,6 +158,36 @@ std::string cutToBytes(const std::string& text, int limit) {
     return text.substr(0, n);
 }
 
+bool dropped(QComboBox* combo) {
+    return combo->view() && combo->view()->isVisible();
+}
+
+// The keys of the list: in the open list the arrows move the highlight, Enter chooses the
+// highlighted item and closes the list, Escape closes it leaving the choice as it was; in the
+// closed one the arrows choose the next or the previous item.
+void listKey(HWND hwnd, QComboBox* combo, UINT vk) {
+    ComboState* s = stateOf(findWindow(hwnd));
+    const auto count = static_cast<int>(s->model.items.size());
+    if (dropped(combo)) {
+        QAbstractItemView* view = combo->view();
+        const int at = view->currentIndex().isValid() ? view->currentIndex().row() : -1;
+        if (vk == VK_DOWN || vk == VK_UP) {
+            const int next = std::clamp(at + (vk == VK_DOWN ? 1 : -1), 0, count - 1);
+            if (count > 0) view->setCurrentIndex(view->model()->index(next, 0));
+        } else if (vk == VK_RETURN) {
+            combo->hidePopup();
+            if (at >= 0 && at != s->model.selection) userSelectComboItem(hwnd, at);
+        } else if (vk == VK_ESCAPE) {
+            combo->hidePopup();
+        }
+        return;
+    }
+    if ((vk == VK_DOWN || vk == VK_UP) && count > 0) {
+        const int next = std::clamp(s->model.selection + (vk == VK_DOWN ? 1 : -1), 0, count - 1);
+        if (next != s->model.selection) userSelectComboItem(hwnd, next);
+    }
+}
+
 LRESULT CALLBACK_comboBox(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = findWindow(hwnd);
     ComboState* s = stateOf(w);
@@ -291,9 +322,13 @@ LRESULT CALLBACK_comboBox(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             fitHeight(w);
         }
         return 0;
+    case WM_GETDLGCODE: // an open list keeps Enter and Escape: they only close it
+        return dropped(combo) && (wParam == VK_RETURN || wParam == VK_ESCAPE) ? DLGC_WANTMESSAGE
+                                                                              : 0;
     case WM_KEYDOWN:
         if (dialogKeyFromControl(hwnd, wParam, false)) return 0;
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        listKey(hwnd, combo, static_cast<UINT>(wParam));
+        return 0;
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -89,6 +90,23 @@ class ListWidget : public QListWidget {
     HWND hwnd_;
 };
 
+// A press in the list holds the mouse capture until its release, so that a modal box or dialog
+// opening meanwhile reaches the list with WM_CANCELMODE.
+class PressCapture : public QObject {
+  public:
+    PressCapture(HWND hwnd, QObject* parent) : QObject(parent), hwnd_(hwnd) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            SetCapture(hwnd_);
+        else if (e->type() == QEvent::MouseButtonRelease && GetCapture() == hwnd_)
+            ReleaseCapture();
+        return false;
+    }
+
+  private:
+    HWND hwnd_;
+};
+
 LRESULT CALLBACK_listBox(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = findWindow(hwnd);
     ListBoxState* s = stateOf(w);
@@ -159,6 +177,12 @@ LRESULT CALLBACK_listBox(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SETREDRAW:
         list->setUpdatesEnabled(wParam != 0);
         return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_CANCELMODE: { // a release nowhere ends the list's own press and drag
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &up);
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
@@ -177,6 +201,7 @@ QWidget* makeListBox(Window& w, QWidget* parent) {
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (w.style & LBS_USETABSTOPS) list->setItemDelegate(new TabStopDelegate(list));
     const HWND hwnd = w.handle;
+    list->viewport()->installEventFilter(new PressCapture(hwnd, list));
     QObject::connect(list, &QListWidget::currentRowChanged, list, [hwnd](int row) {
         Window* self = findWindow(hwnd);
         if (!self) return;

@@ -17,6 +17,7 @@ namespace win {
 using namespace detail;
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+    cancelModes();
     BoxRequest request{owner, text ? text : "", caption ? caption : "Fehler", style};
     if (boxHook) return boxHook(request);
     backend::ensureApplication();
