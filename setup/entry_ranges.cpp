@@ -88,3 +88,10 @@ bool slotInRange(int kind, int index, int value) {
     const Range& r = slotRanges[kind - kindChannel][index];
     return value >= r.low && value <= r.high;
 }
+
+bool entryLoadable(const SettingEntry& entry) {
+    if (entry.kind < kindChannel || entry.kind > kindChorus) return false;
+    if (entry.kind != kindChannel && entry.kind != kindDrum) return true;
+    const int key = entry.values[slot::channel];
+    return key >= 0 && key <= 999;
+}

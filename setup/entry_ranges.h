@@ -1,5 +1,8 @@
-// What the parameter dialogs can produce. Settings files are outside input: a record that lies
-// outside these ranges would later send or write corrupted MIDI, so it is not taken into the list.
+// What the parameter dialogs can produce, and which records of a settings file the reader takes.
+// A stored value beyond the dialogs still has its handling in the editor: the row text shows it,
+// the dialog shows it and refuses it on OK (or, for the check boxes and the reverb type, reads it
+// as ticked or as no type chosen), and the encoder leaves out any message whose byte would not
+// fit. So the reader refuses only an entry whose key cannot lead back from its row to the entry.
 #pragma once
 
 #include "setting_entry.h"
@@ -11,3 +14,7 @@ bool entryInRange(const SettingEntry& entry);
 // True when a dialog can store the value in that slot of an entry of that kind (channel, drum,
 // tuning, reverb and chorus entries; not the packed slots of kindAssign).
 bool slotInRange(int kind, int slot, int value);
+
+// True when the kind is 100..105 and, for channel and drum entries, the key is a number of at
+// most three digits without a sign, which the row text carries and the row look-up reads back.
+bool entryLoadable(const SettingEntry& entry);

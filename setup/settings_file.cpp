@@ -74,7 +74,7 @@ int readSettingsFile() {
         auto entry = std::make_unique<SettingEntry>();
         if (!readRecord(f, entry.get())) break;
         if (!kindIncluded(entry->kind)) continue; // also every kind outside 100..105
-        if (!entryInRange(*entry)) {
+        if (!entryLoadable(*entry)) {
             ++skipped;
             continue;
         }

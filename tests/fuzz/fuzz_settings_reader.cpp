@@ -51,7 +51,7 @@ void setUpOnce() {
 void checkList() {
     int count = 0;
     for (const SettingEntry* e = editor.entryList; e; e = e->next) {
-        if (!entryInRange(*e)) std::abort();
+        if (!entryLoadable(*e)) std::abort();
         if (findEqual(e) != e) std::abort(); // an earlier entry equals this one
         if (++count > maxEntries) std::abort();
     }

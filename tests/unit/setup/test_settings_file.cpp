@@ -145,49 +145,47 @@ TEST_F(SettingsFile, reads_what_is_there_of_short_files_and_nothing_for_a_negati
     }
 }
 
-// Records no dialog can produce would send or write corrupted MIDI; they are skipped, and the
+// Values no dialog produces still have their handling in the editor, so their records load as
+// they are; only a channel or drum entry whose key its row cannot carry back is refused, and the
 // user hears of it once per reading.
-TEST_F(SettingsFile, skips_records_outside_the_dialog_ranges_and_says_how_many_once) {
-    std::vector<SettingEntry> bad{
+TEST_F(SettingsFile,
+       keeps_records_with_values_beyond_the_dialogs_and_refuses_keys_the_row_cannot_carry) {
+    std::vector<SettingEntry> kept{
+        entry(kindReverb, {{slot::reverbType, 9}, {slot::reverbLevel, 100}}),
+        entry(kindChannel, {{slot::channel, 3}, {slot::activatable, 5}}),
+        entry(kindChannel, {{slot::channel, 2}, {slot::resetControllers, 1}}),
         entry(kindChannel, {{slot::channel, 0}}),
         entry(kindChannel, {{slot::channel, 17}, {slot::coarseTune, 64}}),
-        entry(kindChannel, {{slot::channel, 2}, {slot::coarseTune, 89}}),
-        entry(kindChannel, {{slot::channel, 2}, {slot::cafTvfCutoff, 128}}),
-        entry(kindChannel, {{slot::channel, 2}, {slot::fineTune, 2025}}),
-        entry(kindChannel, {{slot::channel, 2}, {slot::pitchBendRange, 25}}),
-        entry(kindChannel, {{slot::channel, 2}, {slot::resetControllers, 1}}),
-        entry(kindChannel, {{slot::channel, 2}, {5, 64}}), // a slot the kind does not use
-        entry(kindChannel, {{slot::coarseTune, 64}}),      // no key
+        entry(kindChannel, {{slot::channel, 999}, {slot::cafTvfCutoff, 128}}),
+        entry(kindChannel, {{slot::channel, 4}, {5, 64}}), // a slot the kind does not use
         entry(kindDrum, {{slot::note, 26}, {slot::drumLevel, 1}}),
-        entry(kindDrum, {{slot::note, 89}, {slot::drumLevel, 1}}),
-        entry(kindDrum, {{slot::note, 40}, {slot::drumPan, 200}}),
-        entry(kindAssign, {{0, assignWord(1, 27)}}), // one part reserved, the others not
-        entry(kindAssign, {{0, assignWord(18, noReservation)}}),
+        entry(kindDrum, {{slot::note, 0}, {slot::drumPan, 200}}),
+        entry(kindAssign, {{0, assignWord(18, 27)}}), // one part reserved, the others not
         entry(kindTuning, {{slot::masterTune, 23}}),
-        entry(kindReverb, {{slot::reverbType, 8}}),
-        entry(kindReverb, {{slot::reverbLevel, 5}}), // no type
         entry(kindChorus, {{slot::chorusDepth, -2}}),
     };
-    SettingEntry tooManyVoices = entry(kindAssign);
-    for (int i = 0; i < 16; ++i)
-        tooManyVoices.values[i] = assignWord(0, 2); // 32 voices
-    bad.push_back(tooManyVoices);
-    SettingEntry fullReserve = entry(kindAssign);
-    for (int i = 0; i < 16; ++i)
-        fullReserve.values[i] = assignWord(i == 3 ? 17 : 0, i < 13 ? 2 : 0); // 26
-    std::vector<SettingEntry> records = bad;
-    records.push_back(fullReserve);
-    records.push_back(entry(
-        kindChannel, {{slot::channel, 16}, {slot::fineTune, 24}, {slot::resetControllers, 0}}));
-    records.push_back(entry(kindDrum, {{slot::note, 88}, {slot::drumPitch, 0}}));
+    const std::vector<SettingEntry> refused{
+        entry(kindChannel, {{slot::coarseTune, 64}}), // no key
+        entry(kindChannel, {{slot::channel, -3}, {slot::coarseTune, 64}}),
+        entry(kindChannel, {{slot::channel, 1000}}),
+        entry(kindDrum, {{slot::note, -5}, {slot::drumLevel, 1}}),
+    };
+    std::vector<SettingEntry> records = refused;
+    records.insert(records.end(), kept.begin(), kept.end());
 
     boxes.answer(IDOK);
     ASSERT_EQ(readBytes(fileOf(static_cast<std::int16_t>(records.size()), records)), 1);
-    ASSERT_EQ(listed().size(), 3u);
+    const std::vector<const SettingEntry*> list = listed();
+    ASSERT_EQ(list.size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) { // newest first: the file's last record
+        const SettingEntry& want = kept[kept.size() - 1 - i];
+        EXPECT_EQ(list[i]->kind, want.kind) << i;
+        for (int k = 0; k < slotCount; ++k)
+            EXPECT_EQ(list[i]->values[k], want.values[k]) << "entry " << i << " slot " << k;
+    }
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text,
-              std::to_string(bad.size()) +
-                  " Einträge der Datei enthalten ungültige Werte und wurden nicht übernommen.");
+              "4 Einträge der Datei enthalten ungültige Werte und wurden nicht übernommen.");
     EXPECT_EQ(boxes.shown()[0].caption, "Datei öffnen");
     EXPECT_EQ(boxes.shown()[0].style, MB_OK | MB_ICONEXCLAMATION);
 }
