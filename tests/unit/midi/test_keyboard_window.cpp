@@ -683,4 +683,30 @@ TEST_F(KeyboardTest, the_repeat_timer_runs_every_50_ms_from_the_press_to_the_rel
     EXPECT_EQ(midi.sentBytes().size(), 2u);
 }
 
+// A press whose message fails shows the MIDI error once: the box takes the capture, which ends
+// the press, so the repeat stops although the button is held with the cursor on the arrow.
+TEST_F(KeyboardTest, a_midi_error_box_ends_the_press_and_its_repetition) {
+    openAttached();
+    midi.setup().shortMsgError = win::MMSYSERR_INVALHANDLE;
+    placeCursorOn(programUp);
+    boxes.answer(win::IDOK);
+    press(keyboard, programUp);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, "Midi-Fehler");
+    EXPECT_EQ(win::GetCapture(), 0);
+    pumpFor(800);
+    EXPECT_EQ(boxes.shown().size(), 1u) << "no repetition after the box";
+    release(keyboard, programUp);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+
+    // the controller bar drags only while its press holds the capture
+    midi.setup().shortMsgError = win::MMSYSERR_NOERROR;
+    press(keyboard, bar(40));
+    win::ReleaseCapture(); // taken away, as a box or dialog does
+    midi.clear();
+    drag(keyboard, bar(30));
+    EXPECT_TRUE(midi.sentBytes().empty());
+    release(keyboard, bar(30));
+}
+
 } // namespace

@@ -2,7 +2,10 @@
 // what a user's do (the notifications the dialog procedure sees).
 #include "dialog_fixture.h"
 
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 using namespace win;
 using namespace dialog_fixture;
@@ -260,6 +263,64 @@ TEST_F(SpinArrows, send_line_codes_then_end_with_the_scroll_bar_in_the_high_word
     }
     wt::click(spin); // a click is no arrow
     EXPECT_EQ(rec.scrolls().size(), 4u);
+}
+
+void pumpFor(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        wt::pumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// A held arrow repeats while the pointer stays on it, until a modal box or dialog opens: that
+// cancels the press (WM_CANCELMODE), which ends with SB_ENDSCROLL and gives up the capture.
+TEST_F(SpinArrows, a_held_arrow_repeats_until_a_modal_box_or_dialog_cancels_the_press) {
+    ASSERT_NE(openModeless(), 0);
+    const HWND spin = item(spinId);
+    POINT upper{3, 2};
+    POINT onScreen = upper;
+    ClientToScreen(spin, &onScreen);
+    wt::placeCursor(onScreen.x, onScreen.y);
+    const auto lineUps = [&] {
+        int n = 0;
+        for (const Seen& s : rec.scrolls())
+            n += s.id == SB_LINEUP;
+        return n;
+    };
+    const std::function<void()> opensModal[] = {
+        [] {
+            wt::BoxScript boxes;
+            boxes.answer(IDOK);
+            MessageBox(0, "Halt", "Fehler", MB_OK);
+        },
+        [this] {
+            wt::DialogScript script;
+            script.then([](HWND d) { EndDialog(d, IDOK); });
+            DialogBoxParam(testInstance(), MAKEINTRESOURCE(hiddenDialog), owner, nullptr, 0);
+        },
+    };
+    for (const auto& openModal : opensModal) {
+        rec.seen.clear();
+        wt::mouseDown(spin, upper.x, upper.y);
+        EXPECT_EQ(GetCapture(), spin);
+        pumpFor(700);
+        EXPECT_GE(lineUps(), 3) << "the first after 400 ms, then one every 60 ms";
+        openModal();
+        EXPECT_EQ(GetCapture(), 0);
+        ASSERT_FALSE(rec.scrolls().empty());
+        EXPECT_EQ(rec.scrolls().back().id, SB_ENDSCROLL);
+        const int atCancel = lineUps();
+        pumpFor(300);
+        wt::mouseUp(spin, upper.x, upper.y);
+        EXPECT_EQ(lineUps(), atCancel);
+        EXPECT_EQ(rec.scrolls().back().id, SB_ENDSCROLL);
+        int ends = 0;
+        for (const Seen& s : rec.scrolls())
+            ends += s.id == SB_ENDSCROLL;
+        EXPECT_EQ(ends, 1) << "the release after the cancel ends nothing more";
+    }
+    wt::releaseCursor();
 }
 
 using ListInDialog = DialogTest;

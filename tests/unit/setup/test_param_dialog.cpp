@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 using namespace param_dialog_test;
 
@@ -179,6 +181,41 @@ TEST_F(SpinArrows, letters_are_reset_and_not_stepped) {
         expectLastBox(textOnlyNumbers, notNumberStyle);
         EXPECT_EQ(text(c.edit), c.after);
     }
+}
+
+// Held with the pointer on the lower arrow, the channel steps down by itself until the range
+// message; the box cancels the press, so that answering it with the pointer still there brings
+// no second box and no further step.
+TEST_F(SpinArrows, a_held_arrow_repeats_until_the_range_message_and_not_after_it) {
+    open(kindChannel);
+    boundParamDialog->setField(115, 3);
+    const win::HWND arrows = item(215);
+    win::RECT r{};
+    win::GetClientRect(arrows, &r);
+    win::POINT lower{r.right / 2, r.bottom - 2};
+    win::POINT onScreen = lower;
+    win::ClientToScreen(arrows, &onScreen);
+    win::testing::placeCursor(onScreen.x, onScreen.y);
+    boxes.answer(win::IDOK);
+    win::testing::mouseDown(arrows, lower.x, lower.y);
+    EXPECT_EQ(text(115), "2");
+    const auto pumpFor = [](int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            win::testing::pumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    pumpFor(1500);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    expectLastBox("Es gibt nur Kanal 1 bis 16!", rangeStyle);
+    EXPECT_EQ(text(115), "1");
+    EXPECT_EQ(win::GetCapture(), 0);
+    win::testing::mouseUp(arrows, lower.x, lower.y);
+    pumpFor(300);
+    win::testing::releaseCursor();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(text(115), "1");
 }
 
 class Collecting : public ParamDialogFixture {};

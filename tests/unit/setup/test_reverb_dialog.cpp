@@ -152,6 +152,32 @@ TEST_F(ReverbDialog, a_type_outside_the_list_selects_nothing_and_ok_waits_for_on
     EXPECT_EQ(editor.entryList->values[slot::reverbType], 5);
 }
 
+// Enter and Escape in the open type list only close it; with the list closed, Enter is OK again.
+TEST_F(ReverbDialog, enter_and_escape_in_the_open_type_list_only_close_it) {
+    open(kindReverb);
+    const win::HWND list = item(typeList);
+    const win::HWND open = dialog();
+    win::SetFocus(list);
+    struct Case {
+        win::UINT key;
+        int typeAfter;
+    };
+    for (const Case c : {Case{win::VK_RETURN, 5}, Case{win::VK_ESCAPE, 5}}) {
+        SCOPED_TRACE(c.key);
+        win::SendMessage(list, win::CB_SHOWDROPDOWN, win::TRUE, 0);
+        win::testing::keyDown(list, win::VK_DOWN);
+        win::testing::keyDown(list, c.key);
+        EXPECT_TRUE(win::IsWindow(open));
+        EXPECT_EQ(selectedType(), c.typeAfter);
+        EXPECT_EQ(listCount(), 0);
+    }
+    EXPECT_EQ(text(typeList), "Ebene");
+    win::testing::keyDown(list, win::VK_RETURN);
+    EXPECT_FALSE(win::IsWindow(open));
+    ASSERT_EQ(listCount(), 1);
+    EXPECT_EQ(editor.entryList->values[slot::reverbType], 5);
+}
+
 class ChorusDialog : public ParamDialogFixture {};
 
 TEST_F(ChorusDialog, a_new_dialog_shows_its_defaults_and_ok_without_a_tick_stores_nothing) {
