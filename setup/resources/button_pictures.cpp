@@ -280,10 +280,10 @@ Picture buttonPicture(const ButtonLabel& button, ButtonState state, bool arrow) 
         y += linePitch;
     }
     if (arrow) { // a small arrow pointing right, out towards the card
-        const int ax = textRight + 3, ay = h / 2 + shift;
+        const int ax = textRight + 4, ay = h / 2 + shift;
         for (int i = 0; i < 4; ++i)
             c.vline(ax + i, ay - 3 + i, ay + 3 - i, arrowInk);
-        c.hline(ax - 3, ax - 1, ay, arrowInk);
+        c.hline(ax - 2, ax - 1, ay, arrowInk); // a pixel of air after the last letter
     }
     if (state == ButtonState::focused) { // a dotted frame inside the edges
         for (int x = 4; x < w - 4; x += 2) {
@@ -307,7 +307,7 @@ void registerButtonPictures(win::HINSTANCE instance) {
         win::registerBitmap(instance, static_cast<win::UINT>(3000 + b.id), pressed.width,
                             pressed.height, pressed.argb.data());
     }
-    const ButtonLabel send{dialogSendButton, "Senden", 44, 24};
+    const ButtonLabel& send = sendButtonLabel;
     const ButtonState states[] = {ButtonState::normal, ButtonState::pressed, ButtonState::focused};
     const int bases[] = {1000, 3000, 5000};
     for (int i = 0; i < 3; ++i) {

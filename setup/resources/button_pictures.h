@@ -18,6 +18,9 @@ struct ButtonLabel {
 // Every button of the main window, with its label and size; and button 500 of the dialogs.
 const std::vector<ButtonLabel>& buttonLabels();
 inline constexpr int dialogSendButton = 500;
+// Button 500 is 25 x 16 dialog units, 50 x 30 or 32 pixels with the dialogs' font; its picture has
+// the smaller size, so it shows whole, its label and arrow clear of its edges.
+inline constexpr ButtonLabel sendButtonLabel{dialogSendButton, "Senden", 50, 30};
 
 struct Picture {
     int width = 0;

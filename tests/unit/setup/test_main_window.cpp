@@ -8,7 +8,9 @@
 
 #include <win/gdi.h>
 
+#include <algorithm>
 #include <set>
+#include <utility>
 
 namespace main_window_test {
 namespace {
@@ -182,6 +184,37 @@ TEST(ButtonPictures, pressed_pictures_are_sunken_and_differ_from_the_normal_ones
         }
     EXPECT_GT(inkNormal, 40);
     EXPECT_EQ(inkNormal, inkPressed); // the same lettering, one pixel further down and right
+}
+
+// The lettering (and the send button's arrow) of every picture stays off the frame and bevel:
+// nothing is drawn in the outer three pixels of any side, normal or pressed.
+TEST(ButtonPictures, the_lettering_of_every_picture_keeps_clear_of_its_edges) {
+    std::vector<std::pair<ButtonLabel, bool>> all;
+    for (const ButtonLabel& b : buttonLabels())
+        all.emplace_back(b, false);
+    all.emplace_back(sendButtonLabel, true);
+    for (const auto& [b, arrow] : all)
+        for (const ButtonState state : {ButtonState::normal, ButtonState::pressed}) {
+            SCOPED_TRACE(std::string(b.label) + (state == ButtonState::pressed ? " pressed" : ""));
+            const Picture p = buttonPicture(b, state, arrow);
+            ASSERT_EQ(p.width, b.width);
+            ASSERT_EQ(p.height, b.height);
+            int left = p.width, right = -1, top = p.height, bottom = -1;
+            for (int y = 1; y < p.height - 1; ++y)
+                for (int x = 1; x < p.width - 1; ++x) {
+                    const std::uint32_t c = p.argb[static_cast<std::size_t>(y * p.width + x)];
+                    if (c != 0xFF000000u && c != 0xFF800000u) continue; // lettering or arrow
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            ASSERT_GE(right, 0) << "no lettering";
+            EXPECT_GE(left, 3);
+            EXPECT_LE(right, p.width - 4);
+            EXPECT_GE(top, 3);
+            EXPECT_LE(bottom, p.height - 4);
+        }
 }
 
 TEST_F(MainWindowFixture, every_button_has_its_pictures_under_the_program_instance) {

@@ -3,6 +3,7 @@
 #include "param_dialog_fixture.h"
 
 #include "ids.h"
+#include "resources/button_pictures.h"
 #include "resources/param_dialogs.h"
 #include "setting_entry.h"
 
@@ -126,6 +127,28 @@ TEST(ParamDialogTemplates, sound_but_for_the_hidden_aktivierbar_box) {
     ASSERT_EQ(channel.size(), 1u);
     EXPECT_NE(channel[0].find("114"), std::string::npos) << channel[0];
     EXPECT_TRUE(win::validateDialog(tuningDialogTemplate()).empty());
+}
+
+// The send button shows its picture whole: at its real size the picture fits it.
+TEST_F(WithMainWindow, the_send_button_is_the_size_of_its_picture) {
+    press(cmdToggleLayout);
+    for (const int kind : {kindChannel, kindDrum, kindAssign, kindTuning, kindReverb, kindChorus}) {
+        SCOPED_TRACE(kind);
+        open(kind);
+        win::RECT r{};
+        win::GetClientRect(item(dialogSendButton), &r);
+        EXPECT_GE(r.right, sendButtonLabel.width);
+        EXPECT_GE(r.bottom, sendButtonLabel.height);
+        EXPECT_LE(r.bottom - sendButtonLabel.height, 2); // no wide grey margin around it
+    }
+    const char* dir = std::getenv("ORVIAL_SCREENSHOT_DIR");
+    const std::string folder = dir ? dir : "/tmp";
+    win::SetFocus(item(win::IDOK));
+    EXPECT_TRUE(
+        win::testing::saveScreenshot(item(dialogSendButton), folder + "/senden_button.png"));
+    win::SetFocus(item(dialogSendButton));
+    EXPECT_TRUE(
+        win::testing::saveScreenshot(item(dialogSendButton), folder + "/senden_button_focus.png"));
 }
 
 TEST_F(WithMainWindow, screenshots_of_kanal_and_abstimmen) {
