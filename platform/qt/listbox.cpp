@@ -200,6 +200,11 @@ QWidget* makeListBox(Window& w, QWidget* parent) {
                                                             : Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     if (w.style & LBS_USETABSTOPS) list->setItemDelegate(new TabStopDelegate(list));
+    // White on navy for the selected row, in dialogs and program windows alike.
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    list->setPalette(palette);
     const HWND hwnd = w.handle;
     list->viewport()->installEventFilter(new PressCapture(hwnd, list));
     QObject::connect(list, &QListWidget::currentRowChanged, list, [hwnd](int row) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -346,6 +347,9 @@ void createWidget(Window& w) {
     }
     w.widget = q;
     if (!isChild(w)) q->setWindowTitle(QString::fromUtf8(w.text.c_str()));
+    // The class icon is what the desktop shows for the window, in its frame and task list.
+    if (const QImage* icon = isChild(w) ? nullptr : iconImage(w.classIcon))
+        q->setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
     applyEnabled(w);
     applyGeometry(w);
 }

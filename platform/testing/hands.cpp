@@ -8,6 +8,7 @@
 #include "win/testing.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -187,6 +188,13 @@ bool saveScreenshot(HWND hwnd, const std::string& pngPath) {
                          top->grab());
     p.end();
     return shot.save(QString::fromStdString(pngPath), "PNG");
+}
+
+int shownIconWidth(HWND hwnd) {
+    QWidget* q = detail::widgetOf(hwnd);
+    if (!q || !q->isWindow()) return 0;
+    const QList<QSize> sizes = q->windowIcon().availableSizes();
+    return sizes.isEmpty() ? 0 : sizes.front().width();
 }
 
 } // namespace win::testing

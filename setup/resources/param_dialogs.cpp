@@ -89,15 +89,15 @@ constexpr DialogItem drumItems[] = {
     SHARED_BUTTONS,
 };
 
-// One row per part: its box labelled with the part, the channel, ":" and the voices.
-#define ASSIGN_ROW(i, label, x, y)                                                             \
-    DialogItem{"BorCheck", label, 300 + (i), checkStyle, x, y, 21, 10},                       \
-        DialogItem{"EDIT", "", 100 + (i), editStyle, (x) + 21, y, 12, 10},                     \
-        DialogItem{"SCROLLBAR", "", 200 + (i), spinStyle, (x) + 33, y, 6, 10},                 \
-        DialogItem{"BorStatic", ":", -1, labelStyle, (x) + 40, (y) + 1, 3, 9},                 \
-        DialogItem{"EDIT", "", 116 + (i), editStyle, (x) + 43, y, 12, 10},                     \
-        DialogItem {                                                                            \
-        "SCROLLBAR", "", 216 + (i), spinStyle, (x) + 55, y, 6, 10                              \
+// One row per part: its box labelled with the part, the channel, ":" and the voices. The box is
+// wide enough for the widest label ("10 >") to end before the channel field.
+#define ASSIGN_ROW(i, label, x, y)                                                                 \
+    DialogItem{"BorCheck", label, 300 + (i), checkStyle, x, y, 23, 10},                            \
+        DialogItem{"EDIT", "", 100 + (i), editStyle, (x) + 23, y, 12, 10},                         \
+        DialogItem{"SCROLLBAR", "", 200 + (i), spinStyle, (x) + 35, y, 6, 10},                     \
+        DialogItem{"BorStatic", ":", -1, labelStyle, (x) + 41, (y) + 1, 2, 9},                     \
+        DialogItem{"EDIT", "", 116 + (i), editStyle, (x) + 43, y, 12, 10}, DialogItem {            \
+        "SCROLLBAR", "", 216 + (i), spinStyle, (x) + 55, y, 6, 10                                  \
     }
 
 constexpr DialogItem assignItems[] = {

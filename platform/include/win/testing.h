@@ -100,6 +100,8 @@ void releaseCursor();
 // Runs the message loop until no message is queued and no event is pending.
 void pumpMessages();
 bool saveScreenshot(HWND hwnd, const std::string& pngPath);
+// Width of the icon the desktop is given for a top-level window, 0 when it has none.
+int shownIconWidth(HWND hwnd);
 
 // --- MIDI ------------------------------------------------------------------------------------
 struct FakeMidiDevice {

@@ -91,16 +91,18 @@ TEST(Organ, it_opens_the_card_first_and_closes_it_with_the_window) {
     devices.outputs = {{"Roland MPU-401"}, {"Roland Audio Producer VAV-10"}};
     win::testing::FakeMidi midi(devices);
     win::testing::BoxScript boxes;
-    int openAtPlay = 0;
+    int openAtPlay = 0, iconWidth = 0;
     const int exitCode = runOrganWith([&](win::HWND keyboard) {
         ASSERT_NE(keyboard, 0);
         openAtPlay = midi.openHandles();
+        iconWidth = win::testing::shownIconWidth(keyboard);
         midi.clear();
         tap(keyboard, 'Y');
         win::SendMessage(keyboard, win::WM_CLOSE, 0, 0);
     });
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(openAtPlay, 1);
+    EXPECT_GT(iconWidth, 0) << "the window shows its class icon";
     EXPECT_EQ(midi.sentBytes(), (std::vector<win::BYTE>{0x90, 38, 100, 0x80, 38, 0}));
     ASSERT_FALSE(midi.calls().empty());
     EXPECT_EQ(midi.calls().back().call, "close");

@@ -32,6 +32,7 @@ TEST_F(MainWindowFixture, starts_large_with_the_card_looked_up_and_no_output_ope
     char title[64] = {};
     win::GetWindowText(main, title, sizeof title);
     EXPECT_STREQ(title, "Orvial Set-Up");
+    EXPECT_EQ(win::testing::shownIconWidth(main), programIconSize) << "the class icon is shown";
     win::RECT r{};
     win::GetWindowRect(main, &r);
     EXPECT_EQ(r.right - r.left, 501);
