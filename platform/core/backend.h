@@ -35,6 +35,8 @@ POINT fontBaseUnits(HFONT font);
 void adoptDialogControl(Window& control);
 // A shown dialog becomes the active window, its focus control taking the keys.
 void activate(Window& topLevel);
+// Before a message box shows: no other window takes input while it is open.
+void blockOtherWindows(Window& topLevel);
 
 int screenWidth();
 int screenHeight();

@@ -190,10 +190,9 @@ HWND topLevelOf(HWND hwnd) {
     return 0;
 }
 
-HWND createDialog(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param,
-                  bool modal) {
+HWND createDialog(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC proc,
+                  LPARAM param, bool modal) {
     backend::ensureApplication();
-    const DialogTemplate* t = findDialogTemplate(instance, name);
     if (!t) return 0;
     auto state = std::make_unique<DialogState>();
     state->dialogTemplate = t;
@@ -266,15 +265,19 @@ bool alive(HWND dialog, const ModalRun& run) {
     return !run.destroyed && IsWindow(dialog);
 }
 
-int runModal(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
+// A modal dialog disables its owner; a message box (blockAll) leaves the owner as it is and keeps
+// the input of every other window away instead.
+int runModal(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param,
+             bool blockAll = false) {
     cancelModes();
-    const HWND dlg = createDialog(instance, name, parent, proc, param, true);
+    const HWND dlg = createDialog(instance, t, parent, proc, param, true);
     if (!dlg) return -1;
     ModalRun run{dlg};
     modalRuns().push_back(&run);
     const HWND owner = GetParent(dlg);
-    const bool disabledOwner = owner && IsWindowEnabled(owner);
+    const bool disabledOwner = !blockAll && owner && IsWindowEnabled(owner);
     if (disabledOwner) EnableWindow(owner, FALSE);
+    if (blockAll) backend::blockOtherWindows(*findWindow(dlg));
     if (!findWindow(dlg)->ended) showDialog(dlg);
 
     bool quit = false;
@@ -362,6 +365,14 @@ bool dialogKeyFromControl(HWND control, UINT virtualKey, bool shift) {
     return dialogKey(dialog, virtualKey, shift);
 }
 
+HFONT dialogFontOf(const char* face, int points) {
+    return dialogFont(face, points);
+}
+
+int runModalBox(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param) {
+    return runModal(0, &t, owner, proc, param, true);
+}
+
 HWND innermostModalDialog() {
     return modalRuns().empty() ? 0 : modalRuns().back()->dialog;
 }
@@ -373,7 +384,8 @@ using namespace detail;
 
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                        LPARAM param) {
-    const HWND dlg = createDialog(instance, templateName, parent, proc, param, false);
+    const HWND dlg = createDialog(instance, findDialogTemplate(instance, templateName), parent,
+                                  proc, param, false);
     if (!dlg) return 0;
     const DialogState* s = dialogStateOf(dlg);
     if (s && (s->dialogTemplate->style & WS_VISIBLE)) showDialog(dlg);
@@ -382,7 +394,7 @@ HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLG
 
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                    LPARAM param) {
-    return runModal(instance, templateName, parent, proc, param);
+    return runModal(instance, findDialogTemplate(instance, templateName), parent, proc, param);
 }
 
 HWND BWCCCreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
@@ -391,12 +403,12 @@ HWND BWCCCreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND parent,
 }
 
 int BWCCDialogBox(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc) {
-    return runModal(instance, templateName, parent, proc, 0);
+    return runModal(instance, findDialogTemplate(instance, templateName), parent, proc, 0);
 }
 
 int BWCCDialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                        LPARAM param) {
-    return runModal(instance, templateName, parent, proc, param);
+    return runModal(instance, findDialogTemplate(instance, templateName), parent, proc, param);
 }
 
 BOOL EndDialog(HWND dialog, int result) {

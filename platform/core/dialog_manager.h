@@ -23,6 +23,11 @@ void registerDialogClasses();
 // when the control is not in a dialog or the key is none of those.
 bool dialogKeyFromControl(HWND control, UINT virtualKey, bool shift);
 HWND innermostModalDialog();
+// The font dialogs of that face and size share.
+HFONT dialogFontOf(const char* face, int points);
+// Runs a dialog made from a template of the caller's as a message box: modal over every window,
+// centred as its procedure places it; the result is what it gave EndDialog.
+int runModalBox(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param);
 int mulDiv(int value, int numerator, int denominator); // rounded, as MulDiv rounds
 
 } // namespace win::detail

@@ -90,4 +90,9 @@ void activate(Window& topLevel) {
     if (q && q->isVisible() && !q->isActiveWindow()) QApplication::setActiveWindow(q);
 }
 
+void blockOtherWindows(Window& topLevel) {
+    if (auto* q = static_cast<QWidget*>(topLevel.widget))
+        q->setWindowModality(Qt::ApplicationModal);
+}
+
 } // namespace win::detail::backend

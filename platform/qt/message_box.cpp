@@ -1,15 +1,110 @@
-// The BWCC message box: modal, German buttons, the answers MessageBox gives.
+// The BWCC message box: a grey BWCC dialog made of the same controls as the programs' dialogs (its
+// icon, the text, BorBtn buttons with their glyphs, the dialogs' font), modal over every window,
+// centred over its owner or, without one, on the screen. It answers as MessageBox does.
 #include "core/backend.h"
+#include "core/dialog_manager.h"
 #include "core/test_hooks.h"
+#include "qt/gdi_objects.h"
 #include "qt/widgets.h"
 #include "win/bwcc.h"
 
-#include <QMessageBox>
-#include <QPushButton>
+#include <QFontMetrics>
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace win::detail {
 
 std::function<int(const BoxRequest&)> boxHook;
+
+namespace {
+
+constexpr const char* boxFace = "Arial";
+constexpr int boxPoints = 10;
+constexpr int textId = 100, iconId = 101;
+
+struct Choice {
+    const char* label;
+    int answer;
+};
+
+std::vector<Choice> choicesOf(UINT style) {
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {{"OK", IDOK}, {"Abbrechen", IDCANCEL}};
+    case MB_YESNOCANCEL:
+        return {{"Ja", IDYES}, {"Nein", IDNO}, {"Abbrechen", IDCANCEL}};
+    case MB_YESNO:
+        return {{"Ja", IDYES}, {"Nein", IDNO}};
+    default:
+        return {{"OK", IDOK}};
+    }
+}
+
+const char* iconOf(UINT style) {
+    switch (style & MB_ICONMASK) {
+    case MB_ICONHAND:
+        return "#32513";
+    case MB_ICONQUESTION:
+        return "#32514";
+    case MB_ICONEXCLAMATION:
+        return "#32515";
+    case MB_ICONINFORMATION:
+        return "#32516";
+    default:
+        return nullptr;
+    }
+}
+
+struct OpenBox {
+    std::vector<Choice> choices;
+};
+std::map<HWND, const OpenBox*> openBoxes; // boxes may nest: one for each running box
+
+// Closing the box by its frame or Escape (IDCANCEL) answers like the last button where that is
+// Cancel, and like the only button of an OK box. A Yes/No box without Cancel answers No.
+BOOL boxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        openBoxes[box] = reinterpret_cast<const OpenBox*>(lParam);
+        RECT r{};
+        GetWindowRect(box, &r);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        RECT over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        if (const HWND owner = GetParent(box); owner && IsWindowVisible(owner))
+            GetWindowRect(owner, &over);
+        int x = over.left + (over.right - over.left - w) / 2;
+        int y = over.top + (over.bottom - over.top - h) / 2;
+        x = std::clamp(x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - w));
+        y = std::clamp(y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - h));
+        SetWindowPos(box, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        return TRUE; // the first button, the default, takes the focus
+    }
+    case WM_DESTROY:
+        openBoxes.erase(box);
+        return FALSE;
+    case WM_COMMAND: {
+        const auto found = openBoxes.find(box);
+        if (found == openBoxes.end()) return FALSE;
+        const OpenBox* open = found->second;
+        const int id = static_cast<int>(wParam);
+        for (const Choice& c : open->choices)
+            if (c.answer == id) {
+                EndDialog(box, id);
+                return TRUE;
+            }
+        if (id == IDCANCEL) EndDialog(box, open->choices.back().answer);
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
 
 } // namespace win::detail
 
@@ -22,50 +117,53 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     if (boxHook) return boxHook(request);
     backend::ensureApplication();
 
-    QWidget* ownerWidget = widgetOf(owner);
-    if (ownerWidget) ownerWidget = ownerWidget->window();
-    QMessageBox box(ownerWidget);
-    box.setWindowTitle(QString::fromUtf8(request.caption.c_str()));
-    box.setText(QString::fromUtf8(request.text.c_str()));
-    switch (style & MB_ICONMASK) {
-    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    // Measured in the dialogs' font, laid out in its dialog units.
+    const HFONT font = dialogFontOf(boxFace, boxPoints);
+    const POINT base = backend::fontBaseUnits(font);
+    const int bx = std::max(1, static_cast<int>(base.x)),
+              by = std::max(1, static_cast<int>(base.y));
+    const QFontMetrics metrics(fontOf(font) ? *fontOf(font) : QFont());
+    int textWidth = 0, lines = 0;
+    for (const QString& line : QString::fromUtf8(request.text.c_str()).split('\n')) {
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+        ++lines;
     }
-    struct Choice {
-        const char* label;
-        int answer;
-        QMessageBox::ButtonRole role;
-    };
-    std::vector<Choice> choices;
-    switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        choices = {{"OK", IDOK, QMessageBox::AcceptRole}, {"Abbrechen", IDCANCEL, QMessageBox::RejectRole}};
-        break;
-    case MB_YESNOCANCEL:
-        choices = {{"Ja", IDYES, QMessageBox::YesRole},
-                   {"Nein", IDNO, QMessageBox::NoRole},
-                   {"Abbrechen", IDCANCEL, QMessageBox::RejectRole}};
-        break;
-    case MB_YESNO:
-        choices = {{"Ja", IDYES, QMessageBox::YesRole}, {"Nein", IDNO, QMessageBox::NoRole}};
-        break;
-    default:
-        choices = {{"OK", IDOK, QMessageBox::AcceptRole}};
-        break;
+    const int textCx = (textWidth * 4 + bx - 1) / bx + 2;
+    const int textCy = (std::max(1, lines) * metrics.height() * 8 + by - 1) / by;
+    const char* icon = iconOf(style);
+    const int margin = 8, iconSize = (32 * 4 + bx - 1) / bx, iconCy = (32 * 8 + by - 1) / by;
+    const int textX = margin + (icon ? iconSize + 8 : 0);
+    const int textY = margin + std::max(0, (iconCy - textCy) / 2) * (icon ? 1 : 0);
+
+    OpenBox open{choicesOf(style)};
+    const int buttonCx = 48, buttonCy = 16, gap = 6;
+    const int buttonsCx = static_cast<int>(open.choices.size()) * (buttonCx + gap) - gap;
+    const int contentBottom = std::max(textY + textCy, icon ? margin + iconCy : 0);
+    const int cx = std::max({textX + textCx + margin, buttonsCx + 2 * margin, 100});
+    const int buttonsY = contentBottom + 8;
+    const int cy = buttonsY + buttonCy + margin;
+
+    std::vector<DialogItem> items;
+    if (icon)
+        items.push_back(
+            {"STATIC", icon, iconId, WS_VISIBLE | SS_ICON, margin, margin, iconSize, iconCy});
+    items.push_back({"BorStatic", request.text.c_str(), textId, WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                     textX, textY, textCx, textCy});
+    int x = (cx - buttonsCx) / 2;
+    for (std::size_t i = 0; i < open.choices.size(); ++i) {
+        const DWORD kind = i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        items.push_back({"BorBtn", open.choices[i].label, open.choices[i].answer,
+                         WS_VISIBLE | WS_TABSTOP | kind, x, buttonsY, buttonCx, buttonCy});
+        x += buttonCx + gap;
     }
-    std::vector<std::pair<QAbstractButton*, int>> buttons;
-    for (const Choice& c : choices) buttons.emplace_back(box.addButton(QString::fromUtf8(c.label), c.role), c.answer);
-    box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
-    // Closing the box by its frame or Escape answers like the last button where that is
-    // Cancel, and like the only button of an OK box. A Yes/No box without Cancel answers No.
-    box.setEscapeButton(buttons.back().first);
-    box.exec();
-    for (const auto& [button, answer] : buttons)
-        if (box.clickedButton() == button) return answer;
-    return buttons.back().second;
+    const DialogTemplate box{0,        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                             0,        0,
+                             cx,       cy,
+                             "BorDlg", request.caption.c_str(),
+                             boxFace,  boxPoints,
+                             items};
+    const int answer = runModalBox(box, owner, boxProc, reinterpret_cast<LPARAM>(&open));
+    return answer > 0 ? answer : open.choices.back().answer;
 }
 
 int BWCCMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {

@@ -6,8 +6,61 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cstdlib>
+#include <string>
+
 namespace win::detail {
 namespace {
+
+// The system's message icons, drawn rather than loaded: the stop hand (32513) as a red disc with
+// a white cross, the question (32514), the exclamation (32515) and the information (32516) as a
+// sign on a disc.
+void paintSystemIcon(QPainter& p, const QRect& r, const std::string& name) {
+    const int id = name.size() > 1 && name[0] == '#' ? std::atoi(name.c_str() + 1) : 0;
+    QColor disc;
+    QString sign;
+    QColor ink = Qt::white;
+    switch (id) {
+    case 32513:
+        disc = QColor(192, 0, 0);
+        break;
+    case 32514:
+        disc = Qt::white;
+        sign = QStringLiteral("?");
+        ink = QColor(0, 0, 128);
+        break;
+    case 32515:
+        disc = QColor(255, 255, 0);
+        sign = QStringLiteral("!");
+        ink = Qt::black;
+        break;
+    case 32516:
+        disc = QColor(0, 0, 192);
+        sign = QStringLiteral("i");
+        break;
+    default:
+        return;
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(disc);
+    p.drawEllipse(QRectF(r).adjusted(1.5, 1.5, -1.5, -1.5));
+    if (sign.isEmpty()) { // the hand's cross
+        p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::FlatCap));
+        const QRectF in = QRectF(r).adjusted(10, 10, -10, -10);
+        p.drawLine(in.topLeft(), in.bottomRight());
+        p.drawLine(in.bottomLeft(), in.topRight());
+    } else {
+        QFont f(QStringLiteral("Times New Roman"));
+        f.setPixelSize(r.height() * 3 / 4);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(ink);
+        p.drawText(r, Qt::AlignCenter, sign);
+    }
+    p.restore();
+}
 
 class StaticWidget : public QWidget {
   public:
@@ -41,6 +94,9 @@ class StaticWidget : public QWidget {
                      : kind == SS_GRAYFRAME ? look::shadow
                                             : look::highlight);
             p.drawRect(r.adjusted(0, 0, -1, -1));
+            return;
+        case SS_ICON:
+            paintSystemIcon(p, QRect(0, 0, 32, 32), w->text);
             return;
         default:
             break;

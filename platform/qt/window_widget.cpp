@@ -408,8 +408,12 @@ void applyEnabled(Window& w) {
     }
     // Qt would disable the windows this one owns along with it (a modal dialog disables its
     // owner), so only the controls inside are disabled; the window itself ignores input.
+    // Enabled again, each control keeps its own state: one the program disabled stays so.
     for (QObject* o : q->children())
-        if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow()) c->setEnabled(w.enabled);
+        if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow()) {
+            const Window* control = findWindow(windowOfWidget(c));
+            c->setEnabled(w.enabled && (!control || control == &w || control->enabled));
+        }
 }
 
 void applyFont(Window& w) {

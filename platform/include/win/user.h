@@ -327,6 +327,7 @@ constexpr UINT BM_SETSTATE = WM_USER + 3;
 constexpr DWORD SS_LEFT = 0x00;
 constexpr DWORD SS_CENTER = 0x01;
 constexpr DWORD SS_RIGHT = 0x02;
+constexpr DWORD SS_ICON = 0x03; // the text names the icon: "#32513" to "#32516", the system's own
 constexpr DWORD SS_BLACKRECT = 0x04;
 constexpr DWORD SS_GRAYRECT = 0x05;
 constexpr DWORD SS_WHITERECT = 0x06;

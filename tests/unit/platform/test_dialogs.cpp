@@ -379,3 +379,79 @@ TEST(DialogValidator, reports_what_is_wrong_with_a_table) {
 TEST(DialogValidator, finds_the_sample_dialog_sound) {
     EXPECT_TRUE(validateDialog(sampleTemplate).empty());
 }
+
+// The message box is a BWCC dialog of the platform's own controls: its caption and text, a BorBtn
+// per answer with the first as default, centred over its owner or on the screen; Enter presses
+// the default, Escape and the frame answer Cancel, or the only button, or No.
+using MessageBoxLook = DialogTest;
+
+TEST_F(MessageBoxLook, is_a_dialog_of_borbtn_buttons_centred_over_its_owner) {
+    struct Case {
+        UINT style;
+        std::vector<int> buttons;
+        std::function<void(HWND)> act;
+        int answer;
+    };
+    const auto press = [](int id) { return [id](HWND box) { wt::click(GetDlgItem(box, id)); }; };
+    const auto key = [](UINT vk) { return [vk](HWND box) { wt::keyDown(box, vk); }; };
+    const Case cases[] = {
+        {MB_YESNO | MB_ICONQUESTION, {IDYES, IDNO}, press(IDNO), IDNO},
+        {MB_YESNO | MB_ICONQUESTION, {IDYES, IDNO}, key(VK_RETURN), IDYES},
+        {MB_YESNO, {IDYES, IDNO}, key(VK_ESCAPE), IDNO},
+        {MB_OK | MB_ICONEXCLAMATION, {IDOK}, key(VK_ESCAPE), IDOK},
+        {MB_OKCANCEL | MB_ICONINFORMATION, {IDOK, IDCANCEL}, press(IDCANCEL), IDCANCEL},
+        {MB_YESNOCANCEL | MB_ICONHAND, {IDYES, IDNO, IDCANCEL}, key(VK_ESCAPE), IDCANCEL},
+    };
+    const char* dir = std::getenv("ORVIAL_SCREENSHOT_DIR");
+    const std::string folder = dir ? dir : "/tmp";
+    int shot = 0;
+    SetWindowPos(owner, 0, 150, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER); // off the screen's edges
+    for (const HWND boxOwner : {owner, HWND{0}})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.style) + (boxOwner ? " owned" : " on the screen"));
+            wt::DialogScript script;
+            script.then([&](HWND box) {
+                char text[64] = {};
+                GetWindowText(box, text, sizeof text);
+                EXPECT_STREQ(text, "Daten löschen ?");
+                GetDlgItemText(box, 100, text, sizeof text);
+                EXPECT_STREQ(text, "Sollen die eingegebenen Daten\ngelöscht werden ?");
+                for (const int id : c.buttons)
+                    EXPECT_NE(GetDlgItem(box, id), 0) << id;
+                EXPECT_EQ(GetFocus(), GetDlgItem(box, c.buttons.front()));
+                RECT b{}, o{};
+                GetWindowRect(box, &b);
+                if (boxOwner)
+                    GetWindowRect(boxOwner, &o);
+                else
+                    o = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+                EXPECT_NEAR((b.left + b.right) / 2, (o.left + o.right) / 2, 1);
+                EXPECT_NEAR((b.top + b.bottom) / 2, (o.top + o.bottom) / 2, 1);
+                wt::saveScreenshot(box, folder + "/message_box_" + std::to_string(shot++) + ".png");
+                c.act(box);
+            });
+            EXPECT_EQ(BWCCMessageBox(boxOwner, "Sollen die eingegebenen Daten\ngelöscht werden ?",
+                                     "Daten löschen ?", c.style),
+                      c.answer);
+            EXPECT_EQ(script.unexpected(), 0);
+            EXPECT_EQ(script.pending(), 0);
+            EXPECT_TRUE(IsWindowEnabled(owner));
+        }
+}
+
+// A modal dialog disables its owner's controls while it runs; afterwards each control is as it
+// was, so a control the program disabled still takes no click.
+TEST_F(ModalDialogs, the_owners_controls_come_back_as_they_were) {
+    ASSERT_NE(openModeless(), 0);
+    EnableWindow(item(autoCheckId), FALSE);
+    wt::DialogScript script;
+    script.then([](HWND d) { EndDialog(d, IDOK); });
+    EXPECT_EQ(DialogBoxParam(testInstance(), MAKEINTRESOURCE(hiddenDialog), dialog, nullptr, 0),
+              IDOK);
+    rec.seen.clear();
+    wt::click(item(autoCheckId));
+    wt::click(item(plainCheckId));
+    const std::vector<Seen> clicks = rec.commands();
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].id, plainCheckId);
+}
