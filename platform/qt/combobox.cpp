@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -106,6 +107,20 @@ class ComboWidget : public QComboBox {
         QComboBox::resizeEvent(e);
         placeEdit();
     }
+
+  public:
+    // The list closes on the key's shortcut check already, before the key itself arrives: until
+    // the events of the moment are done, the key is still the list's. The closed list gives the
+    // keys back to its dialog, also where no window manager does.
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        closing = true;
+        QTimer::singleShot(0, this, [this] { closing = false; });
+        if (isVisible() && window()->isVisible()) window()->activateWindow();
+    }
+    bool closing = false;
+
+  protected:
     void showEvent(QShowEvent* e) override {
         QComboBox::showEvent(e);
         placeEdit();
@@ -160,6 +175,9 @@ std::string cutToBytes(const std::string& text, int limit) {
 
 bool dropped(QComboBox* combo) {
     return combo->view() && combo->view()->isVisible();
+}
+bool droppedOrClosing(QComboBox* combo) {
+    return dropped(combo) || static_cast<ComboWidget*>(combo)->closing;
 }
 
 // The keys of the list: in the open list the arrows move the highlight, Enter chooses the
@@ -323,8 +341,9 @@ LRESULT CALLBACK_comboBox(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_GETDLGCODE: // an open list keeps Enter and Escape: they only close it
-        return dropped(combo) && (wParam == VK_RETURN || wParam == VK_ESCAPE) ? DLGC_WANTMESSAGE
-                                                                              : 0;
+        return droppedOrClosing(combo) && (wParam == VK_RETURN || wParam == VK_ESCAPE)
+                   ? DLGC_WANTMESSAGE
+                   : 0;
     case WM_KEYDOWN:
         if (dialogKeyFromControl(hwnd, wParam, false)) return 0;
         listKey(hwnd, combo, static_cast<UINT>(wParam));

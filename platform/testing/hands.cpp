@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 namespace win::testing {
@@ -132,6 +134,42 @@ void doubleClickItem(HWND list, int index) {
 
 void keyDown(HWND hwnd, UINT virtualKey) {
     PostMessage(hwnd, WM_KEYDOWN, virtualKey, 1);
+    pumpMessages();
+}
+
+void pressKey(UINT virtualKey) {
+    detail::backend::ensureApplication();
+    int key = 0;
+    switch (virtualKey) {
+    case VK_RETURN:
+        key = Qt::Key_Return;
+        break;
+    case VK_ESCAPE:
+        key = Qt::Key_Escape;
+        break;
+    case VK_TAB:
+        key = Qt::Key_Tab;
+        break;
+    case VK_UP:
+        key = Qt::Key_Up;
+        break;
+    case VK_DOWN:
+        key = Qt::Key_Down;
+        break;
+    default:
+        return;
+    }
+    QWidget* target = QApplication::activePopupWidget();
+    if (target && target->focusWidget()) target = target->focusWidget();
+    if (!target) target = QApplication::focusWidget();
+    if (!target) return;
+    QPointer<QWidget> alive(target);
+    QKeyEvent shortcut(QEvent::ShortcutOverride, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &shortcut);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    if (alive) QCoreApplication::sendEvent(alive, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    if (alive) QCoreApplication::sendEvent(alive, &release);
     pumpMessages();
 }
 

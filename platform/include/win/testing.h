@@ -89,6 +89,10 @@ void chooseItem(HWND listOrCombo, int index);          // a user's selection, wi
 void clickSpin(HWND scrollBar, bool up);               // one of the arrows: line up or down, end
 void doubleClickItem(HWND list, int index);
 void keyDown(HWND hwnd, UINT virtualKey);
+// A key pressed and released on the screen: the toolkit gives it to the widget with the focus (an
+// open list's popup, say), shortcut check first, as a real keyboard does. Enter, Escape, Tab and
+// the arrow keys.
+void pressKey(UINT virtualKey);
 void keyUp(HWND hwnd, UINT virtualKey);
 void mouseDown(HWND hwnd, int x, int y, int button = 0); // 0 left, 1 right, 2 middle
 void mouseMove(HWND hwnd, int x, int y);

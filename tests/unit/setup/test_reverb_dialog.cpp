@@ -172,10 +172,21 @@ TEST_F(ReverbDialog, enter_and_escape_in_the_open_type_list_only_close_it) {
         EXPECT_EQ(listCount(), 0);
     }
     EXPECT_EQ(text(typeList), "Ebene");
+    // The same keys as the toolkit delivers them, to the open list's popup.
+    for (const Case c : {Case{win::VK_RETURN, 6}, Case{win::VK_ESCAPE, 6}}) {
+        SCOPED_TRACE(c.key);
+        win::SendMessage(list, win::CB_SHOWDROPDOWN, win::TRUE, 0);
+        win::testing::pressKey(win::VK_DOWN);
+        win::testing::pressKey(c.key);
+        EXPECT_TRUE(win::IsWindow(open));
+        EXPECT_EQ(selectedType(), c.typeAfter);
+        EXPECT_EQ(listCount(), 0);
+    }
+    EXPECT_EQ(text(typeList), "Echo");
     win::testing::keyDown(list, win::VK_RETURN);
     EXPECT_FALSE(win::IsWindow(open));
     ASSERT_EQ(listCount(), 1);
-    EXPECT_EQ(editor.entryList->values[slot::reverbType], 5);
+    EXPECT_EQ(editor.entryList->values[slot::reverbType], 6);
 }
 
 class ChorusDialog : public ParamDialogFixture {};
