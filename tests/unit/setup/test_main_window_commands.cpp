@@ -499,5 +499,25 @@ TEST_F(Storing, a_changed_key_adds_the_edited_copy_beside_the_old_entry) {
     EXPECT_EQ(listCount(), 2);
 }
 
+// Keys that close boxes and dialogs (a user answering many boxes, or one key too many) mean
+// nothing to the main window: with unsaved changes no "Beenden ?" question comes, the window
+// stays.
+TEST_F(Commands, enter_and_escape_on_the_main_window_never_reach_the_quit_path) {
+    list({entry(kindChorus, {{chorusLevel, 10}})});
+    editor.listSaved = 0;
+    for (const win::HWND target :
+         {main, mainButton(cmdQuit), mainButton(kindChannel), editor.listBox}) {
+        win::SetFocus(target);
+        for (const win::UINT key : {win::VK_RETURN, win::VK_ESCAPE}) {
+            win::testing::keyDown(target, key);
+            win::testing::keyUp(target, key);
+            win::testing::pressKey(key);
+        }
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(win::IsWindow(main));
+    EXPECT_EQ(listCount(), 1);
+}
+
 } // namespace
 } // namespace main_window_test
