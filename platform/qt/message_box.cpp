@@ -123,13 +123,13 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     const int bx = std::max(1, static_cast<int>(base.x)),
               by = std::max(1, static_cast<int>(base.y));
     const QFontMetrics metrics(fontOf(font) ? *fontOf(font) : QFont());
-    int textWidth = 0, lines = 0;
-    for (const QString& line : QString::fromUtf8(request.text.c_str()).split('\n')) {
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
-        ++lines;
-    }
-    const int textCx = (textWidth * 4 + bx - 1) / bx + 2;
-    const int textCy = (std::max(1, lines) * metrics.height() * 8 + by - 1) / by;
+    // Lines as written; a line wider than most of the screen wraps at its words.
+    const int widest = std::max(200, GetSystemMetrics(SM_CXSCREEN) * 3 / 4 - 120);
+    const QRect textRect =
+        metrics.boundingRect(QRect(0, 0, widest, 100000), Qt::AlignLeft | Qt::TextWordWrap,
+                             QString::fromUtf8(request.text.c_str()));
+    const int textCx = (textRect.width() * 4 + bx - 1) / bx + 2;
+    const int textCy = (std::max(textRect.height(), metrics.height()) * 8 + by - 1) / by;
     const char* icon = iconOf(style);
     const int margin = 8, iconSize = (32 * 4 + bx - 1) / bx, iconCy = (32 * 8 + by - 1) / by;
     const int textX = margin + (icon ? iconSize + 8 : 0);
