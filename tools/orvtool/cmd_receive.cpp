@@ -93,7 +93,10 @@ int receiveCommand(int argc, char** argv) {
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
 
-    std::fprintf(stderr, "Empfange von Gerät %u (Strg+C beendet) ...\n", setup.inDevice);
+    char name[256] = {};
+    win::midiInGetPortName(setup.inDevice, name, sizeof name);
+    std::fprintf(stderr, "Empfange von Gerät %u \"%s\" (Strg+C beendet) ...\n", setup.inDevice,
+                 name);
     const auto start = std::chrono::steady_clock::now();
     const auto limit = std::chrono::duration<double>(o.timeout);
     std::vector<signed char> buffer(4096);
