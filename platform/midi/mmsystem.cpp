@@ -254,6 +254,7 @@ MMRESULT midiInGetPortName(UINT deviceId, LPSTR text, UINT size) {
     return getPortName(true, deviceId, text, size);
 }
 
+// Any other port answers MMSYSERR_NOTSUPPORTED: it is connected by nature.
 MMRESULT midiOutGetVirtualPort(HMIDIOUT handle, LPSTR name, UINT size, BOOL* connected) {
     std::lock_guard lock(midiLock());
     Call call("virtualport", false);
@@ -269,6 +270,8 @@ MMRESULT midiOutGetVirtualPort(HMIDIOUT handle, LPSTR name, UINT size, BOOL* con
     return call.answer(MMSYSERR_NOERROR);
 }
 
+// One whole System Exclusive block or one short message. *length is 0 when none waits, and larger
+// than size when the oldest does not fit; it is then left waiting.
 MMRESULT midiInGetMessage(HMIDIIN handle, BYTE* data, UINT size, UINT* length) {
     std::lock_guard lock(midiLock());
     Call call("message", true);

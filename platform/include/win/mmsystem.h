@@ -84,8 +84,7 @@ MMRESULT midiOutUnprepareHeader(HMIDIOUT handle, MIDIHDR* header, UINT size);
 MMRESULT midiOutGetErrorText(MMRESULT error, LPSTR text, UINT size);
 // Not in MMSYSTEM, whose 31-byte szPname cuts long port names: the port's whole name.
 MMRESULT midiOutGetPortName(UINT deviceId, LPSTR text, UINT size);
-// Not in MMSYSTEM: for the mapper's virtual port, its name on the transport and whether anything
-// is connected to it; MMSYSERR_NOTSUPPORTED for every other port.
+// Not in MMSYSTEM: the mapper's virtual port's name and whether anything is connected to it.
 MMRESULT midiOutGetVirtualPort(HMIDIOUT handle, LPSTR name, UINT size, BOOL* connected);
 
 UINT midiInGetNumDevs();
@@ -97,9 +96,7 @@ MMRESULT midiInGetID(HMIDIIN handle, UINT* deviceId);
 MMRESULT midiInGetErrorText(MMRESULT error, LPSTR text, UINT size);
 // Not in MMSYSTEM, whose 31-byte szPname cuts long port names: the port's whole name.
 MMRESULT midiInGetPortName(UINT deviceId, LPSTR text, UINT size);
-// Not in MMSYSTEM, which hands input over through callbacks this platform never makes: the
-// oldest message (one whole System Exclusive block or one short message) that arrived since the
-// open. *length is 0 when none waits, and larger than size (nothing taken) when it does not fit.
+// Not in MMSYSTEM (no input callbacks here): takes the oldest whole message that arrived.
 MMRESULT midiInGetMessage(HMIDIIN handle, BYTE* data, UINT size, UINT* length);
 
 } // namespace win
