@@ -204,6 +204,14 @@ TEST_F(Orvtool, option_values_may_follow_an_equals_sign_and_double_dash_ends_the
     EXPECT_EQ(joined.exitCode, 0) << joined.err;
     EXPECT_EQ(readFile(path("joined.mid")), expected);
 
+    const std::string gsReset = "F0 41 10 42 12 40 00 7F 00 41 F7";
+    const ToolRun spaced = run({"decode", "--hex", gsReset});
+    const ToolRun equals = run({"decode", "--json", "--hex=" + gsReset});
+    EXPECT_EQ(spaced.exitCode, 0) << spaced.err;
+    EXPECT_EQ(equals.exitCode, 0) << equals.err;
+    EXPECT_EQ(equals.out, run({"decode", "--json", "--hex", gsReset}).out);
+    EXPECT_NE(equals.out, spaced.out) << "--json went unnoticed";
+
     // A file whose name looks like an option.
     std::filesystem::copy_file(in, path("--force"));
     const ToolRun plain = run({"list", in});

@@ -123,6 +123,8 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
             o->all = true;
         } else if (name == "--inputs") {
             o->inputs = true;
+        } else if (name == "--json") {
+            o->json = true;
         }
     }
     return true;

@@ -23,6 +23,7 @@ struct Options {
     double wait = 10;    // --wait in seconds for a connection to the mapper's virtual port
     bool all = false;    // --all: every message, not only System Exclusive
     bool inputs = false; // --inputs: the input devices
+    bool json = false;   // --json: one JSON object per line
 };
 
 // "orvtool: TEXT" on standard error.
