@@ -132,6 +132,7 @@ completion=$(PATH=$work/fakebin:$PATH bash -c '
     ask() { COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMPREPLY=(); _orvtool
             printf "%s|" "${COMPREPLY[@]}"; echo; }
     ask orvtool re
+    ask orvtool dec
     ask orvtool send --w
     ask orvtool send --device FLU
     ask orvtool send --device 6
@@ -139,6 +140,7 @@ completion=$(PATH=$work/fakebin:$PATH bash -c '
     ask orvtool export ""
 ' _ "$prefix/share/bash-completion/completions/orvtool")
 expected_completion='receive|
+decode|
 --wait|
 FLUID\ Synth\ \(4711\):Synth\ input\ port\ \(4711:0\)|
 65535|
