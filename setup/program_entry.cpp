@@ -24,9 +24,8 @@ const char* const helpText =
 } // namespace
 
 int main(int argc, char** argv) {
-    // Only the first argument can be one of these, so every other command line names a file
-    // as it always did.
-    int first = 1;
+    // Only the first argument can be an option, so every other command line names a file as it
+    // always did.
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(helpText, stdout);
         return 0;
@@ -35,13 +34,7 @@ int main(int argc, char** argv) {
         std::fputs("orvialst (Orvial Set-Up) " ORVIAL_VERSION "\n", stdout);
         return 0;
     }
-    if (argc > 1 && std::strcmp(argv[1], "--") == 0) first = 2;
-
-    std::string commandLine;
-    for (int i = first; i < argc; ++i) {
-        if (!commandLine.empty()) commandLine += ' ';
-        commandLine += argv[i];
-    }
+    const std::string commandLine = startupCommandLine(argc, argv);
     if (!createMainWindow(programInstance(), win::SW_SHOW)) return 1;
     readStartupFile(commandLine);
     win::MSG msg;
