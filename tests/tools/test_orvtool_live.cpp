@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 using namespace win;
@@ -225,6 +226,35 @@ TEST_F(OrvtoolLive, a_sysex_file_and_hex_bytes_arrive_exactly_and_malformed_ones
     EXPECT_NE(refusedHex.err.find("Byte 8 (FFH)"), std::string::npos) << refusedHex.err;
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(capture.bytes().empty()) << "a refused send must send nothing at all";
+}
+
+TEST_F(OrvtoolLive, a_sysex_file_is_paced_with_the_configured_pause_after_each_message) {
+    orvtest::JackCapture capture;
+    ASSERT_TRUE(capture.running());
+    const std::vector<std::uint8_t> gsReset = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40,
+                                               0x00, 0x7F, 0x00, 0x41, 0xF7};
+    FileBytes five;
+    for (int i = 0; i < 5; ++i)
+        five.insert(five.end(), gsReset.begin(), gsReset.end());
+    writeFile(path("fuenf.syx"), five);
+    const auto timed = [&](int pauseMs) {
+        const std::filesystem::path config = path("config" + std::to_string(pauseMs));
+        std::filesystem::create_directories(config / "orvial");
+        std::ofstream(config / "orvial" / "win.ini") << "[midi]\nsysexpause=" << pauseMs << "\n";
+        capture.clear();
+        const auto start = std::chrono::steady_clock::now();
+        const ToolRun r = run({"send", "--device", capture.portName(), path("fuenf.syx")},
+                              {"XDG_CONFIG_HOME=" + config.string()});
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(capture.waitForBytes(five.size(), 5s));
+        EXPECT_EQ(capture.events().size(), 5u) << "each block a message of its own";
+        return took;
+    };
+    const auto quick = timed(0);
+    const auto paced = timed(200);
+    // Five pauses of 200 ms; the rest of the run costs the same both times.
+    EXPECT_GE(paced - quick, 900ms);
 }
 
 TEST_F(OrvtoolLive, receive_records_what_a_client_sends_until_interrupted) {
