@@ -56,6 +56,7 @@ for lib in kxmidi kxdialog orvialplatform; do
 done
 for f in "$prefix"/bin/* "$prefix/$libdir"/lib*.so.1; do
     runpath=$(readelf -d "$f" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p')
+    # shellcheck disable=SC2016 # $ORIGIN is meant literally
     case $runpath in
     *"$build"* | */build/*) fail "$f sucht Bibliotheken im Build-Ordner: $runpath" ;;
     "" | '$ORIGIN'*) ;;
