@@ -1,6 +1,7 @@
 // The devices behind MMSYSTEM on this platform: every port RtMidi finds through the ALSA
 // sequencer and through JACK, and a virtual port of our own for the MIDI Mapper.
 #include "core/config.h"
+#include "midi/alsa_subscribers.h"
 #include "midi/port_names.h"
 #include "midi/ports.h"
 
@@ -171,6 +172,17 @@ class JackDirectory {
         return names;
     }
     bool serverRunning() { return connect(); }
+    // Whether any port is connected to the named one; nullopt when the server or the port
+    // is gone.
+    std::optional<bool> connected(const std::string& port) {
+        if (!connect()) return std::nullopt;
+        jack_port_t* p = jack_port_by_name(client_, port.c_str());
+        if (!p) return std::nullopt;
+        const char** links = jack_port_get_all_connections(client_, p);
+        const bool any = links && *links;
+        if (links) jack_free(links);
+        return any;
+    }
     // The time of one process cycle of the server; zero when none answers.
     std::chrono::microseconds cycle() {
         if (!connect()) return std::chrono::microseconds::zero();
@@ -273,8 +285,20 @@ class RtOutPort final : public MidiPort {
 
     void releaseTransport() override { client.stop(); }
 
+    MMRESULT virtualPort(std::string& name, bool& connected) override {
+        if (deviceId() != MIDI_MAPPER) return MMSYSERR_NOTSUPPORTED;
+        const std::optional<bool> linked =
+            overJack ? jackDirectory().connected(virtualName) : alsaHasReaders(alsaAddress);
+        if (!linked) return MIDIERR_NODEVICE;
+        name = virtualName;
+        connected = *linked;
+        return MMSYSERR_NOERROR;
+    }
+
     Client<RtMidiOut> client;
     bool overJack = false;
+    std::string virtualName; // the mapper's port as other programs see it
+    AlsaAddress alsaAddress;
 
   private:
     bool transmit(const std::vector<BYTE>& message) {
@@ -292,6 +316,12 @@ class RtOutPort final : public MidiPort {
 class RtInPort final : public MidiPort {
   public:
     explicit RtInPort(UINT deviceId) : MidiPort(deviceId, true) {}
+    // Runs on RtMidi's thread.
+    static void received(double, std::vector<unsigned char>* message, void* self) {
+        if (message && !message->empty())
+            static_cast<RtInPort*>(self)->arrive(
+                std::vector<BYTE>(message->begin(), message->end()));
+    }
     MMRESULT close() override {
         client.stop();
         return MMSYSERR_NOERROR;
@@ -306,6 +336,7 @@ struct Device {
     RtMidi::Api api;
     std::string rtmidiName; // to find the port again when it is opened
     std::string name;       // what szPname shows
+    std::string label;      // the whole name
 };
 
 class RtMidiDevices final : public MidiDevices {
@@ -327,6 +358,16 @@ class RtMidiDevices final : public MidiDevices {
         if (!device) return MMSYSERR_BADDEVICEID;
         name = device->name;
         return MMSYSERR_NOERROR;
+    }
+
+    MMRESULT describeWhole(bool input, UINT deviceId, std::string& label) override {
+        if (input || deviceId != MIDI_MAPPER) {
+            const Device* device = lookUp(input, deviceId);
+            if (!device) return MMSYSERR_BADDEVICEID;
+            label = device->label;
+            return MMSYSERR_NOERROR;
+        }
+        return describe(input, deviceId, label);
     }
 
     MMRESULT open(bool input, UINT deviceId, std::unique_ptr<MidiPort>& port) override {
@@ -364,7 +405,7 @@ class RtMidiDevices final : public MidiDevices {
                 if (raw.empty()) continue;
                 const std::string label = portLabel(transport.system, raw);
                 if (isOwnPort(label, programName())) continue;
-                devices.push_back({transport.api, raw, deviceName(label)});
+                devices.push_back({transport.api, raw, deviceName(label), label});
             }
         }
         return devices;
@@ -400,9 +441,11 @@ class RtMidiDevices final : public MidiDevices {
         if (!in->client.start(device.api) || !in->client.connected()) return MIDIERR_NODEVICE;
         const std::optional<unsigned> index = in->client.find(device.rtmidiName);
         if (!index) return MIDIERR_NODEVICE;
-        // Setup programs only need the port held; incoming data stays in RtMidi's queue.
+        // Every message is kept until midiInGetMessage takes it, clock and sensing included.
+        RtInPort* self = in.get();
         if (!in->client.call([&](RtMidiIn& rt) {
-                rt.ignoreTypes(false, true, true);
+                rt.ignoreTypes(false, false, false);
+                rt.setCallback(&RtInPort::received, self);
                 rt.openPort(*index, "in");
             }) ||
             !in->client.rt().isPortOpen())
@@ -431,6 +474,24 @@ class RtMidiDevices final : public MidiDevices {
         return false;
     }
 
+    // The virtual ports this program's JACK clients offer, as other programs see them.
+    static std::vector<std::string> ownJackPorts() {
+        std::vector<std::string> names;
+        for (const std::string& raw :
+             jackDirectory().midiPorts(false).value_or(std::vector<std::string>{}))
+            if (isOwnPort(raw, programName()) && raw.substr(raw.find(':') + 1) == programName())
+                names.push_back(raw);
+        return names;
+    }
+
+    // RtMidi does not say where a virtual port went: it is the one of ours that is new.
+    template <class T, class F>
+    static std::optional<T> newOne(const std::vector<T>& before, F now) {
+        for (const T& t : now())
+            if (std::find(before.begin(), before.end(), t) == before.end()) return t;
+        return std::nullopt;
+    }
+
     static MMRESULT openMapper(std::unique_ptr<MidiPort>& port) {
         bool reachable = false;
         for (RtMidi::Api api : mapperTransports()) {
@@ -438,7 +499,18 @@ class RtMidiDevices final : public MidiDevices {
             out->overJack = api == RtMidi::UNIX_JACK;
             if (!out->client.start(api) || !out->client.connected()) continue;
             reachable = true;
+            const auto jackBefore = ownJackPorts();
+            const auto alsaBefore = out->overJack ? std::vector<AlsaAddress>{}
+                                                  : alsaPortsNamed(programName(), programName());
             if (out->client.call([](RtMidiOut& rt) { rt.openVirtualPort(programName()); })) {
+                if (out->overJack) {
+                    out->virtualName = newOne(jackBefore, ownJackPorts).value_or("");
+                } else {
+                    out->alsaAddress = newOne(alsaBefore, [] {
+                                           return alsaPortsNamed(programName(), programName());
+                                       }).value_or(AlsaAddress{});
+                    out->virtualName = programName() + ":" + programName();
+                }
                 port = std::move(out);
                 return MMSYSERR_NOERROR;
             }
