@@ -5,7 +5,8 @@ include(CMakePackageConfigHelpers)
 # The platform's file is named after the product: "libwinplatform" would be a poor name among
 # a system's libraries.
 set_target_properties(winplatform PROPERTIES OUTPUT_NAME orvialplatform)
-foreach(lib winplatform kxdialog kxmidi)
+set_target_properties(winplatform_qt PROPERTIES OUTPUT_NAME orvialplatform-qt)
+foreach(lib winplatform winplatform_qt kxdialog kxmidi)
   set_target_properties(${lib} PROPERTIES VERSION ${PROJECT_VERSION}.0 SOVERSION 1)
   # They find each other in the folder they share.
   if(CMAKE_INSTALL_RPATH)
@@ -13,7 +14,7 @@ foreach(lib winplatform kxdialog kxmidi)
   endif()
 endforeach()
 
-install(TARGETS winplatform kxdialog kxmidi EXPORT OrvialTargets
+install(TARGETS winplatform winplatform_qt kxdialog kxmidi EXPORT OrvialTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvial)
 install(TARGETS orvialst orvorgel orvtool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

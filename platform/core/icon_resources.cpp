@@ -1,6 +1,7 @@
 // Icon and cursor resources of the deliverables, registered as pixels.
 #include "core/resources.h"
 #include "win/kernel.h"
+#include "win/user.h"
 
 namespace win {
 namespace {
@@ -28,5 +29,13 @@ void registerCursor(HINSTANCE instance, UINT id, int width, int height, const st
                     int hotX, int hotY) {
     registerPicture(instance, detail::ImageKind::Cursor, id, width, height, argb, hotX, hotY);
 }
+
+} // namespace win
+
+namespace win {
+
+const LPCSTR IDC_ARROW = MAKEINTRESOURCE(32512);
+const LPCSTR IDC_WAIT = MAKEINTRESOURCE(32514);
+const LPCSTR IDI_APPLICATION = MAKEINTRESOURCE(32512);
 
 } // namespace win

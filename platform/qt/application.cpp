@@ -1,6 +1,5 @@
 // The Qt application behind every program, made on first need, and the event-loop hooks.
-#include "core/backend.h"
-#include "core/window_table.h"
+#include "qt/qt_backend.h"
 #include "qt/widgets.h"
 
 #include <QAbstractEventDispatcher>
@@ -18,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace win::detail::backend {
+namespace win::detail {
 namespace {
 
 std::string programName() {
@@ -66,15 +65,14 @@ void closeWindowsOnTerm() {
 
 } // namespace
 
-void ensureApplication() {
+void QtBackend::ensureApplication() {
     static bool controlsReady = false;
     if (QCoreApplication::instance()) {
         // A program of someone else's brought its own application; the controls still need
         // their classes before a dialog can be made.
         if (!controlsReady && qobject_cast<QApplication*>(QCoreApplication::instance())) {
             controlsReady = true;
-            registerBuiltInControls();
-            watchFocus();
+            registerControls();
         }
         return;
     }
@@ -97,46 +95,51 @@ void ensureApplication() {
     }
     auto* app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false); // programs end through their own message loop
-    registerBuiltInControls();
-    watchFocus();
+    registerControls();
     closeWindowsOnTerm();
 }
 
-void waitForEvents() {
+void QtBackend::waitForEvents() {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
 }
 
-void processPendingEvents() {
+void QtBackend::processPendingEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void wakeUp() {
+void QtBackend::wakeUp() {
     if (auto* d = QAbstractEventDispatcher::instance(QThread::currentThread())) d->wakeUp();
 }
 
-int screenWidth() {
+int QtBackend::screenWidth() {
     ensureApplication();
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry().width() : 1024;
 }
 
-int screenHeight() {
+int QtBackend::screenHeight() {
     ensureApplication();
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry().height() : 768;
 }
 
-POINT cursorPos() {
+POINT QtBackend::cursorPos() {
     const QPoint p = QCursor::pos();
     return POINT{p.x(), p.y()};
 }
 
-} // namespace win::detail::backend
-
-namespace win {
-
-LONG GetDialogBaseUnits() {
-    return static_cast<LONG>(MAKELONG(8, 16));
+void QtBackend::registerControls() {
+    registerBuiltInControls();
+    watchFocus();
 }
 
-} // namespace win
+namespace {
+
+// Loading the library installs the back-end and does nothing else: the application object and
+// everything shown are made on first use.
+QtBackend qtBackend;
+[[maybe_unused]] const bool installed = (installBackend(&qtBackend), true);
+
+} // namespace
+
+} // namespace win::detail

@@ -1,8 +1,8 @@
 // Bitmaps, memory contexts, block transfers, pixels and icons.
-#include "core/backend.h"
 #include "core/handles.h"
 #include "core/resources.h"
 #include "qt/gdi_objects.h"
+#include "qt/qt_backend.h"
 
 #include <QPainter>
 
@@ -33,10 +33,9 @@ HBITMAP defaultBitmap() {
 } // namespace
 } // namespace win::detail
 
-namespace win {
-using namespace detail;
+namespace win::detail {
 
-HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
+HBITMAP QtBackend::LoadBitmap(HINSTANCE instance, LPCSTR name) {
     if (!instance || !IS_INTRESOURCE(name)) return 0;
     const UINT id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
     const ImageResource* r = findImage(instance, ImageKind::Bitmap, id);
@@ -55,7 +54,7 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
     return h;
 }
 
-HDC CreateCompatibleDC(HDC) {
+HDC QtBackend::CreateCompatibleDC(HDC) {
     backend::ensureApplication();
     auto* dc = new DeviceContext;
     dc->memory = true;
@@ -63,14 +62,14 @@ HDC CreateCompatibleDC(HDC) {
     return registerContext(dc);
 }
 
-BOOL DeleteDC(HDC hdc) {
+BOOL QtBackend::DeleteDC(HDC hdc) {
     DeviceContext* dc = contextOf(hdc);
     if (!dc || !dc->memory) return FALSE; // window contexts go back with ReleaseDC
     unregisterContext(hdc);
     return TRUE;
 }
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
+HGDIOBJ QtBackend::SelectObject(HDC hdc, HGDIOBJ object) {
     DeviceContext* dc = contextOf(hdc);
     if (!dc || !object) return 0;
     if (handleAs<BitmapObject>(object, HandleKind::Bitmap)) {
@@ -95,7 +94,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     return 0;
 }
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
+BOOL QtBackend::BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+                       DWORD rop) {
     if (rop != SRCCOPY) return FALSE;
     DeviceContext* to = contextOf(dest);
     DeviceContext* from = contextOf(source);
@@ -117,7 +117,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
     return TRUE;
 }
 
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
+COLORREF QtBackend::SetPixel(HDC hdc, int x, int y, COLORREF colour) {
     DeviceContext* dc = contextOf(hdc);
     QImage* target = dc ? drawingTarget(*dc) : nullptr;
     if (!target || !target->valid(x, y)) return CLR_INVALID;
@@ -127,14 +127,14 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
     return toColorRef(rgb);
 }
 
-COLORREF GetPixel(HDC hdc, int x, int y) {
+COLORREF QtBackend::GetPixel(HDC hdc, int x, int y) {
     DeviceContext* dc = contextOf(hdc);
     QImage* target = dc ? drawingTarget(*dc) : nullptr;
     if (!target || !target->valid(x, y)) return CLR_INVALID;
     return toColorRef(target->pixel(x, y));
 }
 
-BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
+BOOL QtBackend::DrawIcon(HDC hdc, int x, int y, HICON icon) {
     DeviceContext* dc = contextOf(hdc);
     const QImage* picture = iconImage(icon);
     QImage* target = dc ? drawingTarget(*dc) : nullptr;
@@ -149,4 +149,4 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
     return TRUE;
 }
 
-} // namespace win
+} // namespace win::detail

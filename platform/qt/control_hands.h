@@ -13,7 +13,6 @@ void userClickButton(HWND button);                     // BUTTON, BorCheck, BorR
 void userSelectComboItem(HWND combo, int index);       // CBN_SELCHANGE when it changes
 void userEditComboText(HWND combo, const std::string& text); // CBS_DROPDOWN's edit
 void userClickSpin(HWND scrollBar, bool up); // one arrow: the line code, then SB_ENDSCROLL
-void userSelectListItem(HWND list, int index, bool doubleClick);
 
 // Which of the above a window's class takes.
 enum class ControlKind { Other, Edit, Button, BorBtn, ComboBox, ListBox, ScrollBar, Static };

@@ -1,8 +1,8 @@
 // What the dialog manager asks of Qt: font measures for dialog units, and the dialog keys.
-#include "core/backend.h"
 #include "core/dialog_manager.h"
 #include "qt/control_look.h"
 #include "qt/gdi_objects.h"
+#include "qt/qt_backend.h"
 #include "qt/widgets.h"
 
 #include <QApplication>
@@ -52,11 +52,8 @@ DialogKeys* dialogKeys() {
 }
 
 } // namespace
-} // namespace win::detail
 
-namespace win::detail::backend {
-
-POINT fontBaseUnits(HFONT font) {
+POINT QtBackend::fontBaseUnits(HFONT font) {
     const QFont* f = fontOf(font);
     if (!f) {
         const LONG units = GetDialogBaseUnits();
@@ -70,7 +67,7 @@ POINT fontBaseUnits(HFONT font) {
     return POINT{(letters / 26 + 1) / 2, m.height()};
 }
 
-void adoptDialogControl(Window& control) {
+void QtBackend::adoptDialogControl(Window& control) {
     auto* q = static_cast<QWidget*>(control.widget);
     if (!q) return;
     // The selection colours of the time: white on navy.
@@ -85,14 +82,14 @@ void adoptDialogControl(Window& control) {
         inner->installEventFilter(dialogKeys());
 }
 
-void activate(Window& topLevel) {
+void QtBackend::activate(Window& topLevel) {
     auto* q = static_cast<QWidget*>(topLevel.widget);
     if (q && q->isVisible() && !q->isActiveWindow()) QApplication::setActiveWindow(q);
 }
 
-void blockOtherWindows(Window& topLevel) {
+void QtBackend::blockOtherWindows(Window& topLevel) {
     if (auto* q = static_cast<QWidget*>(topLevel.widget))
         q->setWindowModality(Qt::ApplicationModal);
 }
 
-} // namespace win::detail::backend
+} // namespace win::detail

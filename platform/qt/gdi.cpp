@@ -1,6 +1,6 @@
-#include "core/backend.h"
 #include "core/handles.h"
 #include "qt/gdi_objects.h"
+#include "qt/qt_backend.h"
 #include "qt/widgets.h"
 
 #include <QFontMetrics>
@@ -29,7 +29,12 @@ BrushObject* stockBrush(int index) {
 
 const QFont* fontOf(HFONT font) {
     auto* f = handleAs<FontObject>(font, HandleKind::Font);
-    return f ? &f->font : nullptr;
+    if (!f) return nullptr;
+    if (!f->made) {
+        backend::ensureApplication();
+        f->made = qtFont(f->logical);
+    }
+    return &*f->made;
 }
 
 const QBrush* brushOf(HBRUSH brush) {
@@ -122,8 +127,7 @@ HFONT systemFont() {
         lf.lfWeight = FW_BOLD;
         lf.lfPitchAndFamily = VARIABLE_PITCH;
         std::strcpy(lf.lfFaceName, "Arial");
-        backend::ensureApplication();
-        auto* f = new FontObject{qtFont(lf), lf, true};
+        auto* f = new FontObject{lf, true, {}};
         font = allocHandle(HandleKind::Font, f);
         if (!font) delete f;
     }
@@ -141,19 +145,17 @@ QFont contextFont(const DeviceContext& dc) {
 
 } // namespace win::detail
 
-namespace win {
-using namespace detail;
+namespace win::detail {
 
-HFONT CreateFontIndirect(const LOGFONT* font) {
+HFONT QtBackend::CreateFontIndirect(const LOGFONT* font) {
     if (!font) return 0;
-    backend::ensureApplication();
-    auto* f = new FontObject{qtFont(*font), *font};
+    auto* f = new FontObject{*font, false, {}};
     const HFONT h = allocHandle(HandleKind::Font, f);
     if (!h) delete f;
     return h;
 }
 
-BOOL DeleteObject(HGDIOBJ object) {
+BOOL QtBackend::DeleteObject(HGDIOBJ object) {
     // An object selected into a context stays until it is selected out, as GDI insists; stock
     // objects are never deleted.
     const bool selected = object && contextHolding(object);
@@ -181,7 +183,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     return FALSE;
 }
 
-HGDIOBJ GetStockObject(int object) {
+HGDIOBJ QtBackend::GetStockObject(int object) {
     if (object < 0 || object > NULL_BRUSH) return 0;
     stockBrush(object);
     return stockBrushes[object];
@@ -206,7 +208,7 @@ void closeContext(HDC hdc) {
 
 } // namespace
 
-HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+HDC QtBackend::BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     auto* ww = dynamic_cast<WindowWidget*>(widgetOf(hwnd));
     if (!ww || !paint) return 0;
     QRect area;
@@ -224,23 +226,23 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     return paint->hdc;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
+BOOL QtBackend::EndPaint(HWND, const PAINTSTRUCT* paint) {
     if (paint) closeContext(paint->hdc);
     return TRUE;
 }
 
-HDC GetDC(HWND hwnd) {
+HDC QtBackend::GetDC(HWND hwnd) {
     return openContext(hwnd);
 }
 
-int ReleaseDC(HWND, HDC dc) {
+int QtBackend::ReleaseDC(HWND, HDC dc) {
     DeviceContext* c = contextOf(dc);
     if (!c || c->memory) return 0;
     closeContext(dc);
     return 1;
 }
 
-int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+int QtBackend::FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     DeviceContext* dc = contextOf(hdc);
     const QBrush* b = brushOf(brush);
     QImage* target = dc ? drawingTarget(*dc) : nullptr;
@@ -254,14 +256,10 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     return 1;
 }
 
-} // namespace win
-
-namespace win::detail::backend {
-
-void defaultPaint(HWND hwnd) {
+void QtBackend::defaultPaint(HWND hwnd) {
     PAINTSTRUCT ps;
     BeginPaint(hwnd, &ps);
     EndPaint(hwnd, &ps);
 }
 
-} // namespace win::detail::backend
+} // namespace win::detail

@@ -8,12 +8,16 @@
 #include <QImage>
 #include <QPainter>
 
+#include <optional>
+
 namespace win::detail {
 
+// The Qt font is made when something first draws or measures with it: creating a font loads
+// nothing, so a library may create its fonts before any window exists.
 struct FontObject {
-    QFont font;
     LOGFONT logical;
     bool stock = false; // the system font: DeleteObject leaves it alone
+    std::optional<QFont> made;
 };
 
 struct BrushObject {

@@ -1,8 +1,7 @@
 // Icons and cursors: the deliverables' registered pictures, or the system's own.
-#include "core/backend.h"
 #include "core/handles.h"
 #include "core/resources.h"
-#include "win/user.h"
+#include "qt/qt_backend.h"
 
 #include <QCursor>
 #include <QImage>
@@ -11,23 +10,14 @@
 #include <map>
 #include <utility>
 
-namespace win {
-
-const LPCSTR IDC_ARROW = MAKEINTRESOURCE(32512);
-const LPCSTR IDC_WAIT = MAKEINTRESOURCE(32514);
-const LPCSTR IDI_APPLICATION = MAKEINTRESOURCE(32512);
-
-} // namespace win
-
 namespace win::detail {
 namespace {
 
+// The registered pixels are Qt's ARGB32 words already: copied whole, not pixel by pixel.
 QImage toImage(const ImageResource& r) {
-    QImage img(r.width, r.height, QImage::Format_ARGB32);
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x)
-            img.setPixel(x, y, r.argb[static_cast<std::size_t>(y * r.width + x)]);
-    return img;
+    return QImage(reinterpret_cast<const uchar*>(r.argb.data()), r.width, r.height, r.width * 4,
+                  QImage::Format_ARGB32)
+        .copy();
 }
 
 } // namespace
@@ -61,12 +51,7 @@ const QCursor* cursorOf(HCURSOR cursor) {
     return c ? &c->cursor : nullptr;
 }
 
-} // namespace win::detail
-
-namespace win {
-using namespace detail;
-
-HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
+HICON QtBackend::LoadIcon(HINSTANCE instance, LPCSTR name) {
     if (!IS_INTRESOURCE(name)) return 0;
     const UINT id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
     const auto key = std::make_pair(instance, id);
@@ -79,7 +64,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     }
     const ImageResource* r = instance ? findImage(instance, ImageKind::Icon, id) : nullptr;
     if (!r) return 0;
-    backend::ensureApplication();
+    ensureApplication();
     auto* icon = new IconObject{toImage(*r), 1, key};
     const HICON h = allocHandle(HandleKind::Icon, icon);
     if (!h) {
@@ -90,7 +75,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     return h;
 }
 
-BOOL DestroyIcon(HICON icon) {
+BOOL QtBackend::DestroyIcon(HICON icon) {
     auto* i = handleAs<IconObject>(icon, HandleKind::Icon);
     if (!i) return FALSE;
     if (--i->uses > 0) return TRUE;
@@ -101,9 +86,9 @@ BOOL DestroyIcon(HICON icon) {
     return TRUE;
 }
 
-HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
+HCURSOR QtBackend::LoadCursor(HINSTANCE instance, LPCSTR name) {
     if (!IS_INTRESOURCE(name)) return 0;
-    backend::ensureApplication();
+    ensureApplication();
     const UINT id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
     const auto key = std::make_pair(instance, id);
     if (auto it = loadedCursors.find(key); it != loadedCursors.end()) {
@@ -133,4 +118,4 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     return h;
 }
 
-} // namespace win
+} // namespace win::detail

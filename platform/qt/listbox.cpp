@@ -1,23 +1,20 @@
-// The LISTBOX control: its items live in a ListBoxModel, which the Qt list only mirrors.
-#include "core/listbox_model.h"
+// The LISTBOX control on screen: a Qt list view reading the rows of the core's list box, so a
+// row is turned into a Qt string and measured only when it is painted.
+#include "core/listbox.h"
+#include "qt/qt_backend.h"
 #include "qt/widgets.h"
 
-#include <QApplication>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QCoreApplication>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 
-#include <cstring>
-
 namespace win::detail {
 namespace {
-
-struct ListBoxState : ControlState {
-    ListBoxModel model;
-};
 
 // Windows' default tab stops: every 32 dialog units.
 int defaultTabStop() {
@@ -46,48 +43,56 @@ class TabStopDelegate : public QStyledItemDelegate {
     }
 };
 
-ListBoxState* stateOf(Window* w) {
-    return w ? dynamic_cast<ListBoxState*>(w->control.get()) : nullptr;
-}
-QListWidget* listOf(Window* w) {
-    return w ? static_cast<QListWidget*>(w->widget) : nullptr;
-}
-
-void mirrorSelection(Window* w) {
-    QListWidget* list = listOf(w);
-    ListBoxState* s = stateOf(w);
-    if (!list || !s) return;
-    const QSignalBlocker block(list);
-    if (s->model.selection < 0) {
-        list->setCurrentRow(-1);
-        list->clearSelection();
-    } else {
-        list->setCurrentRow(s->model.selection);
-        list->scrollToItem(list->item(s->model.selection));
-    }
-}
-
-bool notifies(const Window* w) {
-    return (w->style & LBS_NOTIFY) != 0;
-}
-
-// Qt makes the first row current when a list without one gets the focus; a list box shows only
-// where its caret is and selects nothing, so that row change is kept from the program.
-class ListWidget : public QListWidget {
+// The view's model over the core's rows. It counts the rows it has announced, since the core
+// changes its items before the view is told.
+class ListRows : public QAbstractListModel {
   public:
-    ListWidget(HWND hwnd, QWidget* parent) : QListWidget(parent), hwnd_(hwnd) {}
-
-  protected:
-    void focusInEvent(QFocusEvent* e) override {
-        {
-            const QSignalBlocker block(this);
-            QListWidget::focusInEvent(e);
-        }
-        mirrorSelection(findWindow(hwnd_));
+    ListRows(HWND hwnd, QObject* parent) : QAbstractListModel(parent), hwnd_(hwnd) {}
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        const ListBoxState* s = listBoxState(findWindow(hwnd_));
+        if (!s || index.row() < 0 || index.row() >= static_cast<int>(s->model.items.size()))
+            return {};
+        return QString::fromUtf8(s->model.items[static_cast<std::size_t>(index.row())].c_str());
+    }
+    void inserted(int at) {
+        beginInsertRows({}, at, at);
+        ++rows_;
+        endInsertRows();
+    }
+    void removed(int at) {
+        beginRemoveRows({}, at, at);
+        --rows_;
+        endRemoveRows();
+    }
+    void reset() {
+        beginResetModel();
+        rows_ = 0;
+        endResetModel();
     }
 
   private:
     HWND hwnd_;
+    int rows_ = 0;
+};
+
+class ListView : public QListView {
+  public:
+    explicit ListView(QWidget* parent) : QListView(parent) {}
+    ListRows* rows = nullptr;
+    bool mirroring = false; // the program sets the selection: no notification
+    HWND hwnd = 0;
+
+  protected:
+    // Qt makes the first row current when a list without one gets the focus; a list box shows
+    // only where its caret is and selects nothing, so that row change is kept from the program.
+    void focusInEvent(QFocusEvent* e) override {
+        mirroring = true;
+        QListView::focusInEvent(e);
+        mirroring = false;
+        if (Window* w = findWindow(hwnd)) currentBackend().listSelectionChanged(*w);
+    }
 };
 
 // A press in the list holds the mouse capture until its release, so that a modal box or dialog
@@ -107,92 +112,20 @@ class PressCapture : public QObject {
     HWND hwnd_;
 };
 
-LRESULT CALLBACK_listBox(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = findWindow(hwnd);
-    ListBoxState* s = stateOf(w);
-    QListWidget* list = listOf(w);
-    if (!s || !list) return DefWindowProc(hwnd, message, wParam, lParam);
-    ListBoxModel& m = s->model;
-    const int index = static_cast<std::int16_t>(wParam);
-    switch (message) {
-    case LB_ADDSTRING:
-    case LB_INSERTSTRING: {
-        const char* text = reinterpret_cast<const char*>(lParam);
-        const std::string item = text ? text : "";
-        const int at = message == LB_ADDSTRING ? m.add(item) : m.insert(index, item);
-        {
-            const QSignalBlocker block(list);
-            list->insertItem(at, QString::fromUtf8(item.c_str()));
-        }
-        mirrorSelection(w);
-        return at;
-    }
-    case LB_DELETESTRING: {
-        const int left = m.remove(index);
-        if (left < 0) return LB_ERR;
-        {
-            const QSignalBlocker block(list);
-            delete list->takeItem(index);
-        }
-        mirrorSelection(w);
-        return left;
-    }
-    case LB_RESETCONTENT: {
-        m.clear();
-        const QSignalBlocker block(list);
-        list->clear();
-        return 0;
-    }
-    case LB_SETCURSEL: {
-        const bool ok = m.select(index);
-        mirrorSelection(w);
-        return ok && index >= 0 ? index : LB_ERR;
-    }
-    case LB_GETCURSEL:
-        return m.selection;
-    case LB_GETCOUNT:
-        return static_cast<LRESULT>(m.items.size());
-    case LB_GETTEXT: {
-        if (index < 0 || index >= static_cast<int>(m.items.size()) || !lParam) return LB_ERR;
-        const std::string& t = m.items[index];
-        std::memcpy(reinterpret_cast<char*>(lParam), t.c_str(), t.size() + 1);
-        return static_cast<LRESULT>(t.size());
-    }
-    case LB_GETTEXTLEN:
-        if (index < 0 || index >= static_cast<int>(m.items.size())) return LB_ERR;
-        return static_cast<LRESULT>(m.items[index].size());
-    case LB_FINDSTRING: {
-        const char* prefix = reinterpret_cast<const char*>(lParam);
-        const int found = m.findPrefix(index, prefix ? prefix : "");
-        return found < 0 ? LB_ERR : found;
-    }
-    case LB_SELECTSTRING: {
-        const char* prefix = reinterpret_cast<const char*>(lParam);
-        const int found = m.findPrefix(index, prefix ? prefix : "");
-        if (found < 0) return LB_ERR;
-        m.select(found);
-        mirrorSelection(w);
-        return found;
-    }
-    case WM_SETREDRAW:
-        list->setUpdatesEnabled(wParam != 0);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_CANCELMODE: { // a release nowhere ends the list's own press and drag
-        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1), Qt::LeftButton,
-                       Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(list->viewport(), &up);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
+ListView* viewOf(Window& w) {
+    return static_cast<ListView*>(w.widget);
+}
+
+bool notifies(const Window* w) {
+    return (w->style & LBS_NOTIFY) != 0;
 }
 
 QWidget* makeListBox(Window& w, QWidget* parent) {
-    auto state = std::make_unique<ListBoxState>();
-    state->model.sorted = (w.style & LBS_SORT) != 0;
-    w.control = std::move(state);
-    auto* list = new ListWidget(w.handle, parent);
+    listBoxState(&w);
+    auto* list = new ListView(parent);
+    list->hwnd = w.handle;
+    list->rows = new ListRows(w.handle, list);
+    list->setModel(list->rows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
     list->setFrameShape((w.style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
@@ -207,13 +140,16 @@ QWidget* makeListBox(Window& w, QWidget* parent) {
     list->setPalette(palette);
     const HWND hwnd = w.handle;
     list->viewport()->installEventFilter(new PressCapture(hwnd, list));
-    QObject::connect(list, &QListWidget::currentRowChanged, list, [hwnd](int row) {
-        Window* self = findWindow(hwnd);
-        if (!self) return;
-        stateOf(self)->model.select(row);
-        if (notifies(self)) notifyParent(hwnd, LBN_SELCHANGE);
-    });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, list, [hwnd](QListWidgetItem*) {
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, list,
+                     [hwnd, list](const QModelIndex& current) {
+                         if (list->mirroring) return;
+                         Window* self = findWindow(hwnd);
+                         ListBoxState* s = listBoxState(self);
+                         if (!s) return;
+                         s->model.select(current.isValid() ? current.row() : -1);
+                         if (notifies(self)) notifyParent(hwnd, LBN_SELCHANGE);
+                     });
+    QObject::connect(list, &QListView::doubleClicked, list, [hwnd](const QModelIndex&) {
         if (Window* self = findWindow(hwnd); self && notifies(self)) notifyParent(hwnd, LBN_DBLCLK);
     });
     return list;
@@ -222,19 +158,62 @@ QWidget* makeListBox(Window& w, QWidget* parent) {
 } // namespace
 
 void registerListBox() {
-    registerControl("LISTBOX", CALLBACK_listBox, makeListBox);
+    registerControl("LISTBOX", listBoxProc, makeListBox);
 }
 
-// A user's selection, as a click would make it: the selection changes and the parent is told.
-void userSelectListItem(HWND hwnd, int index, bool doubleClick) {
-    Window* w = findWindow(hwnd);
-    ListBoxState* s = stateOf(w);
-    if (!s) return;
-    if (!s->model.select(index)) return;
-    mirrorSelection(w);
-    if (!notifies(w)) return;
-    notifyParent(hwnd, LBN_SELCHANGE);
-    if (doubleClick && findWindow(hwnd)) notifyParent(hwnd, LBN_DBLCLK);
+void QtBackend::listInserted(Window& list, int index) {
+    if (ListView* v = viewOf(list)) {
+        v->mirroring = true;
+        v->rows->inserted(index);
+        v->mirroring = false;
+    }
+    listSelectionChanged(list);
+}
+
+void QtBackend::listRemoved(Window& list, int index) {
+    if (ListView* v = viewOf(list)) {
+        v->mirroring = true;
+        v->rows->removed(index);
+        v->mirroring = false;
+    }
+    listSelectionChanged(list);
+}
+
+void QtBackend::listReset(Window& list) {
+    if (ListView* v = viewOf(list)) {
+        v->mirroring = true;
+        v->rows->reset();
+        v->mirroring = false;
+    }
+}
+
+void QtBackend::listSelectionChanged(Window& list) {
+    ListView* v = viewOf(list);
+    const ListBoxState* s = listBoxState(&list);
+    if (!v || !s) return;
+    v->mirroring = true;
+    if (s->model.selection < 0) {
+        v->setCurrentIndex(QModelIndex());
+        v->clearSelection();
+    } else {
+        const QModelIndex row = v->rows->index(s->model.selection);
+        v->setCurrentIndex(row);
+        v->scrollTo(row);
+    }
+    v->mirroring = false;
+}
+
+// A release nowhere ends the list's own press and drag.
+void QtBackend::listCancelMode(Window& list) {
+    if (ListView* v = viewOf(list)) {
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(v->viewport(), &up);
+    }
+}
+
+void QtBackend::listRedraw(Window& list, bool on) {
+    if (ListView* v = viewOf(list)) v->setUpdatesEnabled(on);
 }
 
 } // namespace win::detail

@@ -1,12 +1,10 @@
 // The BWCC message box: a grey BWCC dialog made of the same controls as the programs' dialogs (its
 // icon, the text, BorBtn buttons with their glyphs, the dialogs' font), modal over every window,
 // centred over its owner or, without one, on the screen. It answers as MessageBox does.
-#include "core/backend.h"
 #include "core/dialog_manager.h"
-#include "core/test_hooks.h"
 #include "qt/gdi_objects.h"
+#include "qt/qt_backend.h"
 #include "qt/widgets.h"
-#include "win/bwcc.h"
 
 #include <QFontMetrics>
 #include <QStringList>
@@ -17,9 +15,6 @@
 #include <vector>
 
 namespace win::detail {
-
-std::function<int(const BoxRequest&)> boxHook;
-
 namespace {
 
 constexpr const char* boxFace = "Arial";
@@ -106,16 +101,10 @@ BOOL boxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-} // namespace win::detail
-
-namespace win {
-using namespace detail;
-
-int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
-    cancelModes();
-    BoxRequest request{owner, text ? text : "", caption ? caption : "Fehler", style};
-    if (boxHook) return boxHook(request);
-    backend::ensureApplication();
+int QtBackend::messageBox(const BoxRequest& request) {
+    ensureApplication();
+    const HWND owner = request.owner;
+    const UINT style = request.style;
 
     // Measured in the dialogs' font, laid out in its dialog units.
     const HFONT font = dialogFontOf(boxFace, boxPoints);
@@ -166,8 +155,4 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     return answer > 0 ? answer : open.choices.back().answer;
 }
 
-int BWCCMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
-    return MessageBox(owner, text, caption, style);
-}
-
-} // namespace win
+} // namespace win::detail

@@ -1,6 +1,5 @@
 // Timers: WM_TIMER is posted when a timer is due and none of its messages is still waiting.
-#include "core/backend.h"
-#include "core/window_table.h"
+#include "qt/qt_backend.h"
 
 #include <QTimer>
 
@@ -8,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-namespace win {
+namespace win::detail {
 namespace {
 
 std::map<std::pair<HWND, UINT>, std::unique_ptr<QTimer>>& timers() {
@@ -18,16 +17,16 @@ std::map<std::pair<HWND, UINT>, std::unique_ptr<QTimer>>& timers() {
 
 } // namespace
 
-UINT SetTimer(HWND hwnd, UINT id, UINT elapse, void*) {
+UINT QtBackend::SetTimer(HWND hwnd, UINT id, UINT elapse) {
     if (!IsWindow(hwnd)) return 0;
-    detail::backend::ensureApplication();
+    ensureApplication();
     auto& slot = timers()[{hwnd, id}];
     if (!slot) slot = std::make_unique<QTimer>();
     slot->disconnect();
     slot->setInterval(std::max<int>(1, elapse));
     QObject::connect(slot.get(), &QTimer::timeout, [hwnd, id] {
         if (!IsWindow(hwnd)) {
-            KillTimer(hwnd, id);
+            win::KillTimer(hwnd, id);
             return;
         }
         MSG pending;
@@ -38,7 +37,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapse, void*) {
     return id ? id : 1;
 }
 
-BOOL KillTimer(HWND hwnd, UINT id) {
+BOOL QtBackend::KillTimer(HWND hwnd, UINT id) {
     auto it = timers().find({hwnd, id});
     if (it == timers().end()) return FALSE;
     it->second->stop();
@@ -47,4 +46,4 @@ BOOL KillTimer(HWND hwnd, UINT id) {
     return TRUE;
 }
 
-} // namespace win
+} // namespace win::detail

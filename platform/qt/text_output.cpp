@@ -1,6 +1,7 @@
 // Text output and the context attributes it uses: colours, background mode, alignment.
 #include "core/handles.h"
 #include "qt/gdi_objects.h"
+#include "qt/qt_backend.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -60,10 +61,9 @@ std::vector<QString> splitLines(const QString& text, bool singleLine) {
 } // namespace
 } // namespace win::detail
 
-namespace win {
-using namespace detail;
+namespace win::detail {
 
-COLORREF SetBkColor(HDC hdc, COLORREF colour) {
+COLORREF QtBackend::SetBkColor(HDC hdc, COLORREF colour) {
     DeviceContext* dc = contextOf(hdc);
     if (!dc) return CLR_INVALID;
     const COLORREF previous = dc->bkColour;
@@ -71,7 +71,7 @@ COLORREF SetBkColor(HDC hdc, COLORREF colour) {
     return previous;
 }
 
-COLORREF SetTextColor(HDC hdc, COLORREF colour) {
+COLORREF QtBackend::SetTextColor(HDC hdc, COLORREF colour) {
     DeviceContext* dc = contextOf(hdc);
     if (!dc) return CLR_INVALID;
     const COLORREF previous = dc->textColour;
@@ -79,7 +79,7 @@ COLORREF SetTextColor(HDC hdc, COLORREF colour) {
     return previous;
 }
 
-int SetBkMode(HDC hdc, int mode) {
+int QtBackend::SetBkMode(HDC hdc, int mode) {
     DeviceContext* dc = contextOf(hdc);
     if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
     const int previous = dc->bkMode;
@@ -87,7 +87,7 @@ int SetBkMode(HDC hdc, int mode) {
     return previous;
 }
 
-int SetMapMode(HDC hdc, int mode) {
+int QtBackend::SetMapMode(HDC hdc, int mode) {
     DeviceContext* dc = contextOf(hdc);
     // Logical units are pixels, always: the other modes are refused.
     if (!dc || mode != MM_TEXT) return 0;
@@ -96,7 +96,7 @@ int SetMapMode(HDC hdc, int mode) {
     return previous;
 }
 
-UINT SetTextAlign(HDC hdc, UINT align) {
+UINT QtBackend::SetTextAlign(HDC hdc, UINT align) {
     DeviceContext* dc = contextOf(hdc);
     if (!dc) return 0;
     const UINT previous = dc->textAlign;
@@ -104,8 +104,8 @@ UINT SetTextAlign(HDC hdc, UINT align) {
     return previous;
 }
 
-BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
-                const int* dx) {
+BOOL QtBackend::ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text,
+                           UINT count, const int* dx) {
     DeviceContext* dc = contextOf(hdc);
     QImage* target = dc ? drawingTarget(*dc) : nullptr;
     if (!target) return FALSE;
@@ -171,12 +171,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     return TRUE;
 }
 
-BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
-    if (count < 0) return FALSE;
-    return ExtTextOut(dc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
-}
-
-int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
+int QtBackend::DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     DeviceContext* dc = contextOf(hdc);
     QImage* target = dc ? drawingTarget(*dc) : nullptr;
     if (!target || !rect || !text) return 0;
@@ -229,4 +224,4 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     return drawn;
 }
 
-} // namespace win
+} // namespace win::detail

@@ -1,7 +1,7 @@
 #include "qt/widgets.h"
 
-#include "core/backend.h"
 #include "qt/gdi_objects.h"
+#include "qt/qt_backend.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -311,11 +311,7 @@ UINT virtualKeyOf(int key, const QString& text) {
     return 0;
 }
 
-} // namespace win::detail
-
-namespace win::detail::backend {
-
-void createWidget(Window& w) {
+void QtBackend::createWidget(Window& w) {
     QWidget* parentWidget = nullptr;
     if (isChild(w))
         parentWidget = widgetOf(w.parent);
@@ -354,7 +350,7 @@ void createWidget(Window& w) {
     applyGeometry(w);
 }
 
-void destroyWidget(Window& w) {
+void QtBackend::destroyWidget(Window& w) {
     auto* q = static_cast<QWidget*>(w.widget);
     w.widget = nullptr;
     if (!q) return;
@@ -364,7 +360,7 @@ void destroyWidget(Window& w) {
     q->deleteLater();
 }
 
-void applyVisible(Window& w) {
+void QtBackend::applyVisible(Window& w) {
     auto* q = static_cast<QWidget*>(w.widget);
     if (!q) return;
     // A window without a background of its own starts out showing what lies beneath it.
@@ -376,7 +372,7 @@ void applyVisible(Window& w) {
     q->setVisible(w.visible);
 }
 
-void applyGeometry(Window& w) {
+void QtBackend::applyGeometry(Window& w) {
     auto* q = static_cast<QWidget*>(w.widget);
     if (!q) return;
     auto* ww = dynamic_cast<WindowWidget*>(q);
@@ -394,12 +390,12 @@ void applyGeometry(Window& w) {
     if (ww) ww->programMove = false;
 }
 
-void applyText(Window& w) {
+void QtBackend::applyText(Window& w) {
     auto* q = static_cast<QWidget*>(w.widget);
     if (q && !isChild(w)) q->setWindowTitle(QString::fromUtf8(w.text.c_str()));
 }
 
-void applyEnabled(Window& w) {
+void QtBackend::applyEnabled(Window& w) {
     auto* q = static_cast<QWidget*>(w.widget);
     if (!q) return;
     if (isChild(w)) {
@@ -416,13 +412,13 @@ void applyEnabled(Window& w) {
         }
 }
 
-void applyFont(Window& w) {
+void QtBackend::applyFont(Window& w) {
     auto* q = static_cast<QWidget*>(w.widget);
     if (!q) return;
     if (const QFont* f = fontOf(w.font)) q->setFont(*f);
 }
 
-void invalidate(Window& w, const RECT* rect) {
+void QtBackend::invalidate(Window& w, const RECT* rect) {
     auto* q = static_cast<QWidget*>(w.widget);
     if (!q) return;
     if (auto* ww = dynamic_cast<WindowWidget*>(q))
@@ -431,18 +427,18 @@ void invalidate(Window& w, const RECT* rect) {
         q->update();
 }
 
-void updateNow(Window& w) {
+void QtBackend::updateNow(Window& w) {
     if (auto* q = static_cast<QWidget*>(w.widget)) q->repaint();
 }
 
-POINT clientOrigin(const Window& w) {
+POINT QtBackend::clientOrigin(const Window& w) {
     auto* q = static_cast<QWidget*>(w.widget);
     if (!q) return POINT{w.rect.left, w.rect.top};
     const QPoint p = q->mapToGlobal(QPoint(0, 0));
     return POINT{p.x(), p.y()};
 }
 
-void setFocus(Window& w) {
+void QtBackend::setFocus(Window& w) {
     auto* q = static_cast<QWidget*>(w.widget);
     if (!q) return;
     q->setFocus(Qt::OtherFocusReason);
@@ -452,15 +448,15 @@ void setFocus(Window& w) {
         QApplication::setActiveWindow(q->window());
 }
 
-HWND focusWindow() {
+HWND QtBackend::focusWindow() {
     return windowOfWidget(QApplication::focusWidget());
 }
 
-HWND activeWindow() {
+HWND QtBackend::activeWindow() {
     return windowOfWidget(QApplication::activeWindow());
 }
 
-void setCapture(Window* w) {
+void QtBackend::setCapture(Window* w) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     // The offscreen platform has no pointer to grab; the capture itself is kept in the core.
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
@@ -468,4 +464,4 @@ void setCapture(Window* w) {
         if (auto* q = static_cast<QWidget*>(w->widget); q && q->isVisible()) q->grabMouse();
 }
 
-} // namespace win::detail::backend
+} // namespace win::detail

@@ -1,6 +1,7 @@
 // A user's hands: input arrives as the toolkit would deliver it, through the message queue.
 #include "core/backend.h"
 #include "core/dialog_manager.h"
+#include "core/listbox.h"
 #include "core/test_hooks.h"
 #include "core/window_table.h"
 #include "qt/control_hands.h"
