@@ -17,11 +17,4 @@ win::HINSTANCE libInstance() {
     return instance;
 }
 
-namespace {
-
-// The load step: the handle is known, and the resources registered, before any export runs.
-[[maybe_unused]] const win::HINSTANCE loaded = libInstance();
-
-} // namespace
-
 } // namespace kxdialog

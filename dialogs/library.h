@@ -1,11 +1,11 @@
-// What the library keeps from its load step.
+// The library's instance handle.
 #pragma once
 
 #include <win/types.h>
 
 namespace kxdialog {
 
-// The library's instance handle, under which its resources are registered and loaded.
+// Under it the resources are registered, on the first call (an export's), and loaded.
 win::HINSTANCE libInstance();
 
 } // namespace kxdialog

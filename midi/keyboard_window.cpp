@@ -266,8 +266,11 @@ void showKeyMenu(keyWindow_tag* k) {
     win::DestroyMenu(menu);
 }
 
-void loadKeyboard(win::HINSTANCE instance) {
-    registerKeyboardPictures(instance);
+void prepareKeyboard() {
+    static bool prepared = false;
+    if (prepared) return;
+    prepared = true;
+    registerKeyboardPictures(libInstance);
     win::LOGFONT lf;
     lf.lfHeight = 18;
     lf.lfWidth = 7;
@@ -283,6 +286,7 @@ using namespace kxmidi;
 
 extern "C" win::UINT keyMain(win::HWND hwndParent, win::tagRECT rect, int mode,
                              win::HMIDIOUT* phOut, win::HWND hwndDrumDialog) {
+    prepareKeyboard();
     keyWindow_tag* k = newKeyWindow(mode, phOut, hwndDrumDialog);
     heldKeys = 0;
 

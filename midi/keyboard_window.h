@@ -12,7 +12,7 @@ namespace kxmidi {
 
 // Every keyboard window's record, newest first.
 extern keyWindow_tag* keyWindows;
-// The font of the three text fields, made when the library loads.
+// The font of the three text fields, made when the first keyboard window opens and kept.
 extern win::HFONT keyFont;
 
 // Input state shared by all keyboard windows.
@@ -40,7 +40,8 @@ void showKeyMenu(keyWindow_tag* k);
 // Mouse, key and timer messages; false for a message that is none of these.
 bool keyInput(keyWindow_tag* k, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 
-// The library's load and unload steps for the keyboard: the field font and the pictures.
-void loadKeyboard(win::HINSTANCE instance);
+// The keyboard's pictures and field font, made on the first call and kept until the library
+// is unloaded.
+void prepareKeyboard();
 
 } // namespace kxmidi

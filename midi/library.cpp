@@ -1,5 +1,4 @@
 #include "library.h"
-#include "keyboard_window.h"
 #include "resources/drum_dialog_template.h"
 #include "resources/setup_dialogs.h"
 #include "resources/strings.h"
@@ -10,14 +9,14 @@ namespace kxmidi {
 
 namespace {
 
-// Runs while the library is being loaded: the platform below it is initialised by then, and
-// nothing in the library asks for a resource before this.
+// Runs while the library is being loaded: it registers the string table and the dialog
+// templates, which are data. The keyboard's pictures and font are made when a keyboard window
+// first opens, so loading the library creates nothing of the toolkit.
 win::HINSTANCE loadLibrary() {
     const win::HINSTANCE instance = win::moduleInstance("kxmidi");
     registerLibraryStrings(instance);
     registerSetupDialogs(instance);
     registerDrumDialog(instance);
-    loadKeyboard(instance);
     return instance;
 }
 

@@ -65,6 +65,27 @@ TEST_F(Orvtool, kinds_limit_what_is_read_for_export_and_list) {
     EXPECT_EQ(readFile(path("tool.mid")), expected);
 }
 
+// The tool needs no toolkit: it is linked against none, and none is loaded while it reads and
+// lists a file (the loader's own trace names every library it loads, dlopen included).
+TEST_F(Orvtool, links_and_loads_no_toolkit_library) {
+    const std::string ldd = path("ldd.txt");
+    ASSERT_EQ(std::system(("ldd " + quoted(ORVTOOL_PATH) + " >" + quoted(ldd)).c_str()), 0);
+    const std::string linked = fileText(ldd);
+    EXPECT_NE(linked.find("libwinplatform.so"), std::string::npos) << linked;
+    EXPECT_EQ(linked.find("libQt"), std::string::npos) << linked;
+
+    const std::string in = writeFixture();
+    const std::string trace = path("trace.txt");
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LD_DEBUG=files " +
+                            quoted(ORVTOOL_PATH) + " list " + quoted(in) + " >/dev/null 2>" +
+                            quoted(trace);
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string loaded = fileText(trace);
+    EXPECT_NE(loaded.find("libwinplatform.so"), std::string::npos);
+    EXPECT_EQ(loaded.find("libQt"), std::string::npos);
+    EXPECT_EQ(loaded.find("libX11"), std::string::npos);
+}
+
 TEST_F(Orvtool, list_prints_the_rows_with_their_tabs_in_list_box_order) {
     const std::string in = writeFixture();
     const std::vector<std::string> expected = rows();
