@@ -93,6 +93,23 @@ TEST_F(ListBoxTest, findstring_is_a_case_insensitive_prefix_search_that_wraps) {
         EXPECT_EQ(find(c.start, c.prefix), c.expected) << c.prefix << " from " << c.start;
 }
 
+// A C3 lead byte folds only the byte right after it, and only U+00C0..U+00DE without the
+// multiplication sign; the order is that of the folded bytes.
+TEST_F(ListBoxTest, sorts_and_finds_latin1_letters_by_their_folded_bytes) {
+    for (const char* row : {"\xC3\xC3" "B", "\xC3\xB7", "\xC3\x84pfel", "\xC3\x97", "a\xC3", "\xC3\x96l",
+                            "\xC3\xA4", "\xC3\x9F", "\xC3\xC3" "a"})
+        add(row);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"a\xC3", "×", "ß", "ä", "Äpfel", "Öl", "÷", "\xC3\xC3" "a",
+                                                "\xC3\xC3" "B"}));
+    struct Case {
+        const char* prefix;
+        int expected;
+    };
+    for (const Case& c : std::vector<Case>{{"ä", 3}, {"äP", 4}, {"ÄPFEL", 4}, {"ö", 5}, {"\xC3\xC3" "b", 8},
+                                           {"\xC3\xB7", 6}, {"\xC3\x97", 1}, {"A\xC3", 0}, {"a\xC3\xA4", -1}})
+        EXPECT_EQ(find(-1, c.prefix), c.expected) << c.prefix;
+}
+
 TEST_F(ListBoxTest, delete_and_reset_and_out_of_range_requests) {
     for (const char* row : {"a", "b", "c"}) add(row);
     SendMessage(list, LB_SETCURSEL, 2, 0);
