@@ -1,5 +1,6 @@
 // The devices behind MMSYSTEM on this platform: every port RtMidi finds through the ALSA
-// sequencer and through JACK, and a virtual port of our own for the MIDI Mapper.
+// sequencer and through JACK, and a virtual port of our own for the MIDI Mapper. A library of its
+// own, loaded when a program first asks for a device (midi/rtmidi_loader.cpp).
 #include "core/config.h"
 #include "midi/alsa_subscribers.h"
 #include "midi/port_names.h"
@@ -524,9 +525,11 @@ class RtMidiDevices final : public MidiDevices {
 
 } // namespace
 
-MidiDevices& rtmidiDevices() {
-    static auto* devices = new RtMidiDevices;
-    return *devices;
-}
-
 } // namespace win::detail::midi
+
+// The library's one entry point, found by name when it is loaded.
+extern "C" __attribute__((visibility("default"))) win::detail::midi::MidiDevices*
+winplatformRtmidiDevices() {
+    static auto* devices = new win::detail::midi::RtMidiDevices;
+    return devices;
+}

@@ -71,7 +71,7 @@ TEST_F(Orvtool, links_and_loads_no_toolkit_library) {
     const std::string ldd = path("ldd.txt");
     ASSERT_EQ(std::system(("ldd " + quoted(ORVTOOL_PATH) + " >" + quoted(ldd)).c_str()), 0);
     const std::string linked = fileText(ldd);
-    EXPECT_NE(linked.find("libwinplatform.so"), std::string::npos) << linked;
+    EXPECT_NE(linked.find("liborvialplatform.so"), std::string::npos) << linked;
     EXPECT_EQ(linked.find("libQt"), std::string::npos) << linked;
 
     const std::string in = writeFixture();
@@ -81,7 +81,7 @@ TEST_F(Orvtool, links_and_loads_no_toolkit_library) {
                             quoted(trace);
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const std::string loaded = fileText(trace);
-    EXPECT_NE(loaded.find("libwinplatform.so"), std::string::npos);
+    EXPECT_NE(loaded.find("liborvialplatform.so"), std::string::npos);
     EXPECT_EQ(loaded.find("libQt"), std::string::npos);
     EXPECT_EQ(loaded.find("libX11"), std::string::npos);
 }
