@@ -27,15 +27,14 @@ BorBtnState* stateOf(Window* w) {
     return w ? dynamic_cast<BorBtnState*>(w->control.get()) : nullptr;
 }
 
+// The registered pixels are Qt's ARGB32 words already: the picture reads them in place, for
+// the one paint it is drawn in.
 QImage picture(const Window& w, UINT base) {
     const ImageResource* r =
         findImage(w.instance, ImageKind::Bitmap, static_cast<UINT>(base + w.id));
     if (!r || r->width <= 0 || r->height <= 0) return QImage();
-    QImage img(r->width, r->height, QImage::Format_ARGB32);
-    for (int y = 0; y < r->height; ++y)
-        for (int x = 0; x < r->width; ++x)
-            img.setPixel(x, y, r->argb[static_cast<std::size_t>(y * r->width + x)]);
-    return img;
+    return QImage(reinterpret_cast<const uchar*>(r->argb.data()), r->width, r->height,
+                  r->width * 4, QImage::Format_ARGB32);
 }
 
 enum class Glyph { None, Tick, Cross, No };

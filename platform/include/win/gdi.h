@@ -29,7 +29,7 @@ constexpr BYTE FIXED_PITCH = 1;
 constexpr BYTE VARIABLE_PITCH = 2;
 constexpr BYTE ANSI_CHARSET = 0;
 
-HFONT CreateFontIndirect(const LOGFONT* font);
+HFONT CreateFontIndirect(const LOGFONT* font); // loads nothing: the face is found on first use
 BOOL DeleteObject(HGDIOBJ object);
 
 constexpr int WHITE_BRUSH = 0;
@@ -45,7 +45,7 @@ struct PAINTSTRUCT {
     BOOL fErase = FALSE;
     RECT rcPaint;
 };
-HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint); // 0 headless: nothing is drawn without a screen
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 HDC GetDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);

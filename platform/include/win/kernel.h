@@ -50,8 +50,8 @@ UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 
 // Text conversions: UTF-8 is the ANSI set and the file system's encoding the OEM set.
 LPSTR AnsiLower(LPSTR text);
-void AnsiToOem(LPCSTR ansi, LPSTR oem);
-void OemToAnsi(LPCSTR oem, LPSTR ansi);
+void AnsiToOem(LPCSTR ansi, LPSTR oem); // an identity here (a copy; in place allowed)
+void OemToAnsi(LPCSTR oem, LPSTR ansi); // an identity here as well
 
 void Sleep(DWORD milliseconds);
 

@@ -69,7 +69,11 @@ struct MIDIHDR {
 };
 
 UINT midiOutGetNumDevs();
+// szPname: the port's name without ALSA's numeric address, cut to 31 bytes before a character
+// that would not fit; MIDI_MAPPER is "MIDI Mapper".
 MMRESULT midiOutGetDevCaps(UINT deviceId, MIDIOUTCAPS* caps, UINT size);
+// MIDI_MAPPER opens a virtual output port named after the program, for any synthesizer to connect
+// to. Callbacks are not made (departure: MOM_DONE and the like never arrive).
 MMRESULT midiOutOpen(HMIDIOUT* handle, UINT deviceId, DWORD callback, DWORD instance,
                      DWORD flags);
 MMRESULT midiOutClose(HMIDIOUT handle);

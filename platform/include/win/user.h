@@ -124,7 +124,7 @@ BOOL GetClientRect(HWND hwnd, RECT* rect);
 void ClientToScreen(HWND hwnd, POINT* point);
 void ScreenToClient(HWND hwnd, POINT* point);
 
-BOOL SetWindowText(HWND hwnd, LPCSTR text);
+BOOL SetWindowText(HWND hwnd, LPCSTR text); // departure: sends no EN_CHANGE; only typing does
 int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount);
 int GetWindowTextLength(HWND hwnd);
 
@@ -162,7 +162,7 @@ DWORD GetCurrentTime();
 DWORD GetTickCount();
 
 // --- timers ---------------------------------------------------------------------------------
-UINT SetTimer(HWND hwnd, UINT id, UINT elapse, void* timerProc);
+UINT SetTimer(HWND hwnd, UINT id, UINT elapse, void* timerProc); // timerProc unused; 0 headless
 BOOL KillTimer(HWND hwnd, UINT id);
 
 // --- system metrics -------------------------------------------------------------------------
@@ -178,8 +178,8 @@ BOOL GetCursorPos(POINT* point);
 
 // --- resources ------------------------------------------------------------------------------
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
-HICON LoadIcon(HINSTANCE instance, LPCSTR name);
-HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
+HICON LoadIcon(HINSTANCE instance, LPCSTR name); // 0 without a screen (headless back-end)
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name); // likewise 0 headless
 extern const LPCSTR IDC_ARROW;
 extern const LPCSTR IDC_WAIT;
 extern const LPCSTR IDI_APPLICATION;
@@ -197,7 +197,8 @@ HMENU CreatePopupMenu();
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
 // With MF_POPUP, idOrPopup is the submenu's handle.
 BOOL AppendMenu(HMENU menu, UINT flags, UINT idOrPopup, LPCSTR text);
-// Modal until the user picks or dismisses; a pick is posted to owner as WM_COMMAND.
+// Modal until the user picks or dismisses; a pick is posted to owner as WM_COMMAND. Headless:
+// dismissed at once.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                     const RECT* rect);
 BOOL DestroyMenu(HMENU menu);
@@ -220,6 +221,8 @@ constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+// A handler's answer first (setMessageBoxHandler, the testing part). Headless: told on stderr as
+// "Caption: text" on one line and answered with the most cautious button (OK, No or Cancel).
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 
 // --- controls: notifications and messages ---------------------------------------------------
@@ -356,9 +359,9 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC
                    LPARAM param);
 BOOL EndDialog(HWND dialog, int result);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
+BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text); // departure: no notification, as above
 UINT GetDlgItemText(HWND dialog, int id, LPSTR buffer, int maxCount);
-void SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
+void SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned); // no notification either
 UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
