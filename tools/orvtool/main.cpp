@@ -8,7 +8,6 @@
 #include <win/console.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -49,8 +48,7 @@ const Command commands[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Over ssh or in a build there is no screen; the tool never shows a window anyway.
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The tool runs on the platform's headless back-end: no toolkit, no screen needed.
     win::setMessageBoxHandler(answerBox);
 
     if (argc < 2) {
