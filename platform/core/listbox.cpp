@@ -1,3 +1,4 @@
+// The LISTBOX control: messages on the core's model, which every back-end shows as it can.
 #include "core/listbox.h"
 
 #include "core/backend.h"
