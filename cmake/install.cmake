@@ -34,7 +34,7 @@ install(DIRECTORY midi/include/kxmidi dialogs/include/kxdialog platform/include/
 file(RELATIVE_PATH orvial_pc_to_prefix ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig
   ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" orvial_pc_to_prefix "${orvial_pc_to_prefix}")
-foreach(pc orvial-platform kxdialog kxmidi)
+foreach(pc orvial-platform orvial-platform-qt kxdialog kxmidi)
   configure_file(packaging/${pc}.pc.in ${CMAKE_BINARY_DIR}/pkgconfig/${pc}.pc @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/pkgconfig/${pc}.pc
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
