@@ -2,7 +2,6 @@
 // Programs without a screen (orvtool) run on it: list boxes sort and find in the core, posted
 // messages wait in the core's queue, message boxes are told on stderr. Nothing is drawn.
 #include "core/backend.h"
-#include "core/dialog_manager.h"
 #include "core/handles.h"
 #include "core/listbox.h"
 
@@ -42,11 +41,10 @@ class HeadlessBackend final : public Backend {
         controlsRegistered_ = true;
         registerControls();
     }
-    // Only the list box has behaviour without a screen; dialogs exist as records of their class.
-    void registerControls() override {
-        registerBuiltInClass("LISTBOX", listBoxProc);
-        registerDialogClasses();
-    }
+    // Only the list box has behaviour without a screen. There is no dialog class: nobody could
+    // answer a dialog, so making one fails (DialogBoxParam -1, CreateDialogParam 0) rather than
+    // waiting for ever.
+    void registerControls() override { registerBuiltInClass("LISTBOX", listBoxProc); }
     void createWidget(Window&) override {}
     void destroyWidget(Window&) override {}
     void applyVisible(Window&) override {}

@@ -353,6 +353,7 @@ constexpr UINT SB_ENDSCROLL = 8;
 // --- dialogs --------------------------------------------------------------------------------
 constexpr DWORD DS_SETFONT = 0x40;
 constexpr DWORD DS_MODALFRAME = 0x80;
+// Headless, both fail (0, -1): nobody could answer a dialog.
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                        LPARAM param);
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,

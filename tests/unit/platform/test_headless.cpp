@@ -1,7 +1,9 @@
 // The headless back-end, in a program that links no toolkit: windows are records of the core,
 // the list box sorts and finds there, posted messages wait in the core's queue, and message boxes
 // are told on standard error.
+#include "win/dialog_template.h"
 #include "win/gdi.h"
+#include "win/kernel.h"
 #include "win/user.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,19 @@ TEST_F(Headless, the_list_box_sorts_and_finds_as_on_a_screen) {
         SendMessage(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("h")),
         2);
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+}
+
+// Nobody could answer a dialog: making one fails at once instead of waiting for ever.
+TEST_F(Headless, dialogs_are_refused_rather_than_left_waiting) {
+    static constexpr DialogItem items[] = {
+        {"BorBtn", "OK", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON, 8, 8, 32, 14}};
+    static constexpr DialogTemplate dialog{
+        700, WS_POPUP | WS_CAPTION, 0, 0, 60, 40, "BorDlg", "Frage", nullptr, 0, items};
+    const HINSTANCE instance = moduleInstance("headless_tests");
+    registerDialog(instance, dialog);
+    const auto proc = [](HWND, UINT, WPARAM, LPARAM) -> BOOL { return FALSE; };
+    EXPECT_EQ(DialogBoxParam(instance, MAKEINTRESOURCE(700), top, proc, 0), -1);
+    EXPECT_EQ(CreateDialogParam(instance, MAKEINTRESOURCE(700), top, proc, 0), 0);
 }
 
 TEST(HeadlessBoxes, are_told_on_stderr_in_one_line_and_answered_with_the_most_cautious_button) {
