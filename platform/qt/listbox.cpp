@@ -63,7 +63,10 @@ void mirrorSelection(Window* w) {
         list->clearSelection();
     } else {
         list->setCurrentRow(s->model.selection);
-        list->scrollToItem(list->item(s->model.selection));
+        // Scrolling a hidden list lays it out and queues a scroll bar update for an event loop
+        // that may never run (orvtool), one per change; Qt scrolls to the current row when the
+        // list is shown.
+        if (list->isVisible()) list->scrollToItem(list->item(s->model.selection));
     }
 }
 

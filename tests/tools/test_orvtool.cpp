@@ -215,6 +215,48 @@ TEST_F(Orvtool, output_that_cannot_be_written_fails_the_run) {
     EXPECT_TRUE(std::filesystem::is_character_file(full));
 }
 
+// Replacing duplicates keeps the list at 78 entries however many records a file has, and the
+// memory with it: the peak for 32 767 records stays near the peak for one (it grew by about
+// 0.43 KiB per record while every change queued work for an event loop the tool never runs).
+TEST_F(Orvtool, replacing_duplicates_keeps_the_peak_memory_of_a_short_file) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under AddressSanitizer the peak measures its quarantine of freed memory";
+#endif
+    if (!std::filesystem::exists("/usr/bin/time")) GTEST_SKIP() << "/usr/bin/time is missing";
+    auto fileOf = [this](int records) {
+        FileBytes bytes{'K', 'X', static_cast<std::uint8_t>(records & 0xFF),
+                        static_cast<std::uint8_t>(records >> 8)};
+        for (int i = 0; i < records; ++i) {
+            const int key = i % 78, round = i / 78;
+            const SettingEntry e =
+                key < 62 ? entry(kindDrum, {{slot::note, 27 + key}, {slot::drumLevel, round % 128}})
+                         : entry(kindChannel,
+                                 {{slot::channel, key - 61}, {slot::coarseTune, 40 + round % 48}});
+            appendRecord(bytes, e.kind, e.values);
+        }
+        const std::string name = path(std::to_string(records) + ".orv");
+        writeFile(name, bytes);
+        return name;
+    };
+    auto peakKiB = [this](const std::string& file) {
+        const std::string cmd = "/usr/bin/time -f %M -o " + quoted(path("peak")) + " " +
+                                quoted(ORVTOOL_PATH) + " list --replace-duplicates " +
+                                quoted(file) + " >" + quoted(path("rows")) + " 2>/dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        EXPECT_EQ(lines(fileText(path("rows"))).size(), file.ends_with("/1.orv") ? 1u : 78u);
+        return std::atol(fileText(path("peak")).c_str());
+    };
+    const long one = peakKiB(fileOf(1));
+    const long many = peakKiB(fileOf(32767));
+    std::printf("peak memory, orvtool list --replace-duplicates: 1 record %ld KiB, "
+                "32 767 records %ld KiB\n",
+                one, many);
+    RecordProperty("peak_kib_1", std::to_string(one));
+    RecordProperty("peak_kib_32767", std::to_string(many));
+    ASSERT_GT(one, 0);
+    EXPECT_LT(many - one, 4096) << "before the fix the difference was about 14 000 KiB";
+}
+
 TEST_F(Orvtool, wrong_calls_end_with_exit_code_2_and_write_nothing) {
     const std::string in = writeFixture();
     const std::vector<std::vector<std::string>> calls = {
