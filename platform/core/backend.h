@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/window_table.h"
+#include "win/gdi.h"
 
 namespace win::detail::backend {
 
@@ -32,6 +33,9 @@ void wakeUp();
 // measures them for dialog units; and the dialog keys of a control's widget (Tab, Enter, Escape),
 // which go to the dialog manager instead of the toolkit.
 POINT fontBaseUnits(HFONT font);
+// A font every dialog of that face and size shares for the whole process: DeleteObject leaves it
+// alone, and exit releases it.
+HFONT sharedFont(const LOGFONT& font);
 void adoptDialogControl(Window& control);
 // A shown dialog becomes the active window, its focus control taking the keys.
 void activate(Window& topLevel);

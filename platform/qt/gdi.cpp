@@ -18,8 +18,8 @@ BrushObject* stockBrush(int index) {
                                       QColor(128, 128, 128), QColor(64, 64, 64),
                                       QColor(0, 0, 0),       QColor()};
     if (!stockBrushes[index]) {
-        auto* b = new BrushObject{
-            index == NULL_BRUSH ? QBrush(Qt::NoBrush) : QBrush(colours[index]), true};
+        auto* b = keepUntilExit(new BrushObject{
+            index == NULL_BRUSH ? QBrush(Qt::NoBrush) : QBrush(colours[index]), true});
         stockBrushes[index] = allocHandle(HandleKind::Brush, b);
     }
     return handleAs<BrushObject>(stockBrushes[index], HandleKind::Brush);
@@ -123,11 +123,14 @@ HFONT systemFont() {
         lf.lfPitchAndFamily = VARIABLE_PITCH;
         std::strcpy(lf.lfFaceName, "Arial");
         backend::ensureApplication();
-        auto* f = new FontObject{qtFont(lf), lf, true};
-        font = allocHandle(HandleKind::Font, f);
-        if (!font) delete f;
+        font = allocHandle(HandleKind::Font, keepUntilExit(new FontObject{qtFont(lf), lf, true}));
     }
     return font;
+}
+
+HFONT backend::sharedFont(const LOGFONT& font) {
+    ensureApplication();
+    return allocHandle(HandleKind::Font, keepUntilExit(new FontObject{qtFont(font), font, true}));
 }
 
 QFont contextFont(const DeviceContext& dc) {

@@ -7,6 +7,14 @@ using namespace win;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool underAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
 struct ExportCase {
     const char* out;
     std::vector<std::string> options;
@@ -219,9 +227,8 @@ TEST_F(Orvtool, output_that_cannot_be_written_fails_the_run) {
 // memory with it: the peak for 32 767 records stays near the peak for one (it grew by about
 // 0.43 KiB per record while every change queued work for an event loop the tool never runs).
 TEST_F(Orvtool, replacing_duplicates_keeps_the_peak_memory_of_a_short_file) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "under AddressSanitizer the peak measures its quarantine of freed memory";
-#endif
+    if (underAddressSanitizer)
+        GTEST_SKIP() << "under AddressSanitizer the peak measures its quarantine of freed memory";
     if (!std::filesystem::exists("/usr/bin/time")) GTEST_SKIP() << "/usr/bin/time is missing";
     auto fileOf = [this](int records) {
         FileBytes bytes{'K', 'X', static_cast<std::uint8_t>(records & 0xFF),
