@@ -1,6 +1,7 @@
 // The devices behind MMSYSTEM on this platform: every port RtMidi finds through the ALSA
 // sequencer and through JACK, and a virtual port of our own for the MIDI Mapper.
 #include "core/config.h"
+#include "midi/jack_port.h"
 #include "midi/port_names.h"
 #include "midi/ports.h"
 
@@ -171,13 +172,6 @@ class JackDirectory {
         return names;
     }
     bool serverRunning() { return connect(); }
-    // The time of one process cycle of the server; zero when none answers.
-    std::chrono::microseconds cycle() {
-        if (!connect()) return std::chrono::microseconds::zero();
-        const jack_nframes_t rate = jack_get_sample_rate(client_);
-        if (rate == 0) return std::chrono::microseconds::zero();
-        return std::chrono::microseconds(1'000'000LL * jack_get_buffer_size(client_) / rate);
-    }
     void close() {
         if (client_) jack_client_close(client_);
         client_ = nullptr;
@@ -233,6 +227,7 @@ void closeTransportsAtExit() {
 
 // --- open ports -------------------------------------------------------------------------------
 
+// An output over the ALSA sequencer (through RtMidi) or over JACK (through a client of our own).
 class RtOutPort final : public MidiPort {
   public:
     explicit RtOutPort(UINT deviceId)
@@ -240,26 +235,34 @@ class RtOutPort final : public MidiPort {
           pause_(std::chrono::milliseconds(std::max(0, configInt("midi", "sysexpause", 40)))) {}
 
     MMRESULT close() override {
+        // A device that has gone takes nothing more: there is nothing left to wait for.
+        if (jack && jack->gone()) {
+            jack->close();
+            return MMSYSERR_NOERROR;
+        }
         // Whatever the cable still carries would be lost with the port.
         cable_.waitUntilFree();
-        // RtMidi hands JACK what was sent in the next process cycle; a port taken away in the
-        // very cycle that carries the last bytes can lose them on the way to the other client.
-        if (overJack && sentSinceOpen_)
+        // JACK hands on what was sent in the next process cycle; a port taken away in the very
+        // cycle that carries the last bytes can lose them on the way to the other client.
+        if (jack && sentSinceOpen_)
             std::this_thread::sleep_for(std::min<std::chrono::microseconds>(
-                2 * jackDirectory().cycle(), std::chrono::milliseconds(200)));
+                2 * jack->cycle(), std::chrono::milliseconds(200)));
         client.stop();
+        if (jack) jack->close();
         return MMSYSERR_NOERROR;
     }
     MMRESULT sendShort(const std::vector<BYTE>& bytes) override {
+        if (MMRESULT r = stillThere()) return r;
         const CableTime start = cable_.waitForRoom(bytes.size());
-        if (!transmit(bytes)) return MMSYSERR_ERROR;
+        if (MMRESULT r = transmit(bytes)) return r;
         cable_.book(start, bytes.size());
         return MMSYSERR_NOERROR;
     }
     MMRESULT sendLong(const BYTE* data, std::size_t length, PreparedHeader& header) override {
+        if (MMRESULT r = stillThere()) return r;
         const CableTime start = cable_.waitUntilFree();
         for (const std::vector<BYTE>& message : splitMessages(data, length))
-            if (!transmit(message)) return MMSYSERR_ERROR;
+            if (MMRESULT r = transmit(message)) return r;
         header.doneAt = cable_.book(start, length, pause_);
         return MMSYSERR_NOERROR;
     }
@@ -267,21 +270,33 @@ class RtOutPort final : public MidiPort {
         return header.sent && cable_.now() < header.doneAt;
     }
     MMRESULT unprepare(PreparedHeader& header) override {
+        // Bytes paced into a device that has gone reach nobody; the wait ends at once.
+        if (jack && jack->gone()) return MMSYSERR_NOERROR;
         return header.sent && cable_.stillBusy(header.doneAt) ? MIDIERR_STILLPLAYING
                                                               : MMSYSERR_NOERROR;
     }
 
-    void releaseTransport() override { client.stop(); }
+    void releaseTransport() override {
+        client.stop();
+        if (jack) jack->close();
+    }
 
-    Client<RtMidiOut> client;
-    bool overJack = false;
+    Client<RtMidiOut> client;       // the ALSA sequencer's ports
+    std::unique_ptr<JackPort> jack; // JACK's ports and the mapper's port there
 
   private:
-    bool transmit(const std::vector<BYTE>& message) {
-        const bool sent =
-            client.call([&](RtMidiOut& rt) { rt.sendMessage(message.data(), message.size()); });
-        sentSinceOpen_ = sentSinceOpen_ || sent;
-        return sent;
+    MMRESULT stillThere() const {
+        return jack && jack->gone() ? MIDIERR_NODEVICE : MMSYSERR_NOERROR;
+    }
+    MMRESULT transmit(const std::vector<BYTE>& message) {
+        MMRESULT result = MMSYSERR_NOERROR;
+        if (jack)
+            result = jack->send(message.data(), message.size());
+        else if (!client.call(
+                     [&](RtMidiOut& rt) { rt.sendMessage(message.data(), message.size()); }))
+            result = MMSYSERR_ERROR;
+        sentSinceOpen_ = sentSinceOpen_ || result == MMSYSERR_NOERROR;
+        return result;
     }
 
     bool sentSinceOpen_ = false;
@@ -293,11 +308,15 @@ class RtInPort final : public MidiPort {
   public:
     explicit RtInPort(UINT deviceId) : MidiPort(deviceId, true) {}
     MMRESULT close() override {
-        client.stop();
+        releaseTransport();
         return MMSYSERR_NOERROR;
     }
-    void releaseTransport() override { client.stop(); }
+    void releaseTransport() override {
+        client.stop();
+        if (jack) jack->close();
+    }
     Client<RtMidiIn> client;
+    std::unique_ptr<JackPort> jack;
 };
 
 // --- the device table -------------------------------------------------------------------------
@@ -383,7 +402,12 @@ class RtMidiDevices final : public MidiDevices {
     static MMRESULT openOutput(const Device& device, UINT deviceId,
                                std::unique_ptr<MidiPort>& port) {
         auto out = std::make_unique<RtOutPort>(deviceId);
-        out->overJack = device.api == RtMidi::UNIX_JACK;
+        if (device.api == RtMidi::UNIX_JACK) {
+            out->jack = std::make_unique<JackPort>();
+            if (MMRESULT r = out->jack->open("out", device.rtmidiName, true)) return r;
+            port = std::move(out);
+            return MMSYSERR_NOERROR;
+        }
         if (!out->client.start(device.api) || !out->client.connected()) return MIDIERR_NODEVICE;
         const std::optional<unsigned> index = out->client.find(device.rtmidiName);
         if (!index) return MIDIERR_NODEVICE;
@@ -397,6 +421,13 @@ class RtMidiDevices final : public MidiDevices {
     static MMRESULT openInput(const Device& device, UINT deviceId,
                               std::unique_ptr<MidiPort>& port) {
         auto in = std::make_unique<RtInPort>(deviceId);
+        if (device.api == RtMidi::UNIX_JACK) {
+            // Setup programs only need the port held; nothing reads what comes in.
+            in->jack = std::make_unique<JackPort>();
+            if (MMRESULT r = in->jack->open("in", device.rtmidiName, false)) return r;
+            port = std::move(in);
+            return MMSYSERR_NOERROR;
+        }
         if (!in->client.start(device.api) || !in->client.connected()) return MIDIERR_NODEVICE;
         const std::optional<unsigned> index = in->client.find(device.rtmidiName);
         if (!index) return MIDIERR_NODEVICE;
@@ -435,7 +466,16 @@ class RtMidiDevices final : public MidiDevices {
         bool reachable = false;
         for (RtMidi::Api api : mapperTransports()) {
             auto out = std::make_unique<RtOutPort>(MIDI_MAPPER);
-            out->overJack = api == RtMidi::UNIX_JACK;
+            if (api == RtMidi::UNIX_JACK) {
+                if (!jackDirectory().serverRunning()) continue;
+                reachable = true;
+                out->jack = std::make_unique<JackPort>();
+                if (out->jack->open(programName(), "", true) == MMSYSERR_NOERROR) {
+                    port = std::move(out);
+                    return MMSYSERR_NOERROR;
+                }
+                continue;
+            }
             if (!out->client.start(api) || !out->client.connected()) continue;
             reachable = true;
             if (out->client.call([](RtMidiOut& rt) { rt.openVirtualPort(programName()); })) {

@@ -1,0 +1,57 @@
+// A MIDI port on a JACK client of our own, wired to the port of another client that is the
+// device. Our own client rather than RtMidi's, so that the server going away and the device
+// going away are both seen, and a port on a server that has gone is let go without touching it.
+#pragma once
+
+#include "win/mmsystem.h"
+
+#include <jack/jack.h>
+#include <jack/ringbuffer.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+namespace win::detail::midi {
+
+class JackPort {
+  public:
+    JackPort() = default;
+    ~JackPort() { close(); }
+    JackPort(const JackPort&) = delete;
+    JackPort& operator=(const JackPort&) = delete;
+
+    // Opens a client named after the program, registers port on it (an output when output) and
+    // wires it to peer; with no peer the port stays unwired for others to connect (the mapper).
+    // MIDIERR_NODEVICE when no server answers or peer does not exist; MMSYSERR_ALLOCATED when
+    // the port cannot be made or wired.
+    MMRESULT open(const std::string& port, const std::string& peer, bool output);
+    // Queues one MIDI event for the next process cycle. MIDIERR_NODEVICE once the device is
+    // gone (see gone()).
+    MMRESULT send(const BYTE* data, std::size_t length);
+    // The device is gone: the server shut down, or the wire to the peer the user chose was
+    // taken away (with the peer's port or its client, or by someone rewiring it). The port of
+    // our own may still exist then, but what it is sent reaches nobody.
+    bool gone() const { return serverLost_ || peerLost_; }
+    bool serverLost() const { return serverLost_; }
+    // The time of one process cycle; zero once the server is gone.
+    std::chrono::microseconds cycle() const;
+    // Takes the client away. After the server's shutdown only the client's own memory is
+    // released: its ports are the server's and went with it.
+    void close();
+
+  private:
+    static int process(jack_nframes_t frames, void* self);
+    static void onShutdown(void* self);
+    static void onConnect(jack_port_id_t a, jack_port_id_t b, int connected, void* self);
+
+    jack_client_t* client_ = nullptr;
+    jack_port_t* port_ = nullptr;
+    jack_port_t* peer_ = nullptr;
+    jack_ringbuffer_t* queue_ = nullptr;
+    std::atomic<bool> serverLost_{false};
+    std::atomic<bool> peerLost_{false};
+};
+
+} // namespace win::detail::midi
