@@ -44,6 +44,7 @@ std::string programName() {
 }
 
 QtMessageHandler previousHandler = nullptr;
+bool displayMissing = false; // offscreen only because no display answered
 
 // While the application is made: the platform plugin's complaints about an unreachable display
 // become the one German line, and a failure to start ends the program with it.
@@ -107,11 +108,13 @@ void ensureApplication() {
     static int argc = 1;
     static std::string name = programName();
     static char* argv[] = {name.data(), nullptr};
-    // A program with windows and nothing to show them on ends at once and says why; an explicit
-    // choice of Qt's platform (offscreen, say) is the caller's business.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("QT_QPA_PLATFORM"))
-        noDisplay();
+    // Unless the caller chose Qt's platform (offscreen, say), the desktop's is tried and then
+    // offscreen, so a program that never shows a window works without a display; one that shows
+    // a window is stopped at that moment (requireDisplay).
+    const bool chosen = std::getenv("QT_QPA_PLATFORM") != nullptr;
+    if (!chosen)
+        ::setenv("QT_QPA_PLATFORM",
+                 std::getenv("WAYLAND_DISPLAY") ? "wayland;xcb;offscreen" : "xcb;offscreen", 1);
     // Started from cron, ssh or a service there is often no runtime folder; Qt would make the
     // same one but warn on the console about it.
     if (!std::getenv("XDG_RUNTIME_DIR")) {
@@ -121,14 +124,22 @@ void ensureApplication() {
         if (::stat(runtime.c_str(), &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 077) == 0)
             ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
     }
-    // A display that is named but does not answer makes Qt give up with a fatal message.
+    // A chosen platform that cannot start makes Qt give up with a fatal message.
     previousHandler = qInstallMessageHandler(startupMessage);
     auto* app = new QApplication(argc, argv);
     qInstallMessageHandler(previousHandler);
+    if (!chosen) {
+        ::unsetenv("QT_QPA_PLATFORM"); // the programs WinExec starts choose for themselves
+        displayMissing = QGuiApplication::platformName() == QLatin1String("offscreen");
+    }
     app->setQuitOnLastWindowClosed(false); // programs end through their own message loop
     registerBuiltInControls();
     watchFocus();
     closeWindowsOnTerm();
+}
+
+void requireDisplay() {
+    if (displayMissing) noDisplay();
 }
 
 void waitForEvents() {

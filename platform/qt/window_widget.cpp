@@ -372,6 +372,7 @@ void applyVisible(Window& w) {
     if (!q) return;
     // A window without a background of its own starts out showing what lies beneath it.
     if (w.visible && !q->isVisible() && !isChild(w)) {
+        requireDisplay();
         const QBrush* background = brushOf(w.classBackground);
         auto* ww = dynamic_cast<WindowWidget*>(q);
         if (ww && background && background->style() == Qt::NoBrush) ww->startFromScreen();

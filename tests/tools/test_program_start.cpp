@@ -17,10 +17,11 @@ struct Started {
 
 // Runs the program with the given environment changes; a program that does not end in time is
 // killed, so a hang shows up as a failure rather than a stuck test.
-Started start(const std::string& program, const std::string& env, int seconds = 10) {
+Started start(const std::string& program, const std::string& env, int seconds = 10,
+              const std::string& args = "") {
     const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + env +
-                            " timeout -s KILL " + std::to_string(seconds) + " '" + program +
-                            "' 2>&1 >/dev/null";
+                            " timeout -s KILL " + std::to_string(seconds) + " '" + program + "' " +
+                            args + " 2>&1 >/dev/null";
     const auto begin = std::chrono::steady_clock::now();
     FILE* pipe = ::popen(cmd.c_str(), "r");
     Started s;
@@ -35,17 +36,18 @@ Started start(const std::string& program, const std::string& env, int seconds = 
     return s;
 }
 
+const struct {
+    const char* env;
+    const char* why;
+} noDisplayCases[] = {
+    {"", "no display named at all"},
+    {"DISPLAY=:79", "an X display that does not answer"},
+    {"QT_QPA_PLATFORM=xcb", "the X platform chosen, no display named"},
+};
+
 TEST(ProgramStart, without_a_reachable_display_each_window_program_says_so_and_ends_with_1) {
-    const struct {
-        const char* env;
-        const char* why;
-    } cases[] = {
-        {"", "no display named at all"},
-        {"DISPLAY=:79", "an X display that does not answer"},
-        {"QT_QPA_PLATFORM=xcb", "the X platform chosen, no display named"},
-    };
     for (const char* program : {ORVORGEL_PATH, ORVIALST_PATH}) {
-        for (const auto& c : cases) {
+        for (const auto& c : noDisplayCases) {
             SCOPED_TRACE(std::string(program) + ": " + c.why);
             const Started s = start(program, c.env);
             EXPECT_EQ(s.exitCode, 1) << s.err;
@@ -53,6 +55,16 @@ TEST(ProgramStart, without_a_reachable_display_each_window_program_says_so_and_e
                 << s.err;
             EXPECT_LT(s.took, std::chrono::seconds(5));
         }
+    }
+}
+
+TEST(ProgramStart, the_command_line_tool_needs_no_display) {
+    for (const auto& c : noDisplayCases) {
+        if (std::string(c.env).starts_with("QT_QPA_PLATFORM")) continue; // a choice it must obey
+        SCOPED_TRACE(c.why);
+        const Started s = start(ORVTOOL_PATH, c.env, 10, "--help");
+        EXPECT_EQ(s.exitCode, 0) << s.err;
+        EXPECT_EQ(s.err, "");
     }
 }
 
