@@ -8,7 +8,12 @@
 #include <win/testing.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <future>
 #include <thread>
 
 using namespace win;
@@ -33,6 +38,13 @@ class OrvtoolLive : public Orvtool {
         editor.midiOut = 0;
         const std::vector<BYTE> sent = fake.sentBytes();
         return FileBytes(sent.begin(), sent.end());
+    }
+
+    // orvtool send in the background, for tests that pull something away while it runs.
+    std::future<ToolRun> sendInBackground(const std::string& device, const std::string& list) {
+        return std::async(std::launch::async, [this, device, list] {
+            return run({"send", "--device", device, list});
+        });
     }
 
     static std::string idOf(const std::string& portsOutput, const std::string& name) {
@@ -83,6 +95,63 @@ TEST_F(OrvtoolLive, send_with_kinds_delivers_only_those_kinds) {
     EXPECT_TRUE(capture.waitForBytes(expected.size(), 10s));
     std::this_thread::sleep_for(200ms); // nothing more may follow
     EXPECT_EQ(capture.bytes(), std::vector<std::uint8_t>(expected.begin(), expected.end()));
+}
+
+// A list whose live send takes about five seconds: 16 channels with every part setting and the
+// drum notes 27..88, written as the settings file holds them.
+std::string writeLongList(const std::string& file) {
+    std::vector<std::int16_t> words;
+    auto record = [&](std::int16_t kind, std::array<std::int16_t, 16> values) {
+        words.push_back(kind);
+        words.insert(words.end(), values.begin(), values.end());
+    };
+    int count = 0;
+    for (std::int16_t ch = 1; ch <= 16; ++ch, ++count)
+        record(kindChannel,
+               {std::int16_t(64 + ch), std::int16_t(10 + ch), std::int16_t(20 + ch),
+                std::int16_t(30 + ch), std::int16_t(40 + ch), -1, std::int16_t(1024 + 60 * ch), -1,
+                -1, std::int16_t(50 + ch), std::int16_t(60 + ch), ch, -1, 0, 0, ch});
+    for (std::int16_t note = 27; note <= 88; ++note, ++count)
+        record(kindDrum, {-1, note, std::int16_t(127 - note), -1, -1, -1, -1, -1, -1, 100, 40, 80,
+                          -1, -1, -1, note});
+    std::ofstream out(file, std::ios::binary);
+    const std::int16_t n = static_cast<std::int16_t>(count);
+    out.write("KX", 2);
+    out.write(reinterpret_cast<const char*>(&n), sizeof n); // the file is little-endian, as we are
+    out.write(reinterpret_cast<const char*>(words.data()),
+              static_cast<std::streamsize>(words.size() * sizeof(std::int16_t)));
+    return file;
+}
+
+constexpr const char* vanishedDevice = "Das Midi-Gerät ist nicht mehr vorhanden.";
+
+TEST_F(OrvtoolLive, a_receiver_that_goes_away_during_a_send_is_a_failed_send) {
+    auto capture = std::make_unique<orvtest::JackCapture>();
+    ASSERT_TRUE(capture->running());
+    const std::string list = writeLongList(path("long.orv"));
+    std::future<ToolRun> sending = sendInBackground(capture->portName(), list);
+    ASSERT_TRUE(capture->waitForBytes(200, 5s));
+    std::this_thread::sleep_for(1s);
+    capture.reset(); // the sound module is switched off
+    const ToolRun r = sending.get();
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(vanishedDevice), std::string::npos) << r.err;
+}
+
+// Run on a server of its own (see CMakeLists.txt): the server does not come back.
+TEST_F(OrvtoolLive, ServerStop_a_send_ends_with_the_device_error_when_the_server_is_killed) {
+    orvtest::JackCapture capture;
+    ASSERT_TRUE(capture.running());
+    const char* server = std::getenv("ORVTEST_JACKD_PID"); // from with_jackd.sh
+    ASSERT_NE(server, nullptr);
+    const std::string list = writeLongList(path("long.orv"));
+    std::future<ToolRun> sending = sendInBackground(capture.portName(), list);
+    ASSERT_TRUE(capture.waitForBytes(200, 5s));
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(::kill(static_cast<pid_t>(std::atol(server)), SIGKILL), 0) << "no server to stop";
+    const ToolRun r = sending.get();
+    EXPECT_EQ(r.exitCode, 1) << r.err; // not a crash
+    EXPECT_NE(r.err.find(vanishedDevice), std::string::npos) << r.err;
 }
 
 TEST_F(OrvtoolLive, an_unknown_device_name_is_a_wrong_call) {
