@@ -4,6 +4,7 @@
 
 #include "core/handles.h"
 #include "midi/ports.h"
+#include "midi/sysex_pause.h"
 
 #include <algorithm>
 #include <cstring>
@@ -152,7 +153,10 @@ MMRESULT midiInGetDevCaps(UINT deviceId, MIDIINCAPS* caps, UINT size) {
 // No callbacks are ever made: the programs use none, so callback and flags are accepted as
 // given and left alone.
 MMRESULT midiOutOpen(HMIDIOUT* handle, UINT deviceId, DWORD, DWORD, DWORD) {
-    return openPort(false, handle, deviceId);
+    const MMRESULT result = openPort(false, handle, deviceId);
+    // Told at the first open that reads the settings, once the device is in the caller's hands.
+    detail::midi::tellSettingProblems();
+    return result;
 }
 
 MMRESULT midiInOpen(HMIDIIN* handle, UINT deviceId, DWORD, DWORD, DWORD) {

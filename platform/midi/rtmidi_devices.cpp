@@ -1,9 +1,9 @@
 // The devices behind MMSYSTEM on this platform: every port RtMidi finds through the ALSA
 // sequencer and through JACK, and a virtual port of our own for the MIDI Mapper.
-#include "core/config.h"
 #include "midi/jack_port.h"
 #include "midi/port_names.h"
 #include "midi/ports.h"
+#include "midi/sysex_pause.h"
 
 #include <RtMidi.h>
 #include <alsa/asoundlib.h>
@@ -230,9 +230,7 @@ void closeTransportsAtExit() {
 // An output over the ALSA sequencer (through RtMidi) or over JACK (through a client of our own).
 class RtOutPort final : public MidiPort {
   public:
-    explicit RtOutPort(UINT deviceId)
-        : MidiPort(deviceId, false),
-          pause_(std::chrono::milliseconds(std::max(0, configInt("midi", "sysexpause", 40)))) {}
+    explicit RtOutPort(UINT deviceId) : MidiPort(deviceId, false), pause_(configuredSysexPause()) {}
 
     MMRESULT close() override {
         // A device that has gone takes nothing more: there is nothing left to wait for.
