@@ -77,12 +77,11 @@ std::chrono::microseconds JackPort::cycle() const {
 }
 
 void JackPort::close() {
-    if (client_) {
-        // Closing deactivates first, so no callback runs on the queue while it is freed. A
-        // client whose server is gone is still closed: libjack then only lets go of its own
-        // memory, whereas unregistering its ports would reach into the server's.
-        jack_client_close(client_);
-    }
+    // Closing deactivates first, so no callback runs on the queue while it is freed. A client
+    // whose server is gone is left as it is: libjack (1.9.21) crashes unregistering its ports,
+    // deactivating it or, once another client of the process was closed, closing it. No
+    // callback comes any more, and what it holds is little.
+    if (client_ && !serverLost_) jack_client_close(client_);
     client_ = nullptr;
     port_ = nullptr;
     peer_ = nullptr;

@@ -37,8 +37,7 @@ class JackPort {
     bool serverLost() const { return serverLost_; }
     // The time of one process cycle; zero once the server is gone.
     std::chrono::microseconds cycle() const;
-    // Takes the client away. After the server's shutdown only the client's own memory is
-    // released: its ports are the server's and went with it.
+    // Takes the client away; after the server's shutdown it is only forgotten.
     void close();
 
   private:

@@ -173,7 +173,8 @@ class JackDirectory {
     }
     bool serverRunning() { return connect(); }
     void close() {
-        if (client_) jack_client_close(client_);
+        // A client whose server went away is only forgotten (see JackPort::close).
+        if (client_ && !lost_) jack_client_close(client_);
         client_ = nullptr;
     }
 

@@ -2,6 +2,7 @@
 // port, every event kept in arrival order.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -41,9 +42,11 @@ class JackCapture {
 
   private:
     static int process(std::uint32_t frames, void* self);
+    static void onShutdown(void* self);
 
     jack_client_t* client_ = nullptr;
     jack_port_t* port_ = nullptr;
+    std::atomic<bool> serverGone_{false};
     mutable std::mutex mutex_;
     std::vector<std::vector<std::uint8_t>> events_;
 };

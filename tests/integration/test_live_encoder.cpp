@@ -15,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 using namespace win;
 using namespace std::chrono_literals;
@@ -62,6 +65,54 @@ TEST(LiveEncoder, a_list_of_every_kind_arrives_at_the_card_byte_for_byte) {
     EXPECT_EQ(card.bytes(), expected);
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_GT(total, 0u);
+    freeList(list);
+}
+
+// Run on a server of its own (see CMakeLists.txt): the server does not come back.
+TEST(LiveEncoder, ServerStop_the_editors_send_tells_the_vanished_device_and_goes_on) {
+    editor = EditorState{};
+    editor.kindFilter = allKinds;
+    setMessageSelection(bothMessages);
+    setDestination(toDevice);
+    SettingEntry* list = buildLargestList();
+    const char* server = std::getenv("ORVTEST_JACKD_PID"); // from with_jackd.sh
+    ASSERT_NE(server, nullptr);
+
+    orvtest::JackCapture card;
+    ASSERT_TRUE(card.running());
+    const auto id = outputNamed(card.portName());
+    ASSERT_TRUE(id.has_value());
+    HMIDIOUT out = 0;
+    ASSERT_EQ(midiOutOpen(&out, *id, 0, 0, 0), 0u);
+    editor.midiOut = out;
+    win::testing::BoxScript boxes; // each failed message gets its box, answered OK
+    std::thread stopper([&] {
+        card.waitForBytes(200, 5s);
+        std::this_thread::sleep_for(500ms);
+        ::kill(static_cast<pid_t>(std::atol(server)), SIGKILL);
+    });
+    encodeEntries(list);
+    stopper.join();
+
+    ASSERT_FALSE(boxes.shown().empty()) << "the failure was not told";
+    for (const win::testing::ShownBox& box : boxes.shown()) {
+        EXPECT_EQ(box.caption, "Midi-Fehler");
+        EXPECT_EQ(box.text.rfind("Das Midi-Gerät ist nicht mehr vorhanden.", 0), 0u) << box.text;
+    }
+    // The output closes, and the next open of the device is an error, not a crash.
+    EXPECT_EQ(midiOutClose(out), 0u);
+    editor.midiOut = 0;
+    HMIDIOUT again = 0;
+    EXPECT_NE(midiOutOpen(&again, *id, 0, 0, 0), 0u);
+    EXPECT_EQ(again, 0);
+    // Looking for devices again, as the device dialog does, finds none of the server's.
+    const UINT devices = midiOutGetNumDevs();
+    for (UINT i = 0; i < devices; ++i) {
+        MIDIOUTCAPS caps;
+        ASSERT_EQ(midiOutGetDevCaps(i, &caps, sizeof caps), 0u);
+        EXPECT_NE(std::string(caps.szPname), card.portName());
+    }
+    EXPECT_EQ(listLength(list), 82) << "the list is left as it was";
     freeList(list);
 }
 

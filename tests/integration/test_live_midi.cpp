@@ -4,6 +4,7 @@
 #include "jack_capture.h"
 #include "output_named.h"
 #include "win/mmsystem.h"
+#include "win/testing.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,29 @@ TEST_F(LiveMidi, SystemExclusiveAndShortMessagesArriveExactlyAndInOrder) {
     std::this_thread::sleep_for(50ms); // nothing more may follow
     EXPECT_EQ(capture.bytes(), all);
     EXPECT_EQ(capture.events(), expected);
+}
+
+// The only test here with a pause out of range: the box about it comes once per run.
+TEST_F(LiveMidi, APauseOutOfRangeIsCutTo1000MsAndToldOnceInABox) {
+    configureSysexPause(99999999);
+    win::testing::BoxScript boxes;
+    HMIDIOUT out = openCapture();
+    ASSERT_NE(out, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, "Midi-Einstellung");
+    EXPECT_NE(boxes.shown()[0].text.find("sysexpause=99999999"), std::string::npos);
+    EXPECT_NE(boxes.shown()[0].text.find("0 bis 1000 ms"), std::string::npos);
+    const Clock::time_point start = Clock::now();
+    ASSERT_EQ(sendBlock(out, {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7}),
+              0);
+    const double took = ms(Clock::now() - start);
+    EXPECT_GT(took, 950.0);
+    EXPECT_LT(took, 1500.0);
+    ASSERT_EQ(midiOutClose(out), 0);
+    out = openCapture();
+    ASSERT_NE(out, 0);
+    EXPECT_EQ(boxes.shown().size(), 1u) << "told again";
+    ASSERT_EQ(midiOutClose(out), 0);
 }
 
 TEST_F(LiveMidi, ABlockHoldingSeveralMessagesArrivesAsThoseMessages) {
