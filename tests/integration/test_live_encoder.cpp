@@ -17,9 +17,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace win;
 using namespace std::chrono_literals;
@@ -113,6 +116,42 @@ TEST(LiveEncoder, ServerStop_the_editors_send_tells_the_vanished_device_and_goes
         EXPECT_NE(std::string(caps.szPname), card.portName());
     }
     EXPECT_EQ(listLength(list), 82) << "the list is left as it was";
+
+    // A server started again serves a later send, to the device chosen then.
+    const pid_t restarted = ::fork();
+    if (restarted == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDOUT_FILENO);
+        ::dup2(quiet, STDERR_FILENO);
+        ::execlp("jackd", "jackd", "--no-realtime", "-n", std::getenv("JACK_DEFAULT_SERVER"), "-d",
+                 "dummy", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    struct StopAtEnd { // also when an assertion ends the test early
+        pid_t server;
+        ~StopAtEnd() {
+            ::kill(server, SIGTERM);
+            ::waitpid(server, nullptr, 0);
+        }
+    } stop{restarted};
+    std::optional<UINT> later;
+    {
+        std::unique_ptr<orvtest::JackCapture> module;
+        for (int i = 0; i < 100 && !later; ++i) {
+            std::this_thread::sleep_for(100ms);
+            if (!module || !module->running())
+                module = std::make_unique<orvtest::JackCapture>("orvlater");
+            if (module->running()) later = outputNamed(module->portName());
+        }
+        EXPECT_TRUE(later.has_value()) << "no device on the server started again";
+        if (later) {
+            ASSERT_EQ(midiOutOpen(&again, *later, 0, 0, 0), 0u);
+            EXPECT_EQ(midiOutShortMsg(again, 0x00403C90), 0u);
+            EXPECT_EQ(midiOutClose(again), 0u);
+            EXPECT_TRUE(module->waitForBytes(3, 5s));
+            EXPECT_EQ(module->bytes(), (std::vector<std::uint8_t>{0x90, 0x3C, 0x40}));
+        }
+    }
     freeList(list);
 }
 
