@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -152,6 +153,25 @@ TEST_F(OrvtoolLive, ServerStop_a_send_ends_with_the_device_error_when_the_server
     const ToolRun r = sending.get();
     EXPECT_EQ(r.exitCode, 1) << r.err; // not a crash
     EXPECT_NE(r.err.find(vanishedDevice), std::string::npos) << r.err;
+}
+
+TEST_F(OrvtoolLive, a_pause_out_of_range_is_told_once_on_standard_error_and_cut_to_the_range) {
+    orvtest::JackCapture capture;
+    ASSERT_TRUE(capture.running());
+    const std::string in = writeFixture();
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = saved ? saved : "";
+    std::filesystem::create_directories(path("config/orvial"));
+    std::ofstream(path("config/orvial/win.ini")) << "[midi]\nsysexpause=-5\n";
+    ::setenv("XDG_CONFIG_HOME", path("config").c_str(), 1);
+    const ToolRun r = run({"send", "--device", capture.portName(), in});
+    ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string told = "sysexpause=-5";
+    const std::size_t at = r.err.find(told);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(told, at + 1), std::string::npos) << "told more than once: " << r.err;
+    EXPECT_NE(r.err.find("0 bis 1000 ms"), std::string::npos) << r.err;
 }
 
 TEST_F(OrvtoolLive, an_unknown_device_name_is_a_wrong_call) {
