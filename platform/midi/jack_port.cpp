@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace win::detail::midi {
 namespace {
@@ -16,6 +18,13 @@ constexpr std::size_t kQueueBytes = 16384;
 using EventLength = std::uint32_t;
 
 } // namespace
+
+void abandonClient(jack_client_t* client) {
+    static std::mutex lock;
+    static auto* abandoned = new std::vector<jack_client_t*>; // reachable to the very end
+    std::lock_guard guard(lock);
+    abandoned->push_back(client);
+}
 
 MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool output) {
     close();
@@ -77,11 +86,13 @@ std::chrono::microseconds JackPort::cycle() const {
 }
 
 void JackPort::close() {
-    // Closing deactivates first, so no callback runs on the queue while it is freed. A client
-    // whose server is gone is left as it is: libjack (1.9.21) crashes unregistering its ports,
-    // deactivating it or, once another client of the process was closed, closing it. No
-    // callback comes any more, and what it holds is little.
-    if (client_ && !serverLost_) jack_client_close(client_);
+    // Closing deactivates first, so no callback runs on the queue while it is freed.
+    if (client_) {
+        if (serverLost_)
+            abandonClient(client_);
+        else
+            jack_client_close(client_);
+    }
     client_ = nullptr;
     port_ = nullptr;
     peer_ = nullptr;

@@ -15,6 +15,11 @@
 
 namespace win::detail::midi {
 
+// Keeps a client whose server went away: libjack (1.9.21) crashes unregistering its ports,
+// deactivating it or, once another client of the process was closed, closing it. It gets no
+// callback any more; it stays listed so that what it holds is accounted for until exit.
+void abandonClient(jack_client_t* client);
+
 class JackPort {
   public:
     JackPort() = default;

@@ -173,8 +173,10 @@ class JackDirectory {
     }
     bool serverRunning() { return connect(); }
     void close() {
-        // A client whose server went away is only forgotten (see JackPort::close).
-        if (client_ && !lost_) jack_client_close(client_);
+        if (client_ && lost_)
+            abandonClient(client_);
+        else if (client_)
+            jack_client_close(client_);
         client_ = nullptr;
     }
 
