@@ -97,6 +97,10 @@ bool JackCapture::connectFrom(const std::string& source) {
     return client_ && jack_connect(client_, source.c_str(), jack_port_name(port_)) == 0;
 }
 
+bool JackCapture::disconnectFrom(const std::string& source) {
+    return client_ && jack_disconnect(client_, source.c_str(), jack_port_name(port_)) == 0;
+}
+
 std::vector<std::string> JackCapture::connections(const std::string& port) const {
     std::vector<std::string> names;
     jack_port_t* p = client_ ? jack_port_by_name(client_, port.c_str()) : nullptr;

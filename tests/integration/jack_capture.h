@@ -37,6 +37,8 @@ class JackCapture {
     std::vector<std::string> ports(bool midiOnly, bool outputsOnly) const;
     // Connects a port of anyone's to ours; true on success.
     bool connectFrom(const std::string& source);
+    // Takes such a wire away again, as a patchbay would; true on success.
+    bool disconnectFrom(const std::string& source);
     // The ports connected to a port of anyone's.
     std::vector<std::string> connections(const std::string& port) const;
 

@@ -13,8 +13,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 using namespace win;
@@ -125,6 +128,38 @@ TEST_F(LiveMidi, SystemExclusiveAndShortMessagesArriveExactlyAndInOrder) {
     std::this_thread::sleep_for(50ms); // nothing more may follow
     EXPECT_EQ(capture.bytes(), all);
     EXPECT_EQ(capture.events(), expected);
+}
+
+// The device is the other client's port, reached over the wire opened with it: once the port
+// goes (its client closes) or the wire is taken away, nothing sent reaches the device any more.
+TEST_F(LiveMidi, AnOpenDeviceWhosePortOrWireGoesAwayAnswersThatTheDeviceIsGone) {
+    const struct {
+        const char* how;
+        std::function<void(std::unique_ptr<orvtest::JackCapture>&)> takeAway;
+    } cases[] = {
+        {"the receiving client closes", [](auto& module) { module.reset(); }},
+        {"someone disconnects our port from it",
+         [](auto& module) {
+             for (const std::string& ours : module->connections(module->portName()))
+                 EXPECT_TRUE(module->disconnectFrom(ours));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto module = std::make_unique<orvtest::JackCapture>("orvmodule");
+        ASSERT_TRUE(module->running());
+        const std::optional<UINT> id = outputNamed(module->portName());
+        ASSERT_TRUE(id.has_value());
+        HMIDIOUT out = 0;
+        ASSERT_EQ(midiOutOpen(&out, *id, 0, 0, 0), 0u);
+        ASSERT_EQ(midiOutShortMsg(out, 0x00403C90), 0u);
+        EXPECT_TRUE(module->waitForBytes(3, 5s));
+        c.takeAway(module);
+        std::this_thread::sleep_for(200ms); // JACK tells its clients in a thread of its own
+        EXPECT_EQ(midiOutShortMsg(out, 0x00003C80), MIDIERR_NODEVICE);
+        EXPECT_EQ(sendBlock(out, sysex(11, 0x10)), MIDIERR_NODEVICE);
+        EXPECT_EQ(midiOutClose(out), 0u);
+    }
 }
 
 // The only test here with a pause out of range: the box about it comes once per run.
