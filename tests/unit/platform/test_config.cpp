@@ -45,7 +45,8 @@ class Config : public ::testing::Test {
     fs::path ini() const { return dir_ / "orvial" / "win.ini"; }
 
     // Runs check in a child process with limits on time and memory, so a read that blocks or
-    // never ends fails the test instead of stalling it or the machine; true when the child ended with 0.
+    // never ends fails the test instead of stalling it or the machine; true when the child ended
+    // with 0.
     static bool inChild(const std::function<bool()>& check) {
         const pid_t pid = ::fork();
         if (pid == 0) {
