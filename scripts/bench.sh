@@ -4,8 +4,8 @@
 # reading 1 MB of GS messages back with decode and import.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/install-deps.sh"
-bash "$top/scripts/build.sh"
+bash "$top/scripts/install-deps.sh" --tests
+bash "$top/scripts/build.sh" -DORVIAL_TESTS=ON -DORVIAL_BENCHMARKS=ON
 "$top/build/bin/bench_encoder"
 "$top/tests/integration/with_jackd.sh" "$top/build/bin/bench_live_list"
 "$top/tests/integration/with_jackd.sh" "$top/build/bin/bench_live_sysex"

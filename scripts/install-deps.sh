@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those that are missing.
+# install-deps.sh [--tests] — installs the Debian packages that building and running need, only
+# those that are missing; with --tests also what the tests, the benchmarks and the package
+# check need.
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev librtmidi-dev libasound2-dev libjack-jackd2-dev
-  jackd2 fonts-liberation
-  googletest libgtest-dev libbenchmark-dev
-  python3 python3-mido
-  clang libclang-rt-14-dev
+  fonts-liberation
 )
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(
+    jackd2
+    googletest libgtest-dev libbenchmark-dev
+    python3 python3-mido
+    clang libclang-rt-14-dev
+    desktop-file-utils appstream shared-mime-info man-db file
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

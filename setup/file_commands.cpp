@@ -62,6 +62,15 @@ void saveFileCommand(const FileDialog& saveDialog) {
         editor.listSaved = 1;
 }
 
+std::string startupCommandLine(int argc, const char* const* argv) {
+    std::string commandLine;
+    for (int i = argc > 1 && std::string(argv[1]) == "--" ? 2 : 1; i < argc; ++i) {
+        if (!commandLine.empty()) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    return commandLine;
+}
+
 void readStartupFile(const std::string& commandLine) {
     if (commandLine.empty()) return;
     includeAllKinds();

@@ -17,3 +17,6 @@ void openFileCommand(const FileDialog& openDialog);
 void saveFileCommand(const FileDialog& saveDialog);
 // The settings file named on the command line, read with all six kinds into the fresh list.
 void readStartupFile(const std::string& commandLine);
+// What readStartupFile gets from the program's arguments: all of them joined by blanks, as the
+// editor always took them, without a first "--" that only says no option follows.
+std::string startupCommandLine(int argc, const char* const* argv);

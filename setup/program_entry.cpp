@@ -5,14 +5,36 @@
 
 #include <win/user.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
+namespace {
+
+const char* const helpText =
+    "Aufruf: orvialst [--] [DATEI]\n"
+    "\n"
+    "Orvial Set-Up: Klangeinstellungen für die VAV-10 Soundkarte bearbeiten und senden.\n"
+    "DATEI ist eine Set-Up Datei (.orv), die beim Start in die Liste gelesen wird.\n"
+    "\n"
+    "  --help     diese Hilfe zeigen\n"
+    "  --version  die Version zeigen\n"
+    "  --         was folgt, ist der Dateiname, auch wenn er mit - beginnt\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
-    std::string commandLine;
-    for (int i = 1; i < argc; ++i) {
-        if (!commandLine.empty()) commandLine += ' ';
-        commandLine += argv[i];
+    // Only the first argument can be an option, so every other command line names a file as it
+    // always did.
+    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(helpText, stdout);
+        return 0;
     }
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("orvialst (Orvial Set-Up) " ORVIAL_VERSION "\n", stdout);
+        return 0;
+    }
+    const std::string commandLine = startupCommandLine(argc, argv);
     if (!createMainWindow(programInstance(), win::SW_SHOW)) return 1;
     readStartupFile(commandLine);
     win::MSG msg;

@@ -48,6 +48,13 @@ class FakePort final : public MidiPort {
         return owner_.setup.unprepareFinalAnswer;
     }
 
+    MMRESULT virtualPort(std::string& name, bool& connected) override {
+        if (deviceId() != MIDI_MAPPER) return MMSYSERR_NOTSUPPORTED;
+        name = "fake:MIDI Mapper";
+        connected = owner_.setup.mapperConnected;
+        return MMSYSERR_NOERROR;
+    }
+
   private:
     // The test may have shortened the table since the open.
     const testing::FakeMidiDevice* device() const {
@@ -91,6 +98,13 @@ MMRESULT FakeBackend::describe(bool input, UINT deviceId, std::string& name) {
     if (deviceId >= list.size()) return MMSYSERR_BADDEVICEID;
     if (list[deviceId].capsFail) return MMSYSERR_NODRIVER;
     name = deviceName(list[deviceId].name);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT FakeBackend::describeWhole(bool input, UINT deviceId, std::string& label) {
+    if (MMRESULT r = describe(input, deviceId, label)) return r;
+    if (input || deviceId != MIDI_MAPPER)
+        label = (input ? setup.inputs : setup.outputs)[deviceId].name;
     return MMSYSERR_NOERROR;
 }
 
@@ -179,6 +193,14 @@ int FakeMidi::preparedHeaders() const {
 
 void FakeMidi::clear() {
     backendOf(this).calls.clear();
+}
+
+void FakeMidi::arrive(UINT deviceId, const std::vector<BYTE>& message) {
+    std::lock_guard lock(midiLock());
+    const auto* backend = &backendOf(this);
+    for (auto& [handle, port] : openPorts())
+        if (port->fake() == backend && port->input() && port->deviceId() == deviceId)
+            port->arrive(message);
 }
 
 } // namespace win::testing

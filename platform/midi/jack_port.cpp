@@ -78,6 +78,16 @@ MMRESULT JackPort::send(const BYTE* data, std::size_t length) {
     return MMSYSERR_NOERROR;
 }
 
+std::optional<bool> JackPort::connected() const {
+    if (!client_ || !port_ || serverLost_) return std::nullopt;
+    return jack_port_connected(port_) > 0;
+}
+
+std::string JackPort::name() const {
+    if (!port_) return {};
+    return jack_port_name(port_);
+}
+
 std::chrono::microseconds JackPort::cycle() const {
     if (!client_ || serverLost_) return std::chrono::microseconds::zero();
     const jack_nframes_t rate = jack_get_sample_rate(client_);

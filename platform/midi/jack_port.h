@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace win::detail::midi {
@@ -40,6 +41,10 @@ class JackPort {
     // our own may still exist then, but what it is sent reaches nobody.
     bool gone() const { return serverLost_ || peerLost_; }
     bool serverLost() const { return serverLost_; }
+    // Whether anything is wired to our port; nullopt once the server is gone.
+    std::optional<bool> connected() const;
+    // Our port's whole name as other clients see it ("client:port"); empty when not open.
+    std::string name() const;
     // The time of one process cycle; zero once the server is gone.
     std::chrono::microseconds cycle() const;
     // Takes the client away; after the server's shutdown it is only forgotten.

@@ -124,6 +124,16 @@ MMRESULT getId(bool input, HANDLE handle, UINT* deviceId) {
     return call.answer(MMSYSERR_NOERROR);
 }
 
+MMRESULT getPortName(bool input, UINT deviceId, LPSTR text, UINT size) {
+    std::lock_guard lock(midiLock());
+    Call call("portname", input, deviceId);
+    if (!text || size == 0) return call.answer(MMSYSERR_INVALPARAM);
+    std::string label;
+    if (MMRESULT r = activeDevices().describeWhole(input, deviceId, label)) return call.answer(r);
+    detail::midi::copyWholeCharacters(label.data(), label.size(), text, size);
+    return call.answer(MMSYSERR_NOERROR);
+}
+
 UINT numDevs(bool input) {
     std::lock_guard lock(midiLock());
     Call call("numdevs", input);
@@ -237,6 +247,51 @@ MMRESULT midiOutUnprepareHeader(HMIDIOUT handle, MIDIHDR* header, UINT size) {
     if (MMRESULT r = port->unprepare(it->second)) return call.answer(r);
     header->dwFlags = MHDR_DONE;
     port->headers.erase(it);
+    return call.answer(MMSYSERR_NOERROR);
+}
+
+MMRESULT midiOutGetPortName(UINT deviceId, LPSTR text, UINT size) {
+    return getPortName(false, deviceId, text, size);
+}
+
+MMRESULT midiInGetPortName(UINT deviceId, LPSTR text, UINT size) {
+    return getPortName(true, deviceId, text, size);
+}
+
+// Any other port answers MMSYSERR_NOTSUPPORTED: it is connected by nature.
+MMRESULT midiOutGetVirtualPort(HMIDIOUT handle, LPSTR name, UINT size, BOOL* connected) {
+    std::lock_guard lock(midiLock());
+    Call call("virtualport", false);
+    MidiPort* port = findPort(handle, false);
+    if (!port) return call.answer(MMSYSERR_INVALHANDLE);
+    call.concerns(*port);
+    if (!connected) return call.answer(MMSYSERR_INVALPARAM);
+    std::string label;
+    bool linked = false;
+    if (MMRESULT r = port->virtualPort(label, linked)) return call.answer(r);
+    if (name && size > 0) detail::midi::copyWholeCharacters(label.data(), label.size(), name, size);
+    *connected = linked ? 1 : 0;
+    return call.answer(MMSYSERR_NOERROR);
+}
+
+// One whole System Exclusive block or one short message. *length is 0 when none waits, and larger
+// than size when the oldest does not fit; it is then left waiting.
+MMRESULT midiInGetMessage(HMIDIIN handle, BYTE* data, UINT size, UINT* length) {
+    std::lock_guard lock(midiLock());
+    Call call("message", true);
+    MidiPort* port = findPort(handle, true);
+    if (!port) return call.answer(MMSYSERR_INVALHANDLE);
+    call.concerns(*port);
+    if (!length || (!data && size > 0)) return call.answer(MMSYSERR_INVALPARAM);
+    *length = 0;
+    std::vector<BYTE> message;
+    std::size_t n = 0;
+    if (!port->takeArrived(message, size, n)) return call.answer(MMSYSERR_NOERROR);
+    *length = static_cast<UINT>(n);
+    if (n <= size) {
+        std::copy(message.begin(), message.end(), data);
+        call.carries(message.data(), message.size());
+    }
     return call.answer(MMSYSERR_NOERROR);
 }
 

@@ -14,6 +14,25 @@ std::map<HANDLE, std::unique_ptr<MidiPort>>& openPorts() {
     return *ports;
 }
 
+// A port nobody reads from must not grow without end; the oldest messages go first.
+constexpr std::size_t kMaxArrived = 4096;
+
+void MidiPort::arrive(std::vector<BYTE> message) {
+    std::lock_guard lock(arrivedLock_);
+    if (arrived_.size() >= kMaxArrived) arrived_.pop_front();
+    arrived_.push_back(std::move(message));
+}
+
+bool MidiPort::takeArrived(std::vector<BYTE>& out, std::size_t room, std::size_t& length) {
+    std::lock_guard lock(arrivedLock_);
+    if (arrived_.empty()) return false;
+    length = arrived_.front().size();
+    if (length > room) return true; // left waiting for a larger buffer
+    out = std::move(arrived_.front());
+    arrived_.pop_front();
+    return true;
+}
+
 MidiDevices& activeDevices() {
     if (FakeBackend* fake = activeFake()) return *fake;
     return rtmidiDevices();

@@ -7,6 +7,7 @@
 #include "win/mmsystem.h"
 #include "win/testing.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -51,6 +52,16 @@ class MidiPort {
     virtual MMRESULT unprepare(PreparedHeader&) { return MMSYSERR_NOERROR; }
     // At exit: let go of the transport at once, nothing more.
     virtual void releaseTransport() {}
+    // The mapper's virtual port: its whole name on the transport and whether anyone is
+    // connected to it. Other ports are connected by nature and answer MMSYSERR_NOTSUPPORTED.
+    virtual MMRESULT virtualPort(std::string&, bool&) { return MMSYSERR_NOTSUPPORTED; }
+
+    // An input port's messages, oldest first. The transport's own thread adds to them, so
+    // they have a lock of their own: that thread must never wait for midiLock(), which a
+    // closing port holds while it stops the thread.
+    void arrive(std::vector<BYTE> message);
+    // The oldest message into out; false when none is waiting.
+    bool takeArrived(std::vector<BYTE>& out, std::size_t room, std::size_t& length);
 
     ShortMessageEncoder encoder;
     std::map<const MIDIHDR*, PreparedHeader> headers;
@@ -58,6 +69,8 @@ class MidiPort {
   private:
     UINT deviceId_;
     bool input_;
+    std::mutex arrivedLock_;
+    std::deque<std::vector<BYTE>> arrived_;
 };
 
 // A table of devices: the RtMidi ports or the test back-end's list.
@@ -67,6 +80,8 @@ class MidiDevices {
     virtual UINT count(bool input) = 0;
     // The device's name; MIDI_MAPPER (outputs only) is the mapper.
     virtual MMRESULT describe(bool input, UINT deviceId, std::string& name) = 0;
+    // The whole name of the port, which describe() cuts to what szPname holds.
+    virtual MMRESULT describeWhole(bool input, UINT deviceId, std::string& label) = 0;
     virtual MMRESULT open(bool input, UINT deviceId, std::unique_ptr<MidiPort>& port) = 0;
 };
 
@@ -78,6 +93,7 @@ class FakeBackend final : public MidiDevices {
     explicit FakeBackend(testing::FakeMidiSetup s) : setup(std::move(s)) {}
     UINT count(bool input) override;
     MMRESULT describe(bool input, UINT deviceId, std::string& name) override;
+    MMRESULT describeWhole(bool input, UINT deviceId, std::string& label) override;
     MMRESULT open(bool input, UINT deviceId, std::unique_ptr<MidiPort>& port) override;
 
     testing::FakeMidiSetup setup;

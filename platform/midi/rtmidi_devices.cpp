@@ -1,5 +1,6 @@
 // The devices behind MMSYSTEM on this platform: every port RtMidi finds through the ALSA
 // sequencer and through JACK, and a virtual port of our own for the MIDI Mapper.
+#include "midi/alsa_subscribers.h"
 #include "midi/jack_port.h"
 #include "midi/port_names.h"
 #include "midi/ports.h"
@@ -282,8 +283,21 @@ class RtOutPort final : public MidiPort {
         if (jack) jack->close();
     }
 
+    // The mapper's port: on JACK our own client knows its wires; RtMidi does not say where its
+    // ALSA port went, so that is found by name and asked for readers.
+    MMRESULT virtualPort(std::string& name, bool& connected) override {
+        if (deviceId() != MIDI_MAPPER) return MMSYSERR_NOTSUPPORTED;
+        const std::optional<bool> linked = jack ? jack->connected() : alsaHasReaders(alsaAddress);
+        if (!linked) return MIDIERR_NODEVICE;
+        name = jack ? jack->name() : virtualName;
+        connected = *linked;
+        return MMSYSERR_NOERROR;
+    }
+
     Client<RtMidiOut> client;       // the ALSA sequencer's ports
     std::unique_ptr<JackPort> jack; // JACK's ports and the mapper's port there
+    std::string virtualName;        // the mapper's ALSA port as other programs see it
+    AlsaAddress alsaAddress;
 
   private:
     MMRESULT stillThere() const {
@@ -308,6 +322,12 @@ class RtOutPort final : public MidiPort {
 class RtInPort final : public MidiPort {
   public:
     explicit RtInPort(UINT deviceId) : MidiPort(deviceId, true) {}
+    // Runs on RtMidi's thread.
+    static void received(double, std::vector<unsigned char>* message, void* self) {
+        if (message && !message->empty())
+            static_cast<RtInPort*>(self)->arrive(
+                std::vector<BYTE>(message->begin(), message->end()));
+    }
     MMRESULT close() override {
         releaseTransport();
         return MMSYSERR_NOERROR;
@@ -326,6 +346,7 @@ struct Device {
     RtMidi::Api api;
     std::string rtmidiName; // to find the port again when it is opened
     std::string name;       // what szPname shows
+    std::string label;      // the whole name
 };
 
 class RtMidiDevices final : public MidiDevices {
@@ -347,6 +368,16 @@ class RtMidiDevices final : public MidiDevices {
         if (!device) return MMSYSERR_BADDEVICEID;
         name = device->name;
         return MMSYSERR_NOERROR;
+    }
+
+    MMRESULT describeWhole(bool input, UINT deviceId, std::string& label) override {
+        if (input || deviceId != MIDI_MAPPER) {
+            const Device* device = lookUp(input, deviceId);
+            if (!device) return MMSYSERR_BADDEVICEID;
+            label = device->label;
+            return MMSYSERR_NOERROR;
+        }
+        return describe(input, deviceId, label);
     }
 
     MMRESULT open(bool input, UINT deviceId, std::unique_ptr<MidiPort>& port) override {
@@ -384,7 +415,7 @@ class RtMidiDevices final : public MidiDevices {
                 if (raw.empty()) continue;
                 const std::string label = portLabel(transport.system, raw);
                 if (isOwnPort(label, programName())) continue;
-                devices.push_back({transport.api, raw, deviceName(label)});
+                devices.push_back({transport.api, raw, deviceName(label), label});
             }
         }
         return devices;
@@ -432,9 +463,11 @@ class RtMidiDevices final : public MidiDevices {
         if (!in->client.start(device.api) || !in->client.connected()) return MIDIERR_NODEVICE;
         const std::optional<unsigned> index = in->client.find(device.rtmidiName);
         if (!index) return MIDIERR_NODEVICE;
-        // Setup programs only need the port held; incoming data stays in RtMidi's queue.
+        // Every message is kept until midiInGetMessage takes it, clock and sensing included.
+        RtInPort* self = in.get();
         if (!in->client.call([&](RtMidiIn& rt) {
-                rt.ignoreTypes(false, true, true);
+                rt.ignoreTypes(false, false, false);
+                rt.setCallback(&RtInPort::received, self);
                 rt.openPort(*index, "in");
             }) ||
             !in->client.rt().isPortOpen())
@@ -463,6 +496,14 @@ class RtMidiDevices final : public MidiDevices {
         return false;
     }
 
+    // RtMidi does not say where a virtual port went: it is the one of ours that is new.
+    template <class T, class F>
+    static std::optional<T> newOne(const std::vector<T>& before, F now) {
+        for (const T& t : now())
+            if (std::find(before.begin(), before.end(), t) == before.end()) return t;
+        return std::nullopt;
+    }
+
     static MMRESULT openMapper(std::unique_ptr<MidiPort>& port) {
         bool reachable = false;
         for (RtMidi::Api api : mapperTransports()) {
@@ -479,7 +520,12 @@ class RtMidiDevices final : public MidiDevices {
             }
             if (!out->client.start(api) || !out->client.connected()) continue;
             reachable = true;
+            const auto before = alsaPortsNamed(programName(), programName());
             if (out->client.call([](RtMidiOut& rt) { rt.openVirtualPort(programName()); })) {
+                out->alsaAddress = newOne(before, [] {
+                                       return alsaPortsNamed(programName(), programName());
+                                   }).value_or(AlsaAddress{});
+                out->virtualName = programName() + ":" + programName();
                 port = std::move(out);
                 return MMSYSERR_NOERROR;
             }

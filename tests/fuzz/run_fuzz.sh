@@ -37,7 +37,7 @@ clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address -fno-omit-frame-pointer \
   -I"$root/setup" -I"$root/platform/include" -I"$root/midi/include" \
   "$here/fuzz_$target.cpp" $sources \
   "$s/setting_entry.cpp" "$s/entry_ranges.cpp" "$s/instance.cpp" "$s/resources/strings.cpp" \
-  -L"$build/lib" -Wl,-rpath,"$build/lib" -lwinplatform -lkxmidi \
+  -L"$build/lib" -Wl,-rpath,"$build/lib" -lorvialplatform -lkxmidi \
   -o "$work/fuzz_$target"
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}

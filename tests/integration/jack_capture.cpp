@@ -137,10 +137,37 @@ std::string JackSource::portName() const {
     return port_ ? jack_port_name(port_) : "";
 }
 
+void JackSource::send(const std::vector<std::uint8_t>& message) {
+    std::lock_guard lock(mutex_);
+    pending_.push_back(message);
+}
+
+bool JackSource::waitUntilSent(std::chrono::milliseconds timeout) const {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_.empty()) return true;
+        }
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 // An output port's buffer must be emptied every cycle, or stale events go out.
 int JackSource::process(std::uint32_t frames, void* arg) {
     auto* self = static_cast<JackSource*>(arg);
-    jack_midi_clear_buffer(jack_port_get_buffer(self->port_, frames));
+    void* buffer = jack_port_get_buffer(self->port_, frames);
+    jack_midi_clear_buffer(buffer);
+    std::unique_lock lock(self->mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return 0;
+    std::size_t sent = 0;
+    for (const auto& message : self->pending_) {
+        if (jack_midi_event_write(buffer, 0, message.data(), message.size()) != 0) break;
+        ++sent;
+    }
+    self->pending_.erase(self->pending_.begin(),
+                         self->pending_.begin() + static_cast<std::ptrdiff_t>(sent));
     return 0;
 }
 

@@ -53,8 +53,8 @@ class JackCapture {
     std::vector<std::vector<std::uint8_t>> events_;
 };
 
-// A JACK client with one MIDI output port that sends nothing: something for an input device to
-// open.
+// A JACK client with one MIDI output port: something for an input device to open, which sends
+// only what it is given.
 class JackSource {
   public:
     explicit JackSource(const std::string& client = "orvsource", const std::string& port = "out");
@@ -64,12 +64,18 @@ class JackSource {
 
     bool running() const { return client_ != nullptr; }
     std::string portName() const;
+    // Each message goes out as one event in the next process cycle, in the order given.
+    void send(const std::vector<std::uint8_t>& message);
+    // Waits until everything given to send went out; true if it did in time.
+    bool waitUntilSent(std::chrono::milliseconds timeout) const;
 
   private:
     static int process(std::uint32_t frames, void* self);
 
     jack_client_t* client_ = nullptr;
     jack_port_t* port_ = nullptr;
+    mutable std::mutex mutex_;
+    std::vector<std::vector<std::uint8_t>> pending_;
 };
 
 } // namespace orvtest

@@ -44,9 +44,12 @@ inline std::vector<std::string> lines(const std::string& text) {
 class Orvtool : public FileFixture {
   protected:
     // Runs the tool as over ssh: no display and no platform chosen, so it has to stay headless.
-    ToolRun run(const std::vector<std::string>& args) {
-        std::string cmd =
-            "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + quoted(ORVTOOL_PATH);
+    // env holds NAME=VALUE settings for this run.
+    ToolRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+        for (const std::string& e : env)
+            cmd += " " + quoted(e);
+        cmd += " " + quoted(ORVTOOL_PATH);
         for (const std::string& a : args)
             cmd += " " + quoted(a);
         cmd += " >" + quoted(path("stdout")) + " 2>" + quoted(path("stderr"));
@@ -58,6 +61,13 @@ class Orvtool : public FileFixture {
         std::filesystem::remove(path("stdout"));
         std::filesystem::remove(path("stderr"));
         return r;
+    }
+
+    // Settings under which no MIDI system answers: no JACK server by that name, and an ALSA
+    // configuration without a sequencer.
+    std::vector<std::string> noMidiSystem() {
+        writeFile(path("alsa.conf"), FileBytes{});
+        return {"JACK_DEFAULT_SERVER=orvial-kein-server", "ALSA_CONFIG_PATH=" + path("alsa.conf")};
     }
 
     // One entry of every kind, saved by the editor's writer and opened again.

@@ -162,7 +162,12 @@ TEST_F(Orvtool, wrong_calls_end_with_exit_code_2_and_write_nothing) {
         {"export", in, path("x.txt")},
         {"export", in},
         {"list", "--force", in},
-        {"send", "--device", "65536", in}, // ids are 16 bits: no device, rather than device 0
+        {"list", "--replace-duplicates=ja", in},
+        {"send", "--timeout", "3", in},
+        {"send", "--hex", "F0 4G F7"},
+        {"send", "--hex", "F7", in},
+        {"receive", "--timeout", "-1", path("x.syx")},
+        {"receive"},
         {"frobnicate"},
     };
     for (const auto& args : calls) {
@@ -177,7 +182,7 @@ TEST_F(Orvtool, wrong_calls_end_with_exit_code_2_and_write_nothing) {
 }
 
 TEST_F(Orvtool, help_is_german_for_the_tool_and_each_command) {
-    for (const char* command : {"export", "list", "ports", "send"}) {
+    for (const char* command : {"export", "list", "ports", "send", "receive"}) {
         const ToolRun r = run({command, "--help"});
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_TRUE(r.out.starts_with(std::string("Aufruf: orvtool ") + command)) << r.out;
@@ -185,16 +190,86 @@ TEST_F(Orvtool, help_is_german_for_the_tool_and_each_command) {
     const ToolRun r = run({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("Befehle:"), std::string::npos);
+    EXPECT_NE(r.out.find("Rückgabewert: 0 erledigt, 1 fehlgeschlagen"), std::string::npos);
+
+    const ToolRun version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "orvtool (Orvial) " ORVIAL_VERSION "\n");
 }
 
-TEST_F(Orvtool, ports_lists_ids_and_names_and_succeeds_without_devices) {
-    const ToolRun r = run({"ports"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    for (const std::string& line : lines(r.out)) {
-        const std::size_t tab = line.find('\t');
-        ASSERT_NE(tab, std::string::npos) << line;
-        EXPECT_GT(tab, 0u);
-        EXPECT_LT(tab + 1, line.size()) << line; // a name or the broken driver text
+TEST_F(Orvtool, option_values_may_follow_an_equals_sign_and_double_dash_ends_the_options) {
+    const std::string in = writeFixture();
+    const FileBytes expected = editorExport("editor.mid", sysexOnly);
+    const ToolRun joined = run({"export", "--messages=sysex", in, path("joined.mid")});
+    EXPECT_EQ(joined.exitCode, 0) << joined.err;
+    EXPECT_EQ(readFile(path("joined.mid")), expected);
+
+    const std::string gsReset = "F0 41 10 42 12 40 00 7F 00 41 F7";
+    const ToolRun spaced = run({"decode", "--hex", gsReset});
+    const ToolRun equals = run({"decode", "--json", "--hex=" + gsReset});
+    EXPECT_EQ(spaced.exitCode, 0) << spaced.err;
+    EXPECT_EQ(equals.exitCode, 0) << equals.err;
+    EXPECT_EQ(equals.out, run({"decode", "--json", "--hex", gsReset}).out);
+    EXPECT_NE(equals.out, spaced.out) << "--json went unnoticed";
+
+    // A file whose name looks like an option.
+    std::filesystem::copy_file(in, path("--force"));
+    const ToolRun plain = run({"list", in});
+    const ToolRun dashed = run({"list", "--kinds=100,101,102,103,104,105", "--", path("--force")});
+    EXPECT_EQ(dashed.exitCode, 0) << dashed.err;
+    EXPECT_EQ(dashed.out, plain.out);
+    EXPECT_EQ(lines(dashed.out).size(), 6u);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(path(""));
+    const ToolRun relative = run({"list", "--", "--force"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(relative.exitCode, 0) << relative.err;
+    EXPECT_EQ(relative.out, plain.out);
+}
+
+TEST_F(Orvtool, without_a_midi_system_ports_says_so_and_a_chosen_device_fails_alike) {
+    const std::vector<std::string> none = noMidiSystem();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"ports"}, std::vector<std::string>{"ports", "--inputs"}}) {
+        const ToolRun r = run(args, none);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_NE(r.err.find("läuft ein JACK-Server oder der ALSA-Sequencer?"), std::string::npos)
+            << r.err;
+    }
+    // An unknown number and an unknown name are the same kind of failure; ids are 16 bits, so
+    // 65536 is no device rather than device 0.
+    const std::string hex = "F0 41 10 42 12 40 00 7F 00 41 F7";
+    for (const char* device : {"3", "65536", "65535", "gibt-es-nicht"}) {
+        SCOPED_TRACE(device);
+        const ToolRun r = run({"send", "--device", device, "--hex", hex}, none);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("Kein MIDI-Ausgabegerät"), std::string::npos) << r.err;
+    }
+    const ToolRun r = run({"receive", "--timeout", "1", path("r.syx")}, none);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Es gibt kein MIDI-Eingabegerät"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(path("r.syx")));
+}
+
+TEST_F(Orvtool, malformed_bytes_are_refused_naming_the_byte_before_any_device_is_opened) {
+    writeFile(path("kurz.syx"), FileBytes{0xF0, 0x41, 0x10, 0x42, 0x12});
+    const struct {
+        std::vector<std::string> args;
+        const char* told;
+    } cases[] = {
+        {{"send", "--hex", "F0 41 10 42 12 40 00 90 00 41 F7"}, "Byte 8 (90H)"},
+        {{"send", "--hex", "90 3C"}, "Byte 1 (90H): der Meldung fehlen Datenbytes"},
+        {{"send", "--hex", "3C 40"}, "Byte 1 (3CH): ein Datenbyte ohne Statusbyte"},
+        {{"send", path("kurz.syx")}, "Byte 1 (F0H): die System-Exclusive-Meldung endet nicht"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        const ToolRun r = run(c.args, noMidiSystem());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Es wurde nichts gesendet."), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Kein MIDI-Ausgabegerät"), std::string::npos) << "checked too late";
     }
 }
 

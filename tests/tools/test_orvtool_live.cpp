@@ -2,15 +2,19 @@
 // the bytes a live send of the same list makes, the .syx export's messages first.
 #include "gs_encoder.h"
 #include "jack_capture.h"
+#include "midi_bytes.h"
 #include "orvtool_fixture.h"
 
 #include <win/mmsystem.h>
 #include <win/testing.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +50,65 @@ class OrvtoolLive : public Orvtool {
         return std::async(std::launch::async, [this, device, list] {
             return run({"send", "--device", device, list});
         });
+    }
+
+    // The tool started in the background, as a user leaves it running in a terminal.
+    struct Background {
+        pid_t pid = -1;
+        std::string outPath, errPath;
+        // Waits for the end; the exit code, or -1 after a signal or when it had to be killed.
+        int finish(std::chrono::milliseconds timeout = 20s) {
+            const auto until = std::chrono::steady_clock::now() + timeout;
+            int status = 0;
+            while (::waitpid(pid, &status, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() > until) {
+                    ::kill(pid, SIGKILL);
+                    ::waitpid(pid, &status, 0);
+                    return -1;
+                }
+                std::this_thread::sleep_for(10ms);
+            }
+            pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        ~Background() {
+            if (pid > 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+    };
+
+    std::unique_ptr<Background> start(const std::vector<std::string>& args) {
+        auto b = std::make_unique<Background>();
+        b->outPath = path("bg.out");
+        b->errPath = path("bg.err");
+        b->pid = ::fork();
+        if (b->pid == 0) {
+            ::unsetenv("DISPLAY");
+            ::unsetenv("WAYLAND_DISPLAY");
+            ::unsetenv("QT_QPA_PLATFORM");
+            if (!std::freopen(b->outPath.c_str(), "w", stdout) ||
+                !std::freopen(b->errPath.c_str(), "w", stderr))
+                ::_exit(127);
+            std::vector<char*> argv{const_cast<char*>(ORVTOOL_PATH)};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(ORVTOOL_PATH, argv.data());
+            ::_exit(127);
+        }
+        return b;
+    }
+
+    // Waits until pred holds or the time is up.
+    template <class F> static bool eventually(F pred, std::chrono::milliseconds timeout = 10s) {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
     }
 
     static std::string idOf(const std::string& portsOutput, const std::string& name) {
@@ -174,11 +237,187 @@ TEST_F(OrvtoolLive, a_pause_out_of_range_is_told_once_on_standard_error_and_cut_
     EXPECT_NE(r.err.find("0 bis 1000 ms"), std::string::npos) << r.err;
 }
 
-TEST_F(OrvtoolLive, an_unknown_device_name_is_a_wrong_call) {
+TEST_F(OrvtoolLive, an_unknown_device_name_fails_like_an_unknown_number) {
+    orvtest::JackCapture capture;
+    ASSERT_TRUE(capture.running());
     const std::string in = writeFixture();
-    const ToolRun r = run({"send", "--device", "gibt-es-nicht:in", in});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("Kein MIDI-Ausgabegerät heißt"), std::string::npos);
+    for (const char* device : {"gibt-es-nicht:in", "4711"}) {
+        const ToolRun r = run({"send", "--device", device, in});
+        EXPECT_EQ(r.exitCode, 1) << device;
+        EXPECT_NE(r.err.find("Kein MIDI-Ausgabegerät"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(capture.bytes().empty());
+}
+
+TEST_F(OrvtoolLive, devices_are_chosen_by_whole_long_name_or_a_unique_part_of_it) {
+    orvtest::JackCapture shortName;
+    orvtest::JackCapture longName("orvcapture-mit-einem-langen-Namen", "Eingang-Nummer-eins");
+    ASSERT_TRUE(shortName.running() && longName.running());
+    ASSERT_GT(longName.portName().size(), 31u);
+
+    const ToolRun ports = run({"ports"});
+    ASSERT_EQ(ports.exitCode, 0) << ports.err;
+    EXPECT_FALSE(idOf(ports.out, longName.portName()).empty()) << "whole name listed\n"
+                                                               << ports.out;
+    const std::vector<std::uint8_t> gsReset = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40,
+                                               0x00, 0x7F, 0x00, 0x41, 0xF7};
+    for (const std::string& device : {longName.portName(), std::string("LANGEN-namen:eingang")}) {
+        SCOPED_TRACE(device);
+        longName.clear();
+        const ToolRun r = run({"send", "--device=" + device, "--hex", hexLine(gsReset)});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(longName.waitForBytes(gsReset.size(), 5s));
+        EXPECT_EQ(longName.bytes(), gsReset);
+    }
+    const ToolRun several = run({"send", "--device", "ORVCAPTURE", "--hex", hexLine(gsReset)});
+    EXPECT_EQ(several.exitCode, 2);
+    EXPECT_NE(several.err.find("passt zu mehreren Geräten"), std::string::npos) << several.err;
+    EXPECT_NE(several.err.find("\"" + shortName.portName() + "\""), std::string::npos);
+    EXPECT_NE(several.err.find("\"" + longName.portName() + "\""), std::string::npos);
+    EXPECT_TRUE(shortName.bytes().empty());
+}
+
+TEST_F(OrvtoolLive, a_sysex_file_and_hex_bytes_arrive_exactly_and_malformed_ones_not_at_all) {
+    orvtest::JackCapture capture;
+    ASSERT_TRUE(capture.running());
+    const std::string in = writeFixture();
+    ASSERT_EQ(run({"export", in, path("lied.syx")}).exitCode, 0);
+    const FileBytes syx = readFile(path("lied.syx"));
+
+    const ToolRun file = run({"send", "--device", capture.portName(), path("lied.syx")});
+    EXPECT_EQ(file.exitCode, 0) << file.err;
+    EXPECT_TRUE(capture.waitForBytes(syx.size(), 10s));
+    EXPECT_EQ(capture.bytes(), std::vector<std::uint8_t>(syx.begin(), syx.end()));
+    // Each block went out as a message of its own, as the editor sends it.
+    for (const auto& event : capture.events())
+        EXPECT_TRUE(event.front() == 0xF0 && event.back() == 0xF7) << event.size();
+
+    capture.clear();
+    const std::vector<std::uint8_t> mixed = {0xB0, 0x07, 0x64, 0xF0, 0x41, 0x10, 0x42, 0x12,
+                                             0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7, 0xC0, 0x05};
+    const ToolRun hex = run({"send", "--device", capture.portName(), "--hex", hexLine(mixed)});
+    EXPECT_EQ(hex.exitCode, 0) << hex.err;
+    EXPECT_TRUE(capture.waitForBytes(mixed.size(), 5s));
+    EXPECT_EQ(capture.bytes(), mixed);
+
+    capture.clear();
+    FileBytes broken = syx;
+    broken.pop_back(); // the last block lacks its F7
+    writeFile(path("kaputt.syx"), broken);
+    const ToolRun refusedFile = run({"send", "--device", capture.portName(), path("kaputt.syx")});
+    EXPECT_EQ(refusedFile.exitCode, 1);
+    EXPECT_NE(refusedFile.err.find("endet nicht mit F7H"), std::string::npos) << refusedFile.err;
+    const ToolRun refusedHex =
+        run({"send", "--device", capture.portName(), "--hex", "F0 41 10 42 12 40 00 FF 00 41 F7"});
+    EXPECT_EQ(refusedHex.exitCode, 1);
+    EXPECT_NE(refusedHex.err.find("Byte 8 (FFH)"), std::string::npos) << refusedHex.err;
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(capture.bytes().empty()) << "a refused send must send nothing at all";
+}
+
+TEST_F(OrvtoolLive, a_sysex_file_is_paced_with_the_configured_pause_after_each_message) {
+    orvtest::JackCapture capture;
+    ASSERT_TRUE(capture.running());
+    const std::vector<std::uint8_t> gsReset = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40,
+                                               0x00, 0x7F, 0x00, 0x41, 0xF7};
+    FileBytes five;
+    for (int i = 0; i < 5; ++i)
+        five.insert(five.end(), gsReset.begin(), gsReset.end());
+    writeFile(path("fuenf.syx"), five);
+    const auto timed = [&](int pauseMs) {
+        const std::filesystem::path config = path("config" + std::to_string(pauseMs));
+        std::filesystem::create_directories(config / "orvial");
+        std::ofstream(config / "orvial" / "win.ini") << "[midi]\nsysexpause=" << pauseMs << "\n";
+        capture.clear();
+        const auto start = std::chrono::steady_clock::now();
+        const ToolRun r = run({"send", "--device", capture.portName(), path("fuenf.syx")},
+                              {"XDG_CONFIG_HOME=" + config.string()});
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(capture.waitForBytes(five.size(), 5s));
+        EXPECT_EQ(capture.events().size(), 5u) << "each block a message of its own";
+        return took;
+    };
+    const auto quick = timed(0);
+    const auto paced = timed(200);
+    // Five pauses of 200 ms; the rest of the run costs the same both times.
+    EXPECT_GE(paced - quick, 900ms);
+}
+
+TEST_F(OrvtoolLive, receive_records_what_a_client_sends_until_interrupted) {
+    orvtest::JackSource source("orvsource", "out");
+    orvtest::JackCapture watcher("orvwatcher");
+    ASSERT_TRUE(source.running() && watcher.running());
+    const std::vector<std::uint8_t> first = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40,
+                                             0x00, 0x7F, 0x00, 0x41, 0xF7};
+    const std::vector<std::uint8_t> second = {0xF0, 0x41, 0x10, 0x56, 0x12,
+                                              0x00, 0x01, 0x02, 0x7D, 0xF7};
+    const std::vector<std::uint8_t> note = {0x90, 0x3C, 0x64};
+
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "--all" : "System Exclusive only");
+        const std::string out = path(all ? "alles.syx" : "sysex.syx");
+        std::vector<std::string> args = {"receive", "--device", "orvsource", out};
+        if (all) args.insert(args.begin() + 1, "--all");
+        auto tool = start(args);
+        ASSERT_TRUE(eventually([&] { return !watcher.connections(source.portName()).empty(); }))
+            << "the tool never connected to the source";
+        source.send(first);
+        source.send(note);
+        source.send(second);
+        ASSERT_TRUE(source.waitUntilSent(2s));
+        std::vector<std::uint8_t> expected = first;
+        if (all) expected.insert(expected.end(), note.begin(), note.end());
+        expected.insert(expected.end(), second.begin(), second.end());
+        EXPECT_TRUE(eventually([&] { return readFile(out).size() == expected.size(); }, 5s));
+        ::kill(tool->pid, SIGINT);
+        EXPECT_EQ(tool->finish(), 0) << fileText(tool->errPath);
+        EXPECT_EQ(readFile(out), FileBytes(expected.begin(), expected.end()));
+        std::vector<std::string> printed = {hexLine(first)};
+        if (all) printed.push_back(hexLine(note));
+        printed.push_back(hexLine(second));
+        EXPECT_EQ(lines(fileText(tool->outPath)), printed);
+    }
+
+    // The timeout ends a run in which nothing arrives, with an empty but complete file.
+    const auto before = std::chrono::steady_clock::now();
+    const ToolRun quiet =
+        run({"receive", "--device", source.portName(), "--timeout=0.5", path("leer.syx")});
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_GE(std::chrono::steady_clock::now() - before, 500ms);
+    EXPECT_TRUE(std::filesystem::exists(path("leer.syx")));
+    EXPECT_TRUE(readFile(path("leer.syx")).empty());
+}
+
+TEST_F(OrvtoolLive, the_mappers_virtual_port_waits_for_a_listener_and_fails_without_one) {
+    orvtest::JackCapture capture;
+    ASSERT_TRUE(capture.running());
+    const std::string hex = "F0 41 10 42 12 40 00 7F 00 41 F7";
+
+    const auto before = std::chrono::steady_clock::now();
+    const ToolRun alone = run({"send", "--device", "65535", "--wait", "1", "--hex", hex});
+    EXPECT_EQ(alone.exitCode, 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - before, 1s);
+    EXPECT_NE(alone.err.find("Warte bis zu 1 s"), std::string::npos) << alone.err;
+    EXPECT_NE(alone.err.find("\"orvtool:orvtool\""), std::string::npos) << alone.err;
+    EXPECT_NE(alone.err.find("es wurde nichts gesendet"), std::string::npos) << alone.err;
+
+    auto tool = start({"send", "--device=MIDI Mapper", "--hex", hex});
+    std::string virtualPort;
+    ASSERT_TRUE(eventually([&] {
+        for (const std::string& p : capture.ports(true, true))
+            if (p.starts_with("orvtool")) virtualPort = p;
+        return !virtualPort.empty();
+    }));
+    std::this_thread::sleep_for(300ms); // it is waiting, and has sent nothing
+    EXPECT_TRUE(capture.bytes().empty());
+    ASSERT_TRUE(capture.connectFrom(virtualPort));
+    EXPECT_EQ(tool->finish(), 0) << fileText(tool->errPath);
+    EXPECT_TRUE(capture.waitForBytes(11, 5s));
+    std::vector<std::uint8_t> expected;
+    ASSERT_TRUE(parseHexBytes(hex, &expected, &virtualPort));
+    EXPECT_EQ(capture.bytes(), expected);
+    EXPECT_NE(fileText(tool->errPath).find("Verbunden."), std::string::npos);
 }
 
 } // namespace

@@ -59,32 +59,16 @@ bool parseHex(const std::string& text, std::vector<std::uint8_t>* out) {
 } // namespace
 
 int decodeCommand(int argc, char** argv) {
-    bool json = false;
-    bool hexGiven = false;
-    std::string hex;
-    std::vector<std::string> files;
-    for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(helpDecode, stdout);
-            return exitOk;
-        }
-        if (a == "--json") {
-            json = true;
-        } else if (a == "--hex") {
-            if (i + 1 >= argc) {
-                usageError("Zu --hex fehlen die Bytes.");
-                return exitUsage;
-            }
-            hexGiven = true;
-            hex = argv[++i];
-        } else if (a.size() > 1 && a[0] == '-') {
-            usageError("Unbekannte Option " + a + ".");
-            return exitUsage;
-        } else {
-            files.push_back(a);
-        }
+    Options o;
+    if (!parseOptions(argc, argv, {"--json", "--hex"}, &o)) return exitUsage;
+    if (o.help) {
+        std::fputs(helpDecode, stdout);
+        return exitOk;
     }
+    const bool json = o.json;
+    const bool hexGiven = o.hexGiven;
+    const std::string& hex = o.hex;
+    const std::vector<std::string>& files = o.files;
     if (files.size() + (hexGiven ? 1 : 0) != 1) {
         usageError("decode erwartet eine Datei oder --hex BYTES (orvtool decode --help).");
         return exitUsage;

@@ -1,23 +1,26 @@
-// orvtool ports: the MIDI output devices with their numbers.
+// orvtool ports: the MIDI devices with their numbers and whole names.
 #include "commands.h"
+#include "devices.h"
 #include "options.h"
-
-#include <win/mmsystem.h>
 
 #include <cstdio>
 
 namespace {
 
-const char* const helpPorts = "Aufruf: orvtool ports\n"
-                              "\n"
-                              "Gibt je MIDI-Ausgabegerät eine Zeile aus: Nummer, Tabulator, Name.\n"
-                              "Der MIDI Mapper erscheint als 65535, wenn er verfügbar ist.\n";
+const char* const helpPorts =
+    "Aufruf: orvtool ports [--inputs]\n"
+    "\n"
+    "Gibt je MIDI-Ausgabegerät eine Zeile aus: Nummer, Tabulator, ganzer Name. Der MIDI Mapper\n"
+    "erscheint als 65535, wenn er verfügbar ist; sein virtueller Port heißt wie das Programm.\n"
+    "  --inputs       die Eingabegeräte statt der Ausgabegeräte (für orvtool receive).\n"
+    "Gibt es kein Gerät, weil weder ein JACK-Server noch der ALSA-Sequencer läuft, sagt orvtool\n"
+    "das auf der Fehlerausgabe und endet mit 1.\n";
 
 } // namespace
 
 int portsCommand(int argc, char** argv) {
     Options o;
-    if (!parseOptions(argc, argv, {}, &o)) return exitUsage;
+    if (!parseOptions(argc, argv, {"--inputs"}, &o)) return exitUsage;
     if (o.help) {
         std::fputs(helpPorts, stdout);
         return exitOk;
@@ -26,14 +29,15 @@ int portsCommand(int argc, char** argv) {
         usageError("ports erwartet keine Dateien.");
         return exitUsage;
     }
-    const win::UINT n = win::midiOutGetNumDevs();
-    for (win::UINT id = 0; id < n; ++id) {
-        win::MIDIOUTCAPS caps;
-        const bool ok = win::midiOutGetDevCaps(id, &caps, sizeof caps) == win::MMSYSERR_NOERROR;
-        std::printf("%u\t%s\n", id, ok ? caps.szPname : "Unbekannter/defekter Treiber");
+    const std::vector<DeviceEntry> devices = listDevices(o.inputs);
+    if (devices.empty()) {
+        usageError(o.inputs ? "Es gibt kein MIDI-Eingabegerät: läuft ein JACK-Server oder der "
+                              "ALSA-Sequencer?"
+                            : "Es gibt kein MIDI-Ausgabegerät: läuft ein JACK-Server oder der "
+                              "ALSA-Sequencer?");
+        return exitFailed;
     }
-    win::MIDIOUTCAPS mapper;
-    if (win::midiOutGetDevCaps(win::MIDI_MAPPER, &mapper, sizeof mapper) == win::MMSYSERR_NOERROR)
-        std::printf("%u\t%s\n", static_cast<unsigned>(win::MIDI_MAPPER), mapper.szPname);
+    for (const DeviceEntry& d : devices)
+        std::printf("%u\t%s\n", d.id, d.name.c_str());
     return exitOk;
 }

@@ -1,79 +1,150 @@
-// orvtool send: the entries of a settings file to a MIDI device, as "Alles senden" sends them.
+// orvtool send: the entries of a settings file to a MIDI device, as "Alles senden" sends them,
+// or the bytes of a SysEx file or of the command line.
 #include "boxes.h"
 #include "commands.h"
-#include "devices.h"
 #include "editor_state.h"
 #include "entry_list.h"
 #include "gs_encoder.h"
 #include "hidden_list.h"
+#include "midi_bytes.h"
 #include "options.h"
+#include "output.h"
 
+#include <kxmidi/midi_output.h>
 #include <kxmidi/midi_setup.h>
 #include <win/mmsystem.h>
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
 const char* const helpSend =
-    "Aufruf: orvtool send [--device NUMMER|NAME] [--kinds K,...] [--replace-duplicates] EIN.orv\n"
+    "Aufruf: orvtool send [--device NUMMER|NAME] [--wait S] [--kinds K,...]\n"
+    "                     [--replace-duplicates] EIN.orv\n"
+    "        orvtool send [--device NUMMER|NAME] [--wait S] EIN.syx\n"
+    "        orvtool send [--device NUMMER|NAME] [--wait S] --hex \"F0 41 10 ... F7\"\n"
     "\n"
-    "Sendet alle Einträge von EIN.orv wie \"Alles senden\" des Editors: erst alle System-\n"
-    "Exclusive-Meldungen, dann alle Controller.\n"
-    "  --device D     dieses Ausgabegerät (Nummer oder Name wie bei orvtool ports);\n"
-    "                 Vorgabe: automatisch öffnen, die VAV-10 Karte zuerst.\n"
+    "Eine Set-Up Datei sendet alle ihre Einträge wie \"Alles senden\" des Editors: erst alle\n"
+    "System-Exclusive-Meldungen, dann alle Controller. Eine SysEx-Datei (.syx) und die Bytes von\n"
+    "--hex werden unverändert gesendet, jede Meldung so wie der Editor sie sendet (mit der Pause\n"
+    "nach System Exclusive). Bytes, die keine vollständigen MIDI-Meldungen sind (ein Byte ab 80H\n"
+    "in einer Meldung, ein fehlendes F7H), werden abgelehnt; dann wird nichts gesendet.\n"
+    "\n"
+    "  --device D     dieses Ausgabegerät: Nummer, ganzer Name oder ein eindeutiger Teil davon\n"
+    "                 (Groß-/Kleinschreibung egal), wie bei orvtool ports; Vorgabe:\n"
+    "                 automatisch öffnen, die VAV-10 Karte zuerst.\n"
+    "  --wait S       am virtuellen Port des MIDI Mappers (65535) höchstens S Sekunden warten,\n"
+    "                 bis etwas verbunden ist (Vorgabe 10); sonst endet orvtool mit 1.\n"
+    "  --hex BYTES    diese Bytes senden (hexadezimal, durch Leerzeichen getrennt).\n"
     "  --kinds K,...  nur diese Eintragsarten (100 bis 105).\n"
     "  --replace-duplicates  wie bei export.\n";
 
-} // namespace
+bool isSysexFile(const std::string& path, const std::string& content) {
+    std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".syx" || (!content.empty() && static_cast<unsigned char>(content[0]) == 0xF0);
+}
 
-int sendCommand(int argc, char** argv) {
-    Options o;
-    if (!parseOptions(argc, argv, {"--device", "--kinds", "--replace-duplicates"}, &o))
-        return exitUsage;
-    if (o.help) {
-        std::fputs(helpSend, stdout);
-        return exitOk;
-    }
-    if (o.files.size() != 1) {
-        usageError("send erwartet eine Set-Up Datei (orvtool send --help).");
-        return exitUsage;
-    }
-    win::UINT deviceId = 0;
-    if (!o.device.empty() && !findDevice(o.device, &deviceId)) return exitUsage;
-    if (!makeHiddenList()) return exitFailed;
-    if (!readWholeList(o.files[0], o.kinds, "Midi-Daten senden")) {
-        closeList();
-        return exitFailed;
-    }
-
-    win::HMIDIIN noInput = 0;
-    midiSetup_tag setup{};
-    setup.phIn = &noInput;
-    setup.phOut = &editor.midiOut;
-    setup.outDevice = deviceId;
-    setup.flags = o.device.empty() ? MSF_OUTONLY : (MSF_USEID | MSF_OUTONLY);
-    midiSetup(editor.mainWindow, &setup);
-    if (!editor.midiOut) {
-        usageError("Es konnte kein MIDI-Ausgabegerät geöffnet werden.");
-        closeList();
-        return exitFailed;
-    }
-
+// Sends each message as the editor would: System Exclusive through midiSendSX, paced with the
+// configured pause, the rest through midiSend.
+int sendBytes(const Options& o, const std::vector<MidiMessage>& messages, const std::string& what) {
+    win::HMIDIOUT out = 0;
+    midiSetup_tag setup;
+    if (int rc = openOutput(o, 0, &out, &setup)) return rc;
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
-    if (terminal)
-        std::fprintf(stderr, "Sende %s an Gerät %u ... ", o.files[0].c_str(), setup.outDevice);
+    if (terminal) std::fprintf(stderr, "Sende %s an Gerät %u ... ", what.c_str(), setup.outDevice);
+    const int boxesBefore = policy.shown;
+    for (const MidiMessage& m : messages) {
+        if (m[0] == 0xF0) {
+            midiSendSX(0, out, reinterpret_cast<const signed char*>(m.data()),
+                       static_cast<win::UINT>(m.size()));
+        } else {
+            midiSend(0, out, m[0], m.size() > 1 ? m[1] : 0, m.size() > 2 ? m[2] : 0);
+        }
+    }
+    const bool sendErrors = policy.shown != boxesBefore; // KXMIDI tells every failed message
+    if (terminal && !sendErrors) std::fputs("fertig.\n", stderr);
+    closeOutput(0, &setup);
+    return sendErrors ? exitFailed : exitOk;
+}
+
+int sendRaw(const Options& o, const std::vector<std::uint8_t>& bytes, const std::string& what) {
+    std::vector<MidiMessage> messages;
+    std::string error;
+    if (!splitMidiBytes(bytes, &messages, &error)) {
+        usageError(what + ": " + error + " Es wurde nichts gesendet.");
+        return exitFailed;
+    }
+    if (messages.empty()) {
+        usageError(what + " enthält keine MIDI-Meldung; es wurde nichts gesendet.");
+        return exitFailed;
+    }
+    return sendBytes(o, messages, what);
+}
+
+int sendSettings(const Options& o, const std::string& path) {
+    if (!makeHiddenList()) return exitFailed;
+    if (!readWholeList(path, o.kinds, "Midi-Daten senden")) {
+        closeList();
+        return exitFailed;
+    }
+    midiSetup_tag setup;
+    if (int rc = openOutput(o, editor.mainWindow, &editor.midiOut, &setup)) {
+        closeList();
+        return rc;
+    }
+    const bool terminal = ::isatty(STDERR_FILENO) != 0;
+    if (terminal) std::fprintf(stderr, "Sende %s an Gerät %u ... ", path.c_str(), setup.outDevice);
     const int boxesBefore = policy.shown;
     setDestination(toDevice);
     setMessageSelection(bothMessages);
     encodeEntries(editor.entryList);
     const bool sendErrors = policy.shown != boxesBefore; // KXMIDI tells every failed message
     if (terminal && !sendErrors) std::fputs("fertig.\n", stderr);
-
-    setup.flags = MSF_CLOSE | MSF_OUTONLY;
-    midiSetup(editor.mainWindow, &setup);
+    closeOutput(editor.mainWindow, &setup);
     closeList();
     return sendErrors ? exitFailed : exitOk;
+}
+
+} // namespace
+
+int sendCommand(int argc, char** argv) {
+    Options o;
+    if (!parseOptions(argc, argv,
+                      {"--device", "--kinds", "--replace-duplicates", "--hex", "--wait"}, &o))
+        return exitUsage;
+    if (o.help) {
+        std::fputs(helpSend, stdout);
+        return exitOk;
+    }
+    if (o.hexGiven) {
+        if (!o.files.empty()) {
+            usageError("send erwartet entweder --hex oder eine Datei, nicht beides.");
+            return exitUsage;
+        }
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!parseHexBytes(o.hex, &bytes, &error)) {
+            usageError("--hex: " + error);
+            return exitUsage;
+        }
+        return sendRaw(o, bytes, "--hex");
+    }
+    if (o.files.size() != 1) {
+        usageError("send erwartet eine Set-Up Datei, eine SysEx-Datei oder --hex "
+                   "(orvtool send --help).");
+        return exitUsage;
+    }
+    const std::string& path = o.files[0];
+    std::ifstream in(path, std::ios::binary);
+    const std::string content(std::istreambuf_iterator<char>(in), {});
+    if (in.is_open() && isSysexFile(path, content))
+        return sendRaw(o, std::vector<std::uint8_t>(content.begin(), content.end()), path);
+    return sendSettings(o, path);
 }

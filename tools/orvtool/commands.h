@@ -4,6 +4,7 @@
 int exportCommand(int argc, char** argv);
 int listCommand(int argc, char** argv);
 int portsCommand(int argc, char** argv);
+int receiveCommand(int argc, char** argv);
 int sendCommand(int argc, char** argv);
 int decodeCommand(int argc, char** argv);
 int importCommand(int argc, char** argv);

@@ -1,31 +1,86 @@
-// Output devices by number or by name.
+// Output and input devices by number or by name.
 #include "devices.h"
 
 #include "options.h"
+
+#include <win/kernel.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
-bool findDevice(const std::string& device, win::UINT* id) {
-    const bool number = !device.empty() && device.size() <= 5 &&
-                        std::all_of(device.begin(), device.end(), [](char c) {
-                            return std::isdigit(static_cast<unsigned char>(c));
-                        });
-    // Ids are 16 bits wide: a larger number names no device rather than wrapping round.
-    if (number && std::atol(device.c_str()) <= 0xFFFF) {
-        *id = static_cast<win::UINT>(std::atol(device.c_str()));
-        return true;
+namespace {
+
+std::string folded(const std::string& text) {
+    std::string copy = text;
+    win::AnsiLower(copy.data());
+    return copy;
+}
+
+std::string wholeName(bool input, win::UINT id) {
+    char name[256] = {};
+    const win::MMRESULT r = input ? win::midiInGetPortName(id, name, sizeof name)
+                                  : win::midiOutGetPortName(id, name, sizeof name);
+    return r == win::MMSYSERR_NOERROR ? name : "Unbekannter/defekter Treiber";
+}
+
+} // namespace
+
+std::vector<DeviceEntry> listDevices(bool input) {
+    std::vector<DeviceEntry> devices;
+    const win::UINT n = input ? win::midiInGetNumDevs() : win::midiOutGetNumDevs();
+    for (win::UINT id = 0; id < n; ++id)
+        devices.push_back({id, wholeName(input, id)});
+    win::MIDIOUTCAPS mapper;
+    if (!input &&
+        win::midiOutGetDevCaps(win::MIDI_MAPPER, &mapper, sizeof mapper) == win::MMSYSERR_NOERROR)
+        devices.push_back({win::MIDI_MAPPER, mapper.szPname});
+    return devices;
+}
+
+int findDevice(const std::string& device, bool input, win::UINT* id) {
+    const char* kind = input ? "MIDI-Eingabegerät" : "MIDI-Ausgabegerät";
+    const std::string hint = input ? " (orvtool ports --inputs zeigt die Geräte)."
+                                   : " (orvtool ports zeigt die Geräte).";
+    const std::vector<DeviceEntry> devices = listDevices(input);
+    const bool number = std::all_of(device.begin(), device.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+    });
+    if (number) {
+        // Ids are 16 bits wide: a larger number names no device rather than wrapping round.
+        const unsigned long wanted =
+            device.size() <= 5 ? std::strtoul(device.c_str(), nullptr, 10) : 0x10000;
+        for (const DeviceEntry& d : devices) {
+            if (d.id == wanted) {
+                *id = d.id;
+                return exitOk;
+            }
+        }
+        usageError(std::string("Kein ") + kind + " hat die Nummer " + device + hint);
+        return exitFailed;
     }
-    const win::UINT n = win::midiOutGetNumDevs();
-    for (win::UINT i = 0; i < n; ++i) {
-        win::MIDIOUTCAPS caps;
-        if (win::midiOutGetDevCaps(i, &caps, sizeof caps) == win::MMSYSERR_NOERROR &&
-            device == caps.szPname) {
-            *id = i;
-            return true;
+    for (const DeviceEntry& d : devices) {
+        if (d.name == device) {
+            *id = d.id;
+            return exitOk;
         }
     }
-    usageError("Kein MIDI-Ausgabegerät heißt \"" + device + "\" (orvtool ports).");
-    return false;
+    const std::string part = folded(device);
+    std::vector<DeviceEntry> fitting;
+    for (const DeviceEntry& d : devices)
+        if (folded(d.name).find(part) != std::string::npos) fitting.push_back(d);
+    if (fitting.size() == 1) {
+        *id = fitting[0].id;
+        return exitOk;
+    }
+    if (fitting.empty()) {
+        usageError(std::string("Kein ") + kind + " heißt \"" + device + "\"" + hint);
+        return exitFailed;
+    }
+    std::string names;
+    for (const DeviceEntry& d : fitting)
+        names += (names.empty() ? "" : ", ") + std::to_string(d.id) + " \"" + d.name + "\"";
+    usageError("\"" + device + "\" passt zu mehreren Geräten: " + names +
+               ". Bitte die Nummer oder mehr vom Namen angeben.");
+    return exitUsage;
 }

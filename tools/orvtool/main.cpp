@@ -22,12 +22,18 @@ const char* const helpMain =
     "  export   eine Set-Up Datei (.orv) als MIDI-Datei (.mid) oder SysEx-Datei (.syx) speichern\n"
     "  import   eine .syx- oder .mid-Datei in eine Set-Up Datei (.orv) übernehmen\n"
     "  list     die Einträge einer Set-Up Datei so ausgeben, wie die Liste sie zeigt\n"
-    "  ports    die MIDI-Ausgabegeräte ausgeben\n"
-    "  send     die Einträge einer Set-Up Datei an ein MIDI-Gerät senden (wie \"Alles senden\")\n"
+    "  ports    die MIDI-Ausgabegeräte (mit --inputs die Eingabegeräte) ausgeben\n"
+    "  receive  was an einem MIDI-Eingabegerät ankommt in eine SysEx-Datei aufnehmen\n"
+    "  send     eine Set-Up Datei (wie \"Alles senden\"), eine SysEx-Datei oder Bytes (--hex)\n"
+    "           an ein MIDI-Gerät senden\n"
     "\n"
-    "orvtool BEFEHL --help zeigt die Optionen eines Befehls.\n"
-    "Meldungen erscheinen als \"Titel: Text\" auf der Fehlerausgabe; es öffnet sich kein Fenster.\n"
-    "Rückgabewert: 0 erfolgreich, 1 Fehler, 2 falscher Aufruf.\n";
+    "orvtool BEFEHL --help zeigt die Optionen eines Befehls; orvtool --version die Version.\n"
+    "Optionen mit Wert gehen als --name WERT oder --name=WERT; nach -- ist jedes Argument eine\n"
+    "Datei. Meldungen erscheinen als \"Titel: Text\" auf der Fehlerausgabe; es öffnet sich kein\n"
+    "Fenster.\n"
+    "\n"
+    "Rückgabewert: 0 erledigt, 1 fehlgeschlagen (auch: Gerät oder Datei nicht gefunden),\n"
+    "2 falscher Aufruf (auch: ein Namensteil passt zu mehreren Geräten).\n";
 
 struct Command {
     const char* name;
@@ -35,8 +41,9 @@ struct Command {
 };
 
 const Command commands[] = {
-    {"export", exportCommand}, {"list", listCommand},     {"send", sendCommand},
-    {"ports", portsCommand},   {"decode", decodeCommand}, {"import", importCommand},
+    {"export", exportCommand},   {"list", listCommand},     {"send", sendCommand},
+    {"ports", portsCommand},     {"decode", decodeCommand}, {"import", importCommand},
+    {"receive", receiveCommand},
 };
 
 } // namespace
@@ -57,6 +64,9 @@ int main(int argc, char** argv) {
         if (command == c.name) chosen = &c;
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(helpMain, stdout);
+        rc = exitOk;
+    } else if (command == "--version") {
+        std::fputs("orvtool (Orvial) " ORVIAL_VERSION "\n", stdout);
         rc = exitOk;
     } else if (chosen) {
         rc = chosen->run(argc - 2, argv + 2);

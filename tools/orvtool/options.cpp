@@ -33,42 +33,98 @@ bool parseKinds(const std::string& text, std::uint8_t* bits) {
     return true;
 }
 
+namespace {
+
+// Seconds as a decimal number from 0 on.
+bool parseSeconds(const std::string& name, const std::string& text, double* out) {
+    char* end = nullptr;
+    const double v = text.empty() ? -1 : std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != 0 || !(v >= 0) || v > 1e6) {
+        usageError(name + " erwartet eine Zahl von Sekunden ab 0, nicht \"" + text + "\".");
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
+const char* const valueOptions[] = {"--messages", "--kinds",   "--device",
+                                    "--hex",      "--timeout", "--wait"};
+
+bool takesValue(const std::string& name) {
+    for (const char* v : valueOptions)
+        if (name == v) return true;
+    return false;
+}
+
+} // namespace
+
 bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed, Options* o) {
+    bool filesOnly = false;
     for (int i = 0; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto takes = [&](const char* name) {
-            return a == name && std::find(allowed.begin(), allowed.end(), name) != allowed.end();
-        };
-        auto value = [&](std::string* out) {
-            if (i + 1 >= argc) {
-                usageError("Zu " + a + " fehlt der Wert.");
+        const std::string arg = argv[i];
+        if (filesOnly || arg == "-" || arg.empty() || arg[0] != '-') {
+            o->files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            filesOnly = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            o->help = true;
+            continue;
+        }
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+            usageError("Unbekannte Option " + name + ".");
+            return false;
+        }
+        std::string value;
+        if (takesValue(name)) {
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                usageError("Zu " + name + " fehlt der Wert.");
                 return false;
             }
-            *out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o->help = true;
-        } else if (takes("--messages")) {
-            if (!value(&o->messages)) return false;
-            if (o->messages != "both" && o->messages != "sysex" && o->messages != "controllers") {
+        } else if (eq != std::string::npos) {
+            usageError(name + " erwartet keinen Wert.");
+            return false;
+        }
+        if (name == "--messages") {
+            o->messages = value;
+            if (value != "both" && value != "sysex" && value != "controllers") {
                 usageError("--messages erwartet both, sysex oder controllers.");
                 return false;
             }
-        } else if (takes("--kinds")) {
-            if (!value(&v) || !parseKinds(v, &o->kinds)) return false;
-        } else if (takes("--device")) {
-            if (!value(&o->device)) return false;
-        } else if (takes("--force")) {
+        } else if (name == "--kinds") {
+            if (!parseKinds(value, &o->kinds)) return false;
+        } else if (name == "--device") {
+            if (value.empty()) {
+                usageError("--device erwartet eine Nummer oder einen Namen (orvtool ports).");
+                return false;
+            }
+            o->device = value;
+        } else if (name == "--hex") {
+            o->hexGiven = true;
+            o->hex = value;
+        } else if (name == "--timeout") {
+            if (!parseSeconds(name, value, &o->timeout)) return false;
+        } else if (name == "--wait") {
+            if (!parseSeconds(name, value, &o->wait)) return false;
+        } else if (name == "--force") {
             policy.overwrite = true;
-        } else if (takes("--replace-duplicates")) {
+        } else if (name == "--replace-duplicates") {
             policy.replaceDuplicates = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            usageError("Unbekannte Option " + a + ".");
-            return false;
-        } else {
-            o->files.push_back(a);
+        } else if (name == "--all") {
+            o->all = true;
+        } else if (name == "--inputs") {
+            o->inputs = true;
+        } else if (name == "--json") {
+            o->json = true;
         }
     }
     return true;

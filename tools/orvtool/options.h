@@ -17,6 +17,13 @@ struct Options {
     std::uint8_t kinds = allKinds;
     std::string device;
     bool help = false;
+    bool hexGiven = false;
+    std::string hex;     // --hex: the bytes to send
+    double timeout = -1; // --timeout in seconds; negative: none
+    double wait = 10;    // --wait in seconds for a connection to the mapper's virtual port
+    bool all = false;    // --all: every message, not only System Exclusive
+    bool inputs = false; // --inputs: the input devices
+    bool json = false;   // --json: one JSON object per line
 };
 
 // "orvtool: TEXT" on standard error.
@@ -25,5 +32,6 @@ void usageError(const std::string& text);
 // "100,103" into kind bits; false (after telling why) for anything else.
 bool parseKinds(const std::string& text, std::uint8_t* bits);
 
-// Options any command may take; a command refuses what it has no use for.
+// Options any command may take; a command refuses what it has no use for. Values come as
+// "--name value" or "--name=value"; after "--" every argument is a file.
 bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed, Options* o);

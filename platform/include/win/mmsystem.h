@@ -82,6 +82,10 @@ MMRESULT midiOutLongMsg(HMIDIOUT handle, MIDIHDR* header, UINT size);
 // configured pause after System Exclusive); each such answer first sleeps a short slice.
 MMRESULT midiOutUnprepareHeader(HMIDIOUT handle, MIDIHDR* header, UINT size);
 MMRESULT midiOutGetErrorText(MMRESULT error, LPSTR text, UINT size);
+// Not in MMSYSTEM, whose 31-byte szPname cuts long port names: the port's whole name.
+MMRESULT midiOutGetPortName(UINT deviceId, LPSTR text, UINT size);
+// Not in MMSYSTEM: the mapper's virtual port's name and whether anything is connected to it.
+MMRESULT midiOutGetVirtualPort(HMIDIOUT handle, LPSTR name, UINT size, BOOL* connected);
 
 UINT midiInGetNumDevs();
 MMRESULT midiInGetDevCaps(UINT deviceId, MIDIINCAPS* caps, UINT size);
@@ -90,5 +94,9 @@ MMRESULT midiInOpen(HMIDIIN* handle, UINT deviceId, DWORD callback, DWORD instan
 MMRESULT midiInClose(HMIDIIN handle);
 MMRESULT midiInGetID(HMIDIIN handle, UINT* deviceId);
 MMRESULT midiInGetErrorText(MMRESULT error, LPSTR text, UINT size);
+// Not in MMSYSTEM, whose 31-byte szPname cuts long port names: the port's whole name.
+MMRESULT midiInGetPortName(UINT deviceId, LPSTR text, UINT size);
+// Not in MMSYSTEM (no input callbacks here): takes the oldest whole message that arrived.
+MMRESULT midiInGetMessage(HMIDIIN handle, BYTE* data, UINT size, UINT* length);
 
 } // namespace win

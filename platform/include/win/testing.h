@@ -123,6 +123,7 @@ struct FakeMidiSetup {
     std::vector<FakeMidiDevice> inputs;
     bool mapperAvailable = true; // MIDI_MAPPER opens and has caps
     MMRESULT mapperOpenError = MMSYSERR_NOERROR;
+    bool mapperConnected = true; // what midiOutGetVirtualPort answers for the mapper
     int stillPlayingAnswers = 0; // how often each UnprepareHeader answers STILLPLAYING
     MMRESULT unprepareFinalAnswer = MMSYSERR_NOERROR;
     MMRESULT shortMsgError = MMSYSERR_NOERROR;
@@ -153,6 +154,8 @@ class FakeMidi {
     int openHandles() const;
     int preparedHeaders() const;
     void clear();
+    // A message arrives at every open handle of input device deviceId.
+    void arrive(UINT deviceId, const std::vector<BYTE>& message);
 };
 
 // --- global memory ---------------------------------------------------------------------------

@@ -68,6 +68,36 @@ TEST(FakeDevices, CountsAndNamesComeFromTheSetup) {
     EXPECT_EQ(caps.wChannelMask, 0xFFFF);
 }
 
+TEST(FakeDevices, WholePortNamesAreNotCutAndOnlyTheMapperIsAVirtualPort) {
+    FakeMidiSetup setup = twoPorts();
+    const std::string longName = "A very long name of a sound module port";
+    setup.outputs.push_back({longName});
+    setup.mapperConnected = false;
+    FakeMidi midi(setup);
+    char name[64];
+    ASSERT_EQ(midiOutGetPortName(2, name, sizeof name), 0);
+    EXPECT_EQ(name, longName);
+    ASSERT_EQ(midiOutGetPortName(2, name, 10), 0);
+    EXPECT_STREQ(name, "A very lo"); // what fits, with the NUL
+    ASSERT_EQ(midiInGetPortName(0, name, sizeof name), 0);
+    EXPECT_STREQ(name, "VAV-10 MIDI In");
+    EXPECT_EQ(midiOutGetPortName(3, name, sizeof name), MMSYSERR_BADDEVICEID);
+
+    HMIDIOUT port = 0, mapper = 0;
+    ASSERT_EQ(midiOutOpen(&port, 0, 0, 0, CALLBACK_NULL), 0);
+    ASSERT_EQ(midiOutOpen(&mapper, MIDI_MAPPER, 0, 0, CALLBACK_NULL), 0);
+    BOOL connected = 1;
+    EXPECT_EQ(midiOutGetVirtualPort(port, name, sizeof name, &connected), MMSYSERR_NOTSUPPORTED);
+    EXPECT_EQ(midiOutGetVirtualPort(mapper, name, sizeof name, &connected), 0);
+    EXPECT_EQ(connected, 0);
+    midi.setup().mapperConnected = true;
+    EXPECT_EQ(midiOutGetVirtualPort(mapper, name, sizeof name, &connected), 0);
+    EXPECT_EQ(connected, 1);
+    EXPECT_EQ(midiOutGetVirtualPort(0, name, sizeof name, &connected), MMSYSERR_INVALHANDLE);
+    midiOutClose(port);
+    midiOutClose(mapper);
+}
+
 TEST(FakeDevices, BadIdsFailedCapsAndAMissingMapper) {
     FakeMidiSetup setup = twoPorts();
     setup.outputs[1].capsFail = true;

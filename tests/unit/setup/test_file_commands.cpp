@@ -3,6 +3,8 @@
 #include "file_fixture.h"
 #include "settings_file.h"
 
+#include <vector>
+
 using namespace win;
 
 namespace {
@@ -148,6 +150,22 @@ TEST_F(FileCommands, the_file_named_at_start_is_read_with_every_kind) {
 
     readStartupFile(""); // no name, nothing read and nothing said
     EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+TEST_F(FileCommands, the_start_file_is_every_argument_joined_and_a_first_double_dash_ends_options) {
+    const struct {
+        std::vector<const char*> args;
+        const char* file;
+    } cases[] = {
+        {{"orvialst"}, ""},
+        {{"orvialst", "lied.orv"}, "lied.orv"},
+        {{"orvialst", "mein", "lied.orv"}, "mein lied.orv"}, // a name with a blank, unquoted
+        {{"orvialst", "--", "--version"}, "--version"},
+        {{"orvialst", "--", "-lied.orv", "2"}, "-lied.orv 2"},
+        {{"orvialst", "a.orv", "--"}, "a.orv --"}, // only a first -- ends the options
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(startupCommandLine(static_cast<int>(c.args.size()), c.args.data()), c.file);
 }
 
 } // namespace

@@ -1,0 +1,82 @@
+// The output device of orvtool send.
+#include "output.h"
+
+#include "devices.h"
+
+#include <win/mmsystem.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+std::string seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", s);
+    return text;
+}
+
+// A virtual port reaches no one until a synthesizer or a patchbay connects it; bytes sent
+// before that are lost without a trace.
+int waitForListener(const Options& o, win::HMIDIOUT out) {
+    char name[256] = {};
+    win::BOOL connected = 0;
+    win::MMRESULT r = win::midiOutGetVirtualPort(out, name, sizeof name, &connected);
+    if (r == win::MMSYSERR_NOTSUPPORTED || (r == win::MMSYSERR_NOERROR && connected)) return exitOk;
+    if (r == win::MMSYSERR_NOERROR) {
+        std::fprintf(
+            stderr,
+            "Warte bis zu %s s, bis etwas mit dem virtuellen Port \"%s\" verbunden wird ...\n",
+            seconds(o.wait).c_str(), name);
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(o.wait));
+        while (r == win::MMSYSERR_NOERROR && !connected &&
+               std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            r = win::midiOutGetVirtualPort(out, name, sizeof name, &connected);
+        }
+        if (r == win::MMSYSERR_NOERROR && connected) {
+            std::fputs("Verbunden.\n", stderr);
+            return exitOk;
+        }
+    }
+    if (r == win::MMSYSERR_NOERROR)
+        usageError("Mit dem virtuellen Port \"" + std::string(name) + "\" wurde in " +
+                   seconds(o.wait) + " s nichts verbunden; es wurde nichts gesendet.");
+    else
+        usageError(
+            "Der virtuelle Port des MIDI Mappers ist nicht mehr da; es wurde nichts gesendet.");
+    return exitFailed;
+}
+
+} // namespace
+
+int openOutput(const Options& o, win::HWND owner, win::HMIDIOUT* out, midiSetup_tag* setup) {
+    win::UINT deviceId = 0;
+    if (!o.device.empty()) {
+        if (int rc = findDevice(o.device, false, &deviceId)) return rc;
+    }
+    static win::HMIDIIN noInput = 0;
+    *setup = midiSetup_tag{};
+    setup->phIn = &noInput;
+    setup->phOut = out;
+    setup->outDevice = deviceId;
+    setup->flags = o.device.empty() ? MSF_OUTONLY : (MSF_USEID | MSF_OUTONLY);
+    midiSetup(owner, setup);
+    if (!*out) {
+        usageError("Es konnte kein MIDI-Ausgabegerät geöffnet werden.");
+        return exitFailed;
+    }
+    if (int rc = waitForListener(o, *out)) {
+        closeOutput(owner, setup);
+        return rc;
+    }
+    return exitOk;
+}
+
+void closeOutput(win::HWND owner, midiSetup_tag* setup) {
+    setup->flags = MSF_CLOSE | MSF_OUTONLY;
+    midiSetup(owner, setup);
+}
