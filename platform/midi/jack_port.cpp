@@ -15,6 +15,9 @@ namespace {
 
 // Room for several seconds of cable time; the cable clock keeps the queue nearly empty.
 constexpr std::size_t kQueueBytes = 16384;
+// Room for what a fast sender hands over before the reader runs again; the reader is woken
+// every cycle in which something arrived.
+constexpr std::size_t kInputBytes = 1 << 18;
 using EventLength = std::uint32_t;
 
 } // namespace
@@ -26,7 +29,8 @@ void abandonClient(jack_client_t* client) {
     abandoned->push_back(client);
 }
 
-MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool output) {
+MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool output,
+                        InputAssembly::Deliver deliver) {
     close();
     serverLost_ = false;
     peerLost_ = false;
@@ -39,13 +43,23 @@ MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool o
             return MIDIERR_NODEVICE;
         }
     }
-    queue_ = jack_ringbuffer_create(kQueueBytes);
+    const bool reading = !output && deliver;
+    queue_ = jack_ringbuffer_create(reading ? kInputBytes : kQueueBytes);
+    if (reading && queue_) {
+        jack_ringbuffer_mlock(queue_);
+        semaphoreMade_ = sem_init(&arrived_, 0, 0) == 0;
+        if (semaphoreMade_) {
+            stopReading_ = false;
+            reader_ = std::thread(&JackPort::readInput, this, std::move(deliver));
+        }
+    }
     port_ = jack_port_register(client_, port.c_str(), JACK_DEFAULT_MIDI_TYPE,
                                output ? JackPortIsOutput : JackPortIsInput, 0);
     // The callbacks must be in place before the client runs.
     jack_on_shutdown(client_, &JackPort::onShutdown, this);
-    if (!queue_ || !port_ ||
+    if (!queue_ || !port_ || (reading && !semaphoreMade_) ||
         (output && jack_set_process_callback(client_, &JackPort::process, this) != 0) ||
+        (reading && jack_set_process_callback(client_, &JackPort::processInput, this) != 0) ||
         jack_set_port_connect_callback(client_, &JackPort::onConnect, this) != 0 ||
         jack_activate(client_) != 0) {
         close();
@@ -106,6 +120,7 @@ void JackPort::close() {
     client_ = nullptr;
     port_ = nullptr;
     peer_ = nullptr;
+    stopReader();
     if (queue_) jack_ringbuffer_free(queue_);
     queue_ = nullptr;
 }
@@ -124,6 +139,54 @@ int JackPort::process(jack_nframes_t frames, void* arg) {
         jack_ringbuffer_read(self->queue_, reinterpret_cast<char*>(event), n);
     }
     return 0;
+}
+
+// JACK's process thread on an input: the cycle's events are copied out as they came, with no
+// lock and no allocation; an event the reader has no room left for is lost.
+int JackPort::processInput(jack_nframes_t frames, void* arg) {
+    auto* self = static_cast<JackPort*>(arg);
+    void* buffer = jack_port_get_buffer(self->port_, frames);
+    const jack_nframes_t count = jack_midi_get_event_count(buffer);
+    bool any = false;
+    for (jack_nframes_t i = 0; i < count; ++i) {
+        jack_midi_event_t event;
+        if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0) continue;
+        const EventLength n = static_cast<EventLength>(event.size);
+        if (jack_ringbuffer_write_space(self->queue_) < sizeof n + n) continue;
+        jack_ringbuffer_write(self->queue_, reinterpret_cast<const char*>(&n), sizeof n);
+        jack_ringbuffer_write(self->queue_, reinterpret_cast<const char*>(event.buffer), n);
+        any = true;
+    }
+    if (any) sem_post(&self->arrived_);
+    return 0;
+}
+
+// The input's reader thread: joins the events into whole messages and hands them on.
+void JackPort::readInput(InputAssembly::Deliver deliver) {
+    InputAssembly assembly(std::move(deliver));
+    std::vector<BYTE> event;
+    while (!stopReading_) {
+        sem_wait(&arrived_);
+        EventLength n = 0;
+        // The process thread may be between an event's length and its bytes.
+        while (jack_ringbuffer_peek(queue_, reinterpret_cast<char*>(&n), sizeof n) == sizeof n &&
+               jack_ringbuffer_read_space(queue_) >= sizeof n + n) {
+            jack_ringbuffer_read_advance(queue_, sizeof n);
+            event.resize(n);
+            jack_ringbuffer_read(queue_, reinterpret_cast<char*>(event.data()), n);
+            assembly.take(event.data(), event.size());
+        }
+    }
+}
+
+void JackPort::stopReader() {
+    if (reader_.joinable()) {
+        stopReading_ = true;
+        sem_post(&arrived_);
+        reader_.join();
+    }
+    if (semaphoreMade_) sem_destroy(&arrived_);
+    semaphoreMade_ = false;
 }
 
 void JackPort::onShutdown(void* arg) {

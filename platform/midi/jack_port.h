@@ -3,16 +3,19 @@
 // going away are both seen, and a port on a server that has gone is let go without touching it.
 #pragma once
 
+#include "midi/input_assembly.h"
 #include "win/mmsystem.h"
 
 #include <jack/jack.h>
 #include <jack/ringbuffer.h>
+#include <semaphore.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace win::detail::midi {
 
@@ -31,8 +34,10 @@ class JackPort {
     // Opens a client named after the program, registers port on it (an output when output) and
     // wires it to peer; with no peer the port stays unwired for others to connect (the mapper).
     // MIDIERR_NODEVICE when no server answers or peer does not exist; MMSYSERR_ALLOCATED when
-    // the port cannot be made or wired.
-    MMRESULT open(const std::string& port, const std::string& peer, bool output);
+    // the port cannot be made or wired. An input hands every whole message that arrives to
+    // deliver, on a thread of its own.
+    MMRESULT open(const std::string& port, const std::string& peer, bool output,
+                  InputAssembly::Deliver deliver = {});
     // Queues one MIDI event for the next process cycle. MIDIERR_NODEVICE once the device is
     // gone (see gone()).
     MMRESULT send(const BYTE* data, std::size_t length);
@@ -52,13 +57,21 @@ class JackPort {
 
   private:
     static int process(jack_nframes_t frames, void* self);
+    static int processInput(jack_nframes_t frames, void* self);
+    void readInput(InputAssembly::Deliver deliver);
+    void stopReader();
     static void onShutdown(void* self);
     static void onConnect(jack_port_id_t a, jack_port_id_t b, int connected, void* self);
 
     jack_client_t* client_ = nullptr;
     jack_port_t* port_ = nullptr;
     jack_port_t* peer_ = nullptr;
-    jack_ringbuffer_t* queue_ = nullptr;
+    jack_ringbuffer_t* queue_ = nullptr; // outputs: to the process thread; inputs: from it
+    // An input's reader waits on arrived_, which the process thread posts without blocking.
+    std::thread reader_;
+    sem_t arrived_{};
+    bool semaphoreMade_ = false;
+    std::atomic<bool> stopReading_{false};
     std::atomic<bool> serverLost_{false};
     std::atomic<bool> peerLost_{false};
 };

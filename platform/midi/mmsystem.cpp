@@ -286,7 +286,8 @@ MMRESULT midiInGetMessage(HMIDIIN handle, BYTE* data, UINT size, UINT* length) {
     *length = 0;
     std::vector<BYTE> message;
     std::size_t n = 0;
-    if (!port->takeArrived(message, size, n)) return call.answer(MMSYSERR_NOERROR);
+    if (!port->takeArrived(message, size, n))
+        return call.answer(port->gone() ? MIDIERR_NODEVICE : MMSYSERR_NOERROR);
     *length = static_cast<UINT>(n);
     if (n <= size) {
         std::copy(message.begin(), message.end(), data);

@@ -336,6 +336,8 @@ class RtInPort final : public MidiPort {
         client.stop();
         if (jack) jack->close();
     }
+    // Over ALSA RtMidi does not tell when the other side goes away.
+    bool gone() const override { return jack && jack->gone(); }
     Client<RtMidiIn> client;
     std::unique_ptr<JackPort> jack;
 };
@@ -454,9 +456,12 @@ class RtMidiDevices final : public MidiDevices {
                               std::unique_ptr<MidiPort>& port) {
         auto in = std::make_unique<RtInPort>(deviceId);
         if (device.api == RtMidi::UNIX_JACK) {
-            // Setup programs only need the port held; nothing reads what comes in.
+            // Every message is kept until midiInGetMessage takes it, as over ALSA.
+            RtInPort* self = in.get();
             in->jack = std::make_unique<JackPort>();
-            if (MMRESULT r = in->jack->open("in", device.rtmidiName, false)) return r;
+            if (MMRESULT r = in->jack->open("in", device.rtmidiName, false,
+                                            [self](std::vector<BYTE> m) { self->arrive(m); }))
+                return r;
             port = std::move(in);
             return MMSYSERR_NOERROR;
         }

@@ -6,6 +6,7 @@ set(PLATFORM_MIDI_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/midi/port_names.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/midi/alsa_subscribers.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/midi/ports.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/midi/input_assembly.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/midi/jack_port.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/midi/rtmidi_devices.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/midi/sysex_pause.cpp

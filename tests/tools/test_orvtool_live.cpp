@@ -389,6 +389,52 @@ TEST_F(OrvtoolLive, receive_records_what_a_client_sends_until_interrupted) {
     EXPECT_TRUE(readFile(path("leer.syx")).empty());
 }
 
+// A hardware port bridged into JACK hands over a long System Exclusive message in parts, with
+// clock bytes between them; the file gets it whole.
+TEST_F(OrvtoolLive, receive_joins_a_split_message_and_fails_when_the_source_goes_away) {
+    auto source = std::make_unique<orvtest::JackSource>("orvsource", "out");
+    orvtest::JackCapture watcher("orvwatcher");
+    ASSERT_TRUE(source->running() && watcher.running());
+    const std::string sourcePort = source->portName();
+    auto tool = start({"receive", "--all", "--device", "orvsource", path("teile.syx")});
+    ASSERT_TRUE(eventually([&] { return !watcher.connections(sourcePort).empty(); }));
+    source->send({0xF0, 0x41, 0x10, 0x42});
+    ASSERT_TRUE(source->waitUntilSent(2s));
+    std::this_thread::sleep_for(50ms); // the rest comes in a later cycle
+    source->send({0xF8});
+    source->send({0x12, 0x40, 0x00, 0x7F});
+    source->send({0x00, 0x41, 0xF7});
+    ASSERT_TRUE(source->waitUntilSent(2s));
+    const std::vector<std::uint8_t> expected = {0xF8, 0xF0, 0x41, 0x10, 0x42, 0x12,
+                                                0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
+    EXPECT_TRUE(
+        eventually([&] { return readFile(path("teile.syx")).size() == expected.size(); }, 5s));
+    EXPECT_EQ(lines(fileText(tool->outPath)),
+              (std::vector<std::string>{"F8", "F0 41 10 42 12 40 00 7F 00 41 F7"}));
+
+    source.reset(); // the sound module is switched off
+    EXPECT_EQ(tool->finish(), 1) << fileText(tool->errPath);
+    const std::string err = fileText(tool->errPath);
+    EXPECT_NE(err.find(vanishedDevice), std::string::npos) << err;
+    EXPECT_EQ(err.find(vanishedDevice), err.rfind(vanishedDevice)) << "told once: " << err;
+    EXPECT_EQ(readFile(path("teile.syx")), FileBytes(expected.begin(), expected.end()));
+}
+
+// Run on a server of its own (see CMakeLists.txt): the server does not come back.
+TEST_F(OrvtoolLive, ServerStop_a_receive_ends_with_the_device_error_when_the_server_is_killed) {
+    orvtest::JackSource source("orvsource", "out");
+    orvtest::JackCapture watcher("orvwatcher");
+    ASSERT_TRUE(source.running() && watcher.running());
+    const char* server = std::getenv("ORVTEST_JACKD_PID"); // from with_jackd.sh
+    ASSERT_NE(server, nullptr);
+    auto tool = start({"receive", "--device", "orvsource", path("ende.syx")});
+    ASSERT_TRUE(eventually([&] { return !watcher.connections(source.portName()).empty(); }));
+    ASSERT_EQ(::kill(static_cast<pid_t>(std::atol(server)), SIGKILL), 0) << "no server to stop";
+    EXPECT_EQ(tool->finish(), 1) << fileText(tool->errPath); // not a crash, not a hang
+    EXPECT_NE(fileText(tool->errPath).find(vanishedDevice), std::string::npos)
+        << fileText(tool->errPath);
+}
+
 TEST_F(OrvtoolLive, the_mappers_virtual_port_waits_for_a_listener_and_fails_without_one) {
     orvtest::JackCapture capture;
     ASSERT_TRUE(capture.running());

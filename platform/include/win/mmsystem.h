@@ -96,7 +96,8 @@ MMRESULT midiInGetID(HMIDIIN handle, UINT* deviceId);
 MMRESULT midiInGetErrorText(MMRESULT error, LPSTR text, UINT size);
 // Not in MMSYSTEM, whose 31-byte szPname cuts long port names: the port's whole name.
 MMRESULT midiInGetPortName(UINT deviceId, LPSTR text, UINT size);
-// Not in MMSYSTEM (no input callbacks here): takes the oldest whole message that arrived.
+// Not in MMSYSTEM (no input callbacks here): takes the oldest whole message that arrived;
+// MIDIERR_NODEVICE once none is left and the device has gone away.
 MMRESULT midiInGetMessage(HMIDIIN handle, BYTE* data, UINT size, UINT* length);
 
 } // namespace win
