@@ -89,6 +89,8 @@ MMRESULT openPort(bool input, HANDLE* handle, UINT deviceId) {
     std::unique_ptr<MidiPort> port;
     if (MMRESULT r = activeDevices().open(input, deviceId, port)) return call.answer(r);
     call.concerns(*port);
+    static DWORD opens = 0;
+    port->serial = ++opens;
     const HANDLE h =
         detail::allocHandle(input ? HandleKind::MidiIn : HandleKind::MidiOut, port.get());
     if (h == 0) return call.answer(MMSYSERR_NOMEM);
@@ -256,6 +258,17 @@ MMRESULT midiOutGetPortName(UINT deviceId, LPSTR text, UINT size) {
 
 MMRESULT midiInGetPortName(UINT deviceId, LPSTR text, UINT size) {
     return getPortName(true, deviceId, text, size);
+}
+
+MMRESULT midiOutGetSerial(HMIDIOUT handle, DWORD* serial) {
+    std::lock_guard lock(midiLock());
+    Call call("serial", false);
+    MidiPort* port = findPort(handle, false);
+    if (!port) return call.answer(MMSYSERR_INVALHANDLE);
+    call.concerns(*port);
+    if (!serial) return call.answer(MMSYSERR_INVALPARAM);
+    *serial = port->serial;
+    return call.answer(MMSYSERR_NOERROR);
 }
 
 // Any other port answers MMSYSERR_NOTSUPPORTED: it is connected by nature.

@@ -67,6 +67,7 @@ class MidiPort {
     bool takeArrived(std::vector<BYTE>& out, std::size_t room, std::size_t& length);
 
     ShortMessageEncoder encoder;
+    DWORD serial = 0; // which open this is (midiOutGetSerial)
     std::map<const MIDIHDR*, PreparedHeader> headers;
 
   private:

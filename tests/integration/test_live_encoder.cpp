@@ -88,7 +88,7 @@ TEST(LiveEncoder, ServerStop_the_editors_send_tells_the_vanished_device_and_goes
     HMIDIOUT out = 0;
     ASSERT_EQ(midiOutOpen(&out, *id, 0, 0, 0), 0u);
     editor.midiOut = out;
-    win::testing::BoxScript boxes; // each failed message gets its box, answered OK
+    win::testing::BoxScript boxes; // the vanished device is told once, answered OK
     std::thread stopper([&] {
         card.waitForBytes(200, 5s);
         std::this_thread::sleep_for(500ms);
@@ -97,11 +97,10 @@ TEST(LiveEncoder, ServerStop_the_editors_send_tells_the_vanished_device_and_goes
     encodeEntries(list);
     stopper.join();
 
-    ASSERT_FALSE(boxes.shown().empty()) << "the failure was not told";
-    for (const win::testing::ShownBox& box : boxes.shown()) {
-        EXPECT_EQ(box.caption, "Midi-Fehler");
-        EXPECT_EQ(box.text.rfind("Das Midi-Gerät ist nicht mehr vorhanden.", 0), 0u) << box.text;
-    }
+    ASSERT_EQ(boxes.shown().size(), 1u) << "the failure is told once for the whole send";
+    EXPECT_EQ(boxes.shown()[0].caption, "Midi-Fehler");
+    EXPECT_EQ(boxes.shown()[0].text.rfind("Das Midi-Gerät ist nicht mehr vorhanden.", 0), 0u)
+        << boxes.shown()[0].text;
     // The output closes, and the next open of the device is an error, not a crash.
     EXPECT_EQ(midiOutClose(out), 0u);
     editor.midiOut = 0;

@@ -200,6 +200,7 @@ TEST_F(OrvtoolLive, a_receiver_that_goes_away_during_a_send_is_a_failed_send) {
     const ToolRun r = sending.get();
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find(vanishedDevice), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(vanishedDevice), r.err.rfind(vanishedDevice)) << "told once: " << r.err;
 }
 
 // Run on a server of its own (see CMakeLists.txt): the server does not come back.
@@ -216,6 +217,7 @@ TEST_F(OrvtoolLive, ServerStop_a_send_ends_with_the_device_error_when_the_server
     const ToolRun r = sending.get();
     EXPECT_EQ(r.exitCode, 1) << r.err; // not a crash
     EXPECT_NE(r.err.find(vanishedDevice), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(vanishedDevice), r.err.rfind(vanishedDevice)) << "told once: " << r.err;
 }
 
 TEST_F(OrvtoolLive, a_pause_out_of_range_is_told_once_on_standard_error_and_cut_to_the_range) {

@@ -86,6 +86,9 @@ MMRESULT midiOutGetErrorText(MMRESULT error, LPSTR text, UINT size);
 MMRESULT midiOutGetPortName(UINT deviceId, LPSTR text, UINT size);
 // Not in MMSYSTEM: the mapper's virtual port's name and whether anything is connected to it.
 MMRESULT midiOutGetVirtualPort(HMIDIOUT handle, LPSTR name, UINT size, BOOL* connected);
+// Not in MMSYSTEM: a number no other open in this process gets, so that a handle value given
+// out again after a close can be told from the open it was before.
+MMRESULT midiOutGetSerial(HMIDIOUT handle, DWORD* serial);
 
 UINT midiInGetNumDevs();
 MMRESULT midiInGetDevCaps(UINT deviceId, MIDIINCAPS* caps, UINT size);
