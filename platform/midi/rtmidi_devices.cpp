@@ -459,8 +459,9 @@ class RtMidiDevices final : public MidiDevices {
             // Every message is kept until midiInGetMessage takes it, as over ALSA.
             RtInPort* self = in.get();
             in->jack = std::make_unique<JackPort>();
-            if (MMRESULT r = in->jack->open("in", device.rtmidiName, false,
-                                            [self](std::vector<BYTE> m) { self->arrive(m); }))
+            if (MMRESULT r =
+                    in->jack->open("in", device.rtmidiName, false,
+                                   [self](std::vector<BYTE> m) { self->arrive(std::move(m)); }))
                 return r;
             port = std::move(in);
             return MMSYSERR_NOERROR;
