@@ -6,6 +6,8 @@
 #include <win/mmsystem.h>
 #include <win/user.h>
 
+#include <map>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -15,6 +17,35 @@ constexpr win::UINT sharedMoveable = win::GMEM_MOVEABLE | win::GMEM_DDESHARE;
 int tellNoOutput(win::HWND hwnd) {
     return win::BWCCMessageBox(hwnd, kxmidi::noOutputText, kxmidi::errorCaption,
                                win::MB_OK | win::MB_ICONEXCLAMATION);
+}
+
+// A device that went away fails every message still to come: a send of a settings list would
+// show a box for each. It is told once per open of the output; the serial tells a handle value
+// given out again after a close from the open that was told.
+class VanishedOutputs {
+  public:
+    // Whether the error is to be shown for this send.
+    bool firstTime(win::HMIDIOUT hOut) {
+        win::DWORD serial = 0;
+        if (win::midiOutGetSerial(hOut, &serial) != win::MMSYSERR_NOERROR) return true;
+        std::lock_guard guard(lock_);
+        auto [told, added] = told_.try_emplace(hOut, serial);
+        if (added || told->second != serial) {
+            told->second = serial;
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    std::mutex lock_;
+    std::map<win::HMIDIOUT, win::DWORD> told_;
+};
+
+void tellSendError(win::HWND hwnd, win::HMIDIOUT hOut, win::MMRESULT result) {
+    static VanishedOutputs vanished;
+    if (result == win::MIDIERR_NODEVICE && !vanished.firstTime(hOut)) return;
+    midiError(hwnd, result);
 }
 
 // One movable, shareable block, locked for the length of a call.
@@ -51,7 +82,7 @@ win::UINT midiSend(win::HWND hwnd, win::HMIDIOUT hOut, unsigned char status, uns
                               (static_cast<win::DWORD>(data1) << 8) |
                               (static_cast<win::DWORD>(data2) << 16);
     const win::MMRESULT result = win::midiOutShortMsg(hOut, packed);
-    if (result != win::MMSYSERR_NOERROR) midiError(hwnd, result);
+    if (result != win::MMSYSERR_NOERROR) tellSendError(hwnd, hOut, result);
     return result;
 }
 
@@ -86,11 +117,11 @@ win::UINT midiSendSX(win::HWND hwnd, win::HMIDIOUT hOut, const signed char* data
     win::UINT sent = 0;
     win::MMRESULT result = win::midiOutPrepareHeader(hOut, header, headerSize);
     if (result != win::MMSYSERR_NOERROR) {
-        midiError(hwnd, result);
+        tellSendError(hwnd, hOut, result);
     } else {
         result = win::midiOutLongMsg(hOut, header, headerSize);
         if (result != win::MMSYSERR_NOERROR) {
-            midiError(hwnd, result);
+            tellSendError(hwnd, hOut, result);
             win::midiOutUnprepareHeader(hOut, header, headerSize);
         } else {
             // The platform sleeps a short slice before each STILLPLAYING answer, so this wait

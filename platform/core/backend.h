@@ -7,7 +7,10 @@
 namespace win::detail::backend {
 
 void ensureApplication();
-void createWidget(Window& w);  // after the record is complete, before WM_CREATE
+// Called before a window or box is shown: a program with nothing to show it on says so on
+// standard error and ends with 1.
+void requireDisplay();
+void createWidget(Window& w); // after the record is complete, before WM_CREATE
 void destroyWidget(Window& w);
 void applyVisible(Window& w);
 void applyGeometry(Window& w);

@@ -6,7 +6,10 @@ set(PLATFORM_MIDI_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/midi/port_names.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/midi/alsa_subscribers.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/midi/ports.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/midi/input_assembly.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/midi/jack_port.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/midi/rtmidi_devices.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/midi/sysex_pause.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/midi/fake_midi.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/midi/mmsystem.cpp
 )

@@ -116,6 +116,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     BoxRequest request{owner, text ? text : "", caption ? caption : "Fehler", style};
     if (boxHook) return boxHook(request);
     backend::ensureApplication();
+    backend::requireDisplay();
 
     // Measured in the dialogs' font, laid out in its dialog units.
     const HFONT font = dialogFontOf(boxFace, boxPoints);
