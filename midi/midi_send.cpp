@@ -6,6 +6,7 @@
 #include <win/mmsystem.h>
 #include <win/user.h>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <new>
@@ -20,32 +21,52 @@ int tellNoOutput(win::HWND hwnd) {
 }
 
 // A device that went away fails every message still to come: a send of a settings list would
-// show a box for each. It is told once per open of the output; the serial tells a handle value
-// given out again after a close from the open that was told.
+// show a box for each. It is told once per run of messages on an open output: a message that
+// fails again within a second of the last one (or of the box being dismissed) belongs to the same
+// run and is not told again, while a later send — the user trying once more on an output the
+// keyboard keeps open — is. The serial tells a handle value given out again after a close from
+// the open that was told.
 class VanishedOutputs {
   public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration sameRun = std::chrono::seconds(1);
+
     // Whether the error is to be shown for this send.
     bool firstTime(win::HMIDIOUT hOut) {
         win::DWORD serial = 0;
         if (win::midiOutGetSerial(hOut, &serial) != win::MMSYSERR_NOERROR) return true;
         std::lock_guard guard(lock_);
-        auto [told, added] = told_.try_emplace(hOut, serial);
-        if (added || told->second != serial) {
-            told->second = serial;
-            return true;
-        }
-        return false;
+        const Clock::time_point now = Clock::now();
+        auto [told, added] = told_.try_emplace(hOut, Told{serial, now});
+        const bool tell =
+            added || told->second.serial != serial || now - told->second.last >= sameRun;
+        told->second = Told{serial, now};
+        return tell;
+    }
+    // The box has been dismissed: the run goes on from here.
+    void toldAt(win::HMIDIOUT hOut) {
+        std::lock_guard guard(lock_);
+        if (auto told = told_.find(hOut); told != told_.end()) told->second.last = Clock::now();
     }
 
   private:
+    struct Told {
+        win::DWORD serial;
+        Clock::time_point last;
+    };
     std::mutex lock_;
-    std::map<win::HMIDIOUT, win::DWORD> told_;
+    std::map<win::HMIDIOUT, Told> told_;
 };
 
 void tellSendError(win::HWND hwnd, win::HMIDIOUT hOut, win::MMRESULT result) {
     static VanishedOutputs vanished;
-    if (result == win::MIDIERR_NODEVICE && !vanished.firstTime(hOut)) return;
+    if (result != win::MIDIERR_NODEVICE) {
+        midiError(hwnd, result);
+        return;
+    }
+    if (!vanished.firstTime(hOut)) return;
     midiError(hwnd, result);
+    vanished.toldAt(hOut);
 }
 
 // One movable, shareable block, locked for the length of a call.

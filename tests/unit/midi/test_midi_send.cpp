@@ -2,6 +2,9 @@
 
 #include <kxmidi/midi_output.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using Bytes = std::vector<win::BYTE>;
@@ -166,6 +169,21 @@ TEST_F(MidiSendSXTest, a_vanished_device_is_told_once_per_open_of_the_output) {
     }
     EXPECT_EQ(boxes.shown().size(), 4u);
     win::midiOutClose(second);
+}
+
+// An output the keyboard keeps open between sends: the user trying again later is told again,
+// while the messages of one send, coming within moments of each other, are told once.
+TEST_F(MidiSendTest, a_vanished_device_is_told_again_for_a_later_send_on_the_same_open) {
+    midi.setup().shortMsgError = win::MIDIERR_NODEVICE;
+    boxes.answer(win::IDOK);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(midiSend(owner, hOut, 0xB0, 7, 100), win::MIDIERR_NODEVICE);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    boxes.answer(win::IDOK);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(midiSend(owner, hOut, 0xB0, 7, 100), win::MIDIERR_NODEVICE);
+    EXPECT_EQ(boxes.shown().size(), 2u);
 }
 
 TEST_F(MidiSendTest, a_handle_value_given_out_again_is_a_new_open_and_told_again) {
