@@ -12,9 +12,9 @@ namespace {
 // Runs the encoder into a new file in place of editor.filePath; the file is committed only when
 // everything before it went well.
 template <typename Body> WriteResult writeExport(int encoderDestination, Body body) {
-    if (!mayWriteFile()) return WriteResult::declined;
     ReplacingFile out(editor.filePath);
-    if (!out.file()) return WriteResult::failed;
+    WriteResult stopped;
+    if (!beginWrite(out, &stopped)) return stopped;
     editor.outputFile = out.file();
     setDestination(encoderDestination);
     const bool ok = body(out.file());

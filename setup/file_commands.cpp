@@ -74,9 +74,11 @@ std::string startupCommandLine(int argc, const char* const* argv) {
 void readStartupFile(const std::string& commandLine) {
     if (commandLine.empty()) return;
     includeAllKinds();
-    // A name longer than the buffer is cut rather than written past its end.
-    const std::size_t n = std::min(commandLine.size(), sizeof editor.filePath - 1);
-    std::memcpy(editor.filePath, commandLine.data(), n);
-    editor.filePath[n] = '\0';
+    // A name longer than the buffer would, cut short, name another file.
+    if (commandLine.size() >= sizeof editor.filePath) {
+        tellOpenFailed();
+        return;
+    }
+    std::memcpy(editor.filePath, commandLine.c_str(), commandLine.size() + 1);
     if (readSettingsFile() == 0) tellOpenFailed();
 }

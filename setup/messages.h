@@ -40,3 +40,9 @@ inline constexpr const char* programName =
     "Orvial Set-Up"; // the window caption, the info box title
 inline constexpr const char* infoVersion = "Version 1.0";
 inline constexpr const char* infoNotice = "(c) 1994 Kelvrix Software";
+inline constexpr const char* textIsDirectory = "Dies ist ein Verzeichnis und keine Datei!";
+inline constexpr const char* textNotAFile =
+    "Dies ist keine gewöhnliche Datei und kann nicht überschrieben werden!";
+inline constexpr const char* textUnsafeLink =
+    "Die Datei ist eine Verknüpfung eines anderen Benutzers in einem Verzeichnis, in das alle "
+    "schreiben dürfen. Ihr wird nicht gefolgt!";

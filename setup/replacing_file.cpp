@@ -1,50 +1,136 @@
 #include "replacing_file.h"
 
-#include <win/files.h>
+#include "messages.h"
 
+#include <win/bwcc.h>
+#include <win/files.h>
+#include <win/user.h>
+
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <random>
 #include <unistd.h>
 
-ReplacingFile::ReplacingFile(const char* dosName) : target_(win::hostPath(dosName)) {
-    if (target_.empty()) return;
-    // Saving through a link writes the file it points to, as an ordinary write would, and keeps
-    // the link.
-    struct stat link;
-    if (::lstat(target_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char* resolved = ::realpath(target_.c_str(), nullptr);
-        if (resolved) {
-            target_ = resolved;
-            std::free(resolved);
-        }
+namespace {
+
+constexpr int maxLinkHops = 40; // as the kernel's own limit
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The kernel's protected_symlinks rule: in a sticky folder that everybody may write, only a link
+// of one's own or of the folder's owner is followed. The product resolves links itself, so it
+// keeps the rule itself.
+bool mayFollow(const std::string& link, const struct stat& linkStat) {
+    if (linkStat.st_uid == ::geteuid()) return true;
+    struct stat dir;
+    if (::stat(folderOf(link).c_str(), &dir) != 0) return false;
+    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+    return !shared || dir.st_uid == linkStat.st_uid;
+}
+
+void refuse(const char* text) {
+    win::BWCCMessageBox(win::GetFocus(), text, captionSave, win::MB_OK | win::MB_ICONEXCLAMATION);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A name beside the target that says whose it is, should it ever be left behind.
+std::string temporaryName(const std::string& target) {
+    static std::mt19937 random{std::random_device{}()};
+    const std::string folder = folderOf(target);
+    const auto slash = target.rfind('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    return (folder == "/" ? "" : folder) + "/." + base + ".orvial-" +
+           std::to_string(random() % 1000000000u) + ".tmp";
+}
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
     }
-    // A file the user may not write stays as it is, although its folder would allow replacing it.
-    if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0) return;
-    const auto slash = target_.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    std::string pattern = (slash == std::string::npos ? "" : dir) + "." + base + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return;
-    // The new file gets the old one's permissions, or those a newly created file would get.
-    struct stat old;
-    if (::stat(target_.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-        // Owner and group stay where the user may keep them; otherwise the file is the user's.
-        [[maybe_unused]] const int keptOwner = ::fchown(fd, old.st_uid, old.st_gid);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
-    file_ = ::fdopen(fd, "wb");
-    if (!file_) {
-        ::close(fd);
-        ::unlink(pattern.c_str());
+    return true;
+}
+
+} // namespace
+
+ReplacingFile::ReplacingFile(const char* dosName) {
+    const std::string name = win::hostPath(dosName);
+    if (name.empty()) {
+        kind_ = Kind::refused;
         return;
     }
-    temporary_ = pattern;
+    classify(name);
+}
+
+// Follows the name's links one by one, each under the rule above, to what finally bears it.
+void ReplacingFile::classify(const std::string& name) {
+    target_ = name;
+    struct stat st;
+    bool magic = false; // a link into /proc names an open file ("pipe:[42]") rather than a path
+    for (int hops = 0;; ++hops) {
+        if (::lstat(target_.c_str(), &st) != 0) {
+            const bool missing = hops > 0 && errno == ENOENT;
+            if (missing && ::stat(name.c_str(), &st) == 0) {
+                magic = true;
+                break;
+            }
+            dangling_ = missing;
+            kind_ = Kind::newFile;
+            return;
+        }
+        if (!S_ISLNK(st.st_mode)) break;
+        if (hops == maxLinkHops) {
+            kind_ = Kind::newFile; // opening fails, as the system's own ELOOP would
+            target_.clear();
+            return;
+        }
+        if (!mayFollow(target_, st)) {
+            refuse(textUnsafeLink);
+            kind_ = Kind::refused;
+            return;
+        }
+        char to[PATH_MAX];
+        const ssize_t n = ::readlink(target_.c_str(), to, sizeof to - 1);
+        if (n <= 0) {
+            kind_ = Kind::refused;
+            refuse(textNotAFile);
+            return;
+        }
+        to[n] = '\0';
+        target_ = to[0] == '/' ? std::string(to) : folderOf(target_) + "/" + to;
+    }
+    // What the name leads to for the system, which a link into /proc may not show by its path.
+    struct stat followed;
+    if (!magic && ::stat(name.c_str(), &followed) == 0 && !sameFile(followed, st)) {
+        magic = true;
+        st = followed;
+    }
+    if (magic) target_ = name;
+    found_ = st;
+    if (S_ISDIR(st.st_mode)) {
+        refuse(textIsDirectory);
+        kind_ = Kind::refused;
+    } else if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
+        kind_ = Kind::stream;
+    } else if (S_ISREG(st.st_mode)) {
+        kind_ = Kind::existingFile;
+        inPlace_ = magic; // an open file named through /proc has no folder to replace it in
+    } else {
+        refuse(textNotAFile);
+        kind_ = Kind::refused;
+    }
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -54,17 +140,116 @@ ReplacingFile::~ReplacingFile() {
 void ReplacingFile::discard() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-    temporary_.clear();
+    if (targetFd_ >= 0) ::close(targetFd_);
+    targetFd_ = -1;
+    if (!named_.empty()) ::unlink(named_.c_str());
+    named_.clear();
+}
+
+bool ReplacingFile::open() {
+    if (file_ || refused() || target_.empty()) return file_ != nullptr;
+    if (kind_ == Kind::stream || inPlace_) return openInPlace();
+    // A file the user may not write stays as it is, although its folder would allow replacing it.
+    if (kind_ == Kind::existingFile && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS))
+        return false;
+    if (openBeside()) return true;
+    // A folder the user may not write, holding a file the user may: the file is written where
+    // it is, as the only way to save it at all.
+    const bool folderLocked = errno == EACCES || errno == EPERM;
+    if (kind_ == Kind::existingFile && folderLocked) {
+        inPlace_ = true;
+        return openInPlace();
+    }
+    return false;
+}
+
+// The new file beside the target: unnamed where the system offers it, so a save that is killed
+// part-way leaves nothing behind.
+bool ReplacingFile::openBeside() {
+    const std::string folder = folderOf(target_);
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        for (int tries = 0; fd < 0 && tries < 8; ++tries) {
+            named_ = temporaryName(target_);
+            fd = ::open(named_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd < 0) named_.clear();
+            if (fd < 0 && errno != EEXIST) break;
+        }
+    }
+    if (fd < 0) return false;
+    // The new file gets the old one's permissions, or those a newly created file would get.
+    if (kind_ == Kind::existingFile) {
+        ::fchmod(fd, found_.st_mode & 07777);
+        // Owner and group stay where the user may keep them; otherwise the file is the user's.
+        [[maybe_unused]] const int keptOwner = ::fchown(fd, found_.st_uid, found_.st_gid);
+    }
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        const int saved = errno;
+        ::close(fd);
+        discard();
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+
+// Pipes, devices and files that cannot be replaced get the bytes only at commit; until then they
+// wait in an unnamed buffer file, where the writers may also go back to fill in a length.
+bool ReplacingFile::openInPlace() {
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+    targetFd_ = ::open(target_.c_str(), flags);
+    struct stat opened;
+    if (targetFd_ < 0 || ::fstat(targetFd_, &opened) != 0 || !sameFile(opened, found_)) {
+        discard(); // something else took the name since it was looked at
+        return false;
+    }
+    file_ = std::tmpfile();
+    if (!file_) discard();
+    return file_ != nullptr;
 }
 
 bool ReplacingFile::commit() {
     if (!file_) return false;
-    bool ok = std::ferror(file_) == 0 && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
-    ok = (std::fclose(file_) == 0) && ok;
-    file_ = nullptr;
-    if (ok) ok = std::rename(temporary_.c_str(), target_.c_str()) == 0;
-    if (ok) temporary_.clear();
+    bool ok = std::ferror(file_) == 0 && std::fflush(file_) == 0;
+    if (ok) ok = targetFd_ >= 0 ? copyToTarget() : linkIntoPlace();
     discard();
     return ok;
+}
+
+bool ReplacingFile::copyToTarget() {
+    if (std::fseek(file_, 0, SEEK_SET) != 0) return false;
+    char buffer[8192];
+    off_t total = 0;
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) {
+        if (!writeAll(targetFd_, buffer, n)) return false;
+        total += static_cast<off_t>(n);
+    }
+    if (std::ferror(file_)) return false;
+    if (kind_ == Kind::stream) return true;
+    return ::ftruncate(targetFd_, total) == 0 && ::fsync(targetFd_) == 0;
+}
+
+bool ReplacingFile::linkIntoPlace() {
+    const int fd = ::fileno(file_);
+    if (::fsync(fd) != 0) return false;
+    if (named_.empty()) {
+        // An unnamed file gets a name only for the moment it takes to rename it over the target.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        for (int tries = 0; named_.empty() && tries < 8; ++tries) {
+            const std::string name = temporaryName(target_);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
+                named_ = name;
+            else if (errno != EEXIST)
+                return false;
+        }
+        if (named_.empty()) return false;
+    }
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!closed || std::rename(named_.c_str(), target_.c_str()) != 0) return false;
+    named_.clear();
+    return true;
 }

@@ -1,27 +1,50 @@
-// Writing a file so that a failure never costs the old one: the bytes go to a temporary file
-// beside the target, which replaces the target only when everything was written and flushed.
+// Writing a file so that a failure never costs the old one: the bytes go to an unnamed file
+// beside the target, which takes the target's place only when everything was written and
+// flushed. Pipes and character devices are written into directly, as cp does.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 
 class ReplacingFile {
   public:
-    // Opens the temporary file for binary writing; file() is null when that fails.
+    // Looks at what the name leads to and writes nothing yet. A name that must not be written
+    // (a directory, another kind of special file, a link the system would not follow) is
+    // refused here, and the user is told why in a box.
     explicit ReplacingFile(const char* dosName);
-    ~ReplacingFile(); // without commit(), the temporary file is removed and the target untouched
+    ~ReplacingFile(); // without commit(), the new bytes are dropped and the target untouched
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
+    bool refused() const { return kind_ == Kind::refused; }
+    // True when writing takes the place of something under that name: a regular file, or a
+    // link that points nowhere yet (writing creates the file it names).
+    bool replaces() const { return kind_ == Kind::existingFile || dangling_; }
+
+    // Opens where the bytes go first; false when that fails. file() is null until then.
+    bool open();
     std::FILE* file() const { return file_; }
-    // Flushes, syncs and closes the temporary file and puts it in the target's place. False on
-    // any write error so far or on the way; the target is then as it was.
+    // Flushes, syncs and puts the bytes in the target's place. False on any write error so far
+    // or on the way; a file that was replaced as a whole is then as it was.
     bool commit();
 
   private:
+    enum class Kind { newFile, existingFile, stream, refused };
+    void classify(const std::string& name);
+    bool openBeside();
+    bool openInPlace();
+    bool linkIntoPlace();
+    bool copyToTarget();
     void discard();
 
-    std::string target_;
-    std::string temporary_;
+    Kind kind_ = Kind::newFile;
+    bool dangling_ = false;
+    bool inPlace_ = false;   // bytes are buffered, then written into targetFd_
+    std::string target_;     // the path that gets the new file, links resolved
+    std::string named_;      // a named temporary file beside the target, when one exists
+    struct stat found_ = {}; // what the name led to, for an existing target
+    int targetFd_ = -1;
     std::FILE* file_ = nullptr;
 };

@@ -10,6 +10,8 @@
 #include <win/files.h>
 #include <win/user.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -57,6 +59,13 @@ void tellSkipped(int skipped) {
 int readSettingsFile() {
     std::FILE* f = win::dosOpen(editor.filePath, "rb");
     if (!f) return 0;
+    struct stat st;
+    if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        win::BWCCMessageBox(win::GetFocus(), textIsDirectory, captionOpen,
+                            win::MB_OK | win::MB_ICONEXCLAMATION);
+        std::fclose(f);
+        return 1;
+    }
 
     char magic[2];
     if (std::fread(magic, 1, 2, f) != 2 || magic[0] != 'K' || magic[1] != 'X') {
@@ -94,17 +103,21 @@ int readSettingsFile() {
     return 1;
 }
 
-bool mayWriteFile() {
-    if (!win::dosExists(editor.filePath)) return true;
-    return win::BWCCMessageBox(win::GetFocus(), textFileExists, captionSave,
-                               win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES;
+bool beginWrite(ReplacingFile& out, WriteResult* result) {
+    *result = WriteResult::declined;
+    if (out.refused()) return false; // the user has been told why
+    if (out.replaces() && win::BWCCMessageBox(win::GetFocus(), textFileExists, captionSave,
+                                              win::MB_YESNO | win::MB_ICONQUESTION) != win::IDYES)
+        return false;
+    *result = WriteResult::failed;
+    return out.open();
 }
 
 WriteResult writeSettingsFile() {
-    if (!mayWriteFile()) return WriteResult::declined;
     ReplacingFile out(editor.filePath);
+    WriteResult stopped;
+    if (!beginWrite(out, &stopped)) return stopped;
     std::FILE* f = out.file();
-    if (!f) return WriteResult::failed;
 
     std::fwrite("KX", 1, 2, f);
     const long countAt = std::ftell(f);

@@ -11,6 +11,9 @@ int readSettingsFile();
 // Writes the list to the file named by editor.filePath, asking before it replaces a file.
 WriteResult writeSettingsFile();
 
-// The overwrite question shared by every writer: false when the file exists and the user did not
-// answer Yes.
-bool mayWriteFile();
+class ReplacingFile;
+
+// The first steps every writer shares: refusing a name that must not be written, the overwrite
+// question when the name is taken, and opening the file. True when out is ready for the bytes;
+// otherwise *result is declined (refused or not confirmed) or failed.
+bool beginWrite(ReplacingFile& out, WriteResult* result);

@@ -15,6 +15,9 @@ class Backend {
 
     // The toolkit's application object, made on the first call that needs it (never at load).
     virtual void ensureApplication() = 0;
+    // Called before a window or box is shown: a program with nothing to show it on says so on
+    // standard error and ends with 1.
+    virtual void requireDisplay() = 0;
     // The built-in control classes ("LISTBOX", "EDIT", ...), registered once.
     virtual void registerControls() = 0;
     virtual void createWidget(Window& w) = 0; // after the record is complete, before WM_CREATE
@@ -43,6 +46,9 @@ class Backend {
     // measures them for dialog units; and the dialog keys of a control's widget (Tab, Enter,
     // Escape), which go to the dialog manager instead of the toolkit.
     virtual POINT fontBaseUnits(HFONT font) = 0;
+    // A font every dialog of that face and size shares for the whole process: DeleteObject
+    // leaves it alone, and exit releases it.
+    virtual HFONT sharedFont(const LOGFONT& font) = 0;
     virtual void adoptDialogControl(Window& control) = 0;
     // A shown dialog becomes the active window, its focus control taking the keys.
     virtual void activate(Window& topLevel) = 0;
@@ -114,6 +120,9 @@ namespace win::detail::backend {
 inline void ensureApplication() {
     currentBackend().ensureApplication();
 }
+inline void requireDisplay() {
+    currentBackend().requireDisplay();
+}
 inline void createWidget(Window& w) {
     currentBackend().createWidget(w);
 }
@@ -170,6 +179,9 @@ inline void wakeUp() {
 }
 inline POINT fontBaseUnits(HFONT font) {
     return currentBackend().fontBaseUnits(font);
+}
+inline HFONT sharedFont(const LOGFONT& font) {
+    return currentBackend().sharedFont(font);
 }
 inline void adoptDialogControl(Window& control) {
     currentBackend().adoptDialogControl(control);

@@ -3,11 +3,16 @@
 #include "win/kernel.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <map>
 #include <optional>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace win::detail {
 namespace {
@@ -25,6 +30,36 @@ std::string trimmed(const std::string& s) {
     return s.substr(first, last - first + 1);
 }
 
+void tell(const std::string& path, const char* why) {
+    std::fprintf(stderr, "%s: %s %s und wird nicht gelesen; es gelten die Voreinstellungen.\n",
+                 program_invocation_short_name, path.c_str(), why);
+}
+
+// The file's text; empty when it is missing. Only a regular file is read, and only up to
+// kMaxConfigBytes: a FIFO would block the start, a link to a device could never end.
+std::string readConfigFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        tell(path, "ist keine gewöhnliche Datei");
+    } else if (st.st_size > static_cast<off_t>(kMaxConfigBytes)) {
+        tell(path, "ist größer als 1 MB");
+    } else {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() <= kMaxConfigBytes)
+            text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > kMaxConfigBytes) { // it grew while being read
+            tell(path, "ist größer als 1 MB");
+            text.clear();
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
 using Sections = std::map<std::string, std::map<std::string, std::string>>;
 
 std::optional<Sections>& cache() {
@@ -36,7 +71,7 @@ const Sections& sections() {
     auto& c = cache();
     if (c) return *c;
     c.emplace();
-    std::ifstream in(configFilePath());
+    std::istringstream in(readConfigFile(configFilePath()));
     std::string line, section;
     while (std::getline(in, line)) {
         line = trimmed(line);

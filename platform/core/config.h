@@ -1,9 +1,13 @@
 // The platform's own configuration: win.ini under $XDG_CONFIG_HOME/orvial/ (defaults if missing).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace win::detail {
+
+// A larger file is no configuration of ours and is not read.
+constexpr std::size_t kMaxConfigBytes = 1024 * 1024;
 
 std::string configFilePath();
 // The value of key in [section], or fallback; section and key compare without case.

@@ -5,8 +5,12 @@
 #include <utility>
 
 namespace win {
+namespace detail {
+bool boxesOnConsole = false;
+}
 
 void setMessageBoxHandler(MessageBoxHandler handler) {
+    detail::boxesOnConsole = static_cast<bool>(handler);
     if (!handler) {
         detail::boxHook = nullptr;
         return;

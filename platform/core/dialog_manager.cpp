@@ -171,7 +171,7 @@ LRESULT dialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 HFONT dialogFont(const char* face, int points) {
-    static std::map<std::pair<std::string, int>, HFONT> cache; // shared by all dialogs, never freed
+    static std::map<std::pair<std::string, int>, HFONT> cache; // shared by all dialogs
     auto& slot = cache[{folded(face), points}];
     if (!slot) {
         LOGFONT lf;
@@ -179,7 +179,7 @@ HFONT dialogFont(const char* face, int points) {
         lf.lfWeight = FW_NORMAL;
         lf.lfPitchAndFamily = VARIABLE_PITCH;
         std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
-        slot = CreateFontIndirect(&lf);
+        slot = backend::sharedFont(lf);
     }
     return slot;
 }

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace win {
 namespace {
 
@@ -33,12 +35,36 @@ std::string matchCase(const std::string& dir, const std::string& name) {
     return found;
 }
 
+// "\a\..\..\b" as DOS reads it: ".." at the drive's root stays at the root, so a name on a
+// mapped drive never leaves the drive's folder.
+std::string withinDrive(const std::string& in) {
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    while (pos <= in.size()) {
+        std::size_t slash = in.find('/', pos);
+        if (slash == std::string::npos) slash = in.size();
+        const std::string part = in.substr(pos, slash - pos);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        pos = slash + 1;
+    }
+    std::string out;
+    for (const std::string& part : parts)
+        out += "/" + part;
+    return out.empty() ? "/" : out;
+}
+
 } // namespace
 
 std::string hostPath(const char* name) {
     std::string in = name ? name : "";
     std::string root;
+    bool onDrive = false;
     if (in.size() >= 2 && std::isalpha(static_cast<unsigned char>(in[0])) && in[1] == ':') {
+        onDrive = true;
         const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(in[0])));
         root = drive == 'c' ? "" : detail::configString("drives", std::string(1, drive), "");
         if (drive != 'c' && root.empty()) root = std::string("/") + drive; // an unmapped drive
@@ -48,6 +74,7 @@ std::string hostPath(const char* name) {
     }
     for (char& c : in)
         if (c == '\\') c = '/';
+    if (onDrive) in = withinDrive(in);
     const std::string whole = root + in;
     if (whole.empty() || exists(whole)) return whole;
 

@@ -1,5 +1,6 @@
 #include "core/handles.h"
 
+#include <utility>
 #include <vector>
 
 namespace win::detail {
@@ -23,7 +24,20 @@ Table& table() {
     return t;
 }
 
+struct KeptObjects {
+    std::vector<std::pair<void*, void (*)(void*)>> objects;
+    ~KeptObjects() {
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+            it->second(it->first);
+    }
+};
+
 } // namespace
+
+void keepUntilExit(void* object, void (*destroy)(void*)) {
+    static KeptObjects kept;
+    if (object) kept.objects.emplace_back(object, destroy);
+}
 
 HANDLE allocHandle(HandleKind kind, void* object) {
     Table& t = table();

@@ -17,4 +17,13 @@ template <typename T> T* handleAs(HANDLE handle, HandleKind kind) {
 void freeHandle(HANDLE handle);
 int liveHandles(HandleKind kind);
 
+// An object the platform keeps for the whole process (a stock object, a module, an entry of a
+// cache every caller shares) is deleted at exit, so that a leak check finds only real leaks.
+// Its handle must not be used once exit has begun.
+void keepUntilExit(void* object, void (*destroy)(void*));
+template <typename T> T* keepUntilExit(T* object) {
+    keepUntilExit(object, [](void* p) { delete static_cast<T*>(p); });
+    return object;
+}
+
 } // namespace win::detail

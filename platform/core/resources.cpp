@@ -56,7 +56,7 @@ HINSTANCE moduleInstance(const char* moduleName) {
     const std::string name = moduleName ? moduleName : "";
     auto& all = modulesByName();
     if (auto it = all.find(name); it != all.end()) return it->second;
-    auto* m = new Module{name, {}, {}, {}, {}}; // lives as long as the process
+    auto* m = keepUntilExit(new Module{name, {}, {}, {}, {}});
     const HINSTANCE h = allocHandle(HandleKind::Instance, m);
     all[name] = h;
     return h;

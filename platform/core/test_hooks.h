@@ -18,6 +18,9 @@ struct BoxRequest {
 };
 // When set, message boxes are answered by it instead of being shown.
 extern std::function<int(const BoxRequest&)> boxHook;
+// Whether boxHook is a program's console handler (setMessageBoxHandler), so that what a box would
+// say already reaches standard error.
+extern bool boxesOnConsole;
 // When set, a modal dialog whose loop has nothing left to do calls it instead of waiting; the hook
 // drives the dialog or ends it, so a test never waits on a dialog.
 extern std::function<void(HWND dialog)> modalIdleHook;

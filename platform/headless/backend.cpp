@@ -16,6 +16,7 @@ namespace {
 
 struct HeadlessFont {
     LOGFONT logical;
+    bool shared = false; // a dialog font, kept for the process: DeleteObject leaves it
 };
 struct HeadlessBrush {
     int stockIndex;
@@ -41,6 +42,8 @@ class HeadlessBackend final : public Backend {
         controlsRegistered_ = true;
         registerControls();
     }
+    // Nothing is ever shown here, so nothing needs a display.
+    void requireDisplay() override {}
     // Only the list box has behaviour without a screen. There is no dialog class: nobody could
     // answer a dialog, so making one fails (DialogBoxParam -1, CreateDialogParam 0) rather than
     // waiting for ever.
@@ -93,6 +96,9 @@ class HeadlessBackend final : public Backend {
         const LONG units = GetDialogBaseUnits();
         return POINT{LOWORD(units), HIWORD(units)};
     }
+    HFONT sharedFont(const LOGFONT& font) override {
+        return allocHandle(HandleKind::Font, keepUntilExit(new HeadlessFont{font, true}));
+    }
     void adoptDialogControl(Window&) override {}
     void activate(Window&) override {}
     void blockOtherWindows(Window&) override {}
@@ -138,6 +144,7 @@ class HeadlessBackend final : public Backend {
     }
     BOOL DeleteObject(HGDIOBJ object) override {
         if (auto* f = handleAs<HeadlessFont>(object, HandleKind::Font)) {
+            if (f->shared) return TRUE;
             delete f;
             freeHandle(object);
             return TRUE;
@@ -149,9 +156,7 @@ class HeadlessBackend final : public Backend {
         if (object < WHITE_BRUSH || object > NULL_BRUSH) return 0;
         HBRUSH& h = stockBrushes_[object];
         if (!h) {
-            auto* b = new HeadlessBrush{object};
-            h = allocHandle(HandleKind::Brush, b);
-            if (!h) delete b;
+            h = allocHandle(HandleKind::Brush, keepUntilExit(new HeadlessBrush{object}));
         }
         return h;
     }

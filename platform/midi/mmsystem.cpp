@@ -4,6 +4,7 @@
 
 #include "core/handles.h"
 #include "midi/ports.h"
+#include "midi/sysex_pause.h"
 
 #include <algorithm>
 #include <cstring>
@@ -88,6 +89,8 @@ MMRESULT openPort(bool input, HANDLE* handle, UINT deviceId) {
     std::unique_ptr<MidiPort> port;
     if (MMRESULT r = activeDevices().open(input, deviceId, port)) return call.answer(r);
     call.concerns(*port);
+    static DWORD opens = 0;
+    port->serial = ++opens;
     const HANDLE h =
         detail::allocHandle(input ? HandleKind::MidiIn : HandleKind::MidiOut, port.get());
     if (h == 0) return call.answer(MMSYSERR_NOMEM);
@@ -162,7 +165,10 @@ MMRESULT midiInGetDevCaps(UINT deviceId, MIDIINCAPS* caps, UINT size) {
 // No callbacks are ever made: the programs use none, so callback and flags are accepted as
 // given and left alone.
 MMRESULT midiOutOpen(HMIDIOUT* handle, UINT deviceId, DWORD, DWORD, DWORD) {
-    return openPort(false, handle, deviceId);
+    const MMRESULT result = openPort(false, handle, deviceId);
+    // Told at the first open that reads the settings, once the device is in the caller's hands.
+    detail::midi::tellSettingProblems();
+    return result;
 }
 
 MMRESULT midiInOpen(HMIDIIN* handle, UINT deviceId, DWORD, DWORD, DWORD) {
@@ -254,6 +260,17 @@ MMRESULT midiInGetPortName(UINT deviceId, LPSTR text, UINT size) {
     return getPortName(true, deviceId, text, size);
 }
 
+MMRESULT midiOutGetSerial(HMIDIOUT handle, DWORD* serial) {
+    std::lock_guard lock(midiLock());
+    Call call("serial", false);
+    MidiPort* port = findPort(handle, false);
+    if (!port) return call.answer(MMSYSERR_INVALHANDLE);
+    call.concerns(*port);
+    if (!serial) return call.answer(MMSYSERR_INVALPARAM);
+    *serial = port->serial;
+    return call.answer(MMSYSERR_NOERROR);
+}
+
 // Any other port answers MMSYSERR_NOTSUPPORTED: it is connected by nature.
 MMRESULT midiOutGetVirtualPort(HMIDIOUT handle, LPSTR name, UINT size, BOOL* connected) {
     std::lock_guard lock(midiLock());
@@ -282,7 +299,8 @@ MMRESULT midiInGetMessage(HMIDIIN handle, BYTE* data, UINT size, UINT* length) {
     *length = 0;
     std::vector<BYTE> message;
     std::size_t n = 0;
-    if (!port->takeArrived(message, size, n)) return call.answer(MMSYSERR_NOERROR);
+    if (!port->takeArrived(message, size, n))
+        return call.answer(port->gone() ? MIDIERR_NODEVICE : MMSYSERR_NOERROR);
     *length = static_cast<UINT>(n);
     if (n <= size) {
         std::copy(message.begin(), message.end(), data);

@@ -56,6 +56,9 @@ class MidiPort {
     // connected to it. Other ports are connected by nature and answer MMSYSERR_NOTSUPPORTED.
     virtual MMRESULT virtualPort(std::string&, bool&) { return MMSYSERR_NOTSUPPORTED; }
 
+    // The device went away while open: what it sent is still taken, then it answers that.
+    virtual bool gone() const { return false; }
+
     // An input port's messages, oldest first. The transport's own thread adds to them, so
     // they have a lock of their own: that thread must never wait for midiLock(), which a
     // closing port holds while it stops the thread.
@@ -64,6 +67,7 @@ class MidiPort {
     bool takeArrived(std::vector<BYTE>& out, std::size_t room, std::size_t& length);
 
     ShortMessageEncoder encoder;
+    DWORD serial = 0; // which open this is (midiOutGetSerial)
     std::map<const MIDIHDR*, PreparedHeader> headers;
 
   private:

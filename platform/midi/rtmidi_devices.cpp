@@ -1,10 +1,11 @@
 // The devices behind MMSYSTEM on this platform: every port RtMidi finds through the ALSA
 // sequencer and through JACK, and a virtual port of our own for the MIDI Mapper. A library of its
 // own, loaded when a program first asks for a device (midi/rtmidi_loader.cpp).
-#include "core/config.h"
 #include "midi/alsa_subscribers.h"
+#include "midi/jack_port.h"
 #include "midi/port_names.h"
 #include "midi/ports.h"
+#include "midi/sysex_pause.h"
 
 #include <RtMidi.h>
 #include <alsa/asoundlib.h>
@@ -173,26 +174,11 @@ class JackDirectory {
         return names;
     }
     bool serverRunning() { return connect(); }
-    // Whether any port is connected to the named one; nullopt when the server or the port
-    // is gone.
-    std::optional<bool> connected(const std::string& port) {
-        if (!connect()) return std::nullopt;
-        jack_port_t* p = jack_port_by_name(client_, port.c_str());
-        if (!p) return std::nullopt;
-        const char** links = jack_port_get_all_connections(client_, p);
-        const bool any = links && *links;
-        if (links) jack_free(links);
-        return any;
-    }
-    // The time of one process cycle of the server; zero when none answers.
-    std::chrono::microseconds cycle() {
-        if (!connect()) return std::chrono::microseconds::zero();
-        const jack_nframes_t rate = jack_get_sample_rate(client_);
-        if (rate == 0) return std::chrono::microseconds::zero();
-        return std::chrono::microseconds(1'000'000LL * jack_get_buffer_size(client_) / rate);
-    }
     void close() {
-        if (client_) jack_client_close(client_);
+        if (client_ && lost_)
+            abandonClient(client_);
+        else if (client_)
+            jack_client_close(client_);
         client_ = nullptr;
     }
 
@@ -246,33 +232,40 @@ void closeTransportsAtExit() {
 
 // --- open ports -------------------------------------------------------------------------------
 
+// An output over the ALSA sequencer (through RtMidi) or over JACK (through a client of our own).
 class RtOutPort final : public MidiPort {
   public:
-    explicit RtOutPort(UINT deviceId)
-        : MidiPort(deviceId, false),
-          pause_(std::chrono::milliseconds(std::max(0, configInt("midi", "sysexpause", 40)))) {}
+    explicit RtOutPort(UINT deviceId) : MidiPort(deviceId, false), pause_(configuredSysexPause()) {}
 
     MMRESULT close() override {
+        // A device that has gone takes nothing more: there is nothing left to wait for.
+        if (jack && jack->gone()) {
+            jack->close();
+            return MMSYSERR_NOERROR;
+        }
         // Whatever the cable still carries would be lost with the port.
         cable_.waitUntilFree();
-        // RtMidi hands JACK what was sent in the next process cycle; a port taken away in the
-        // very cycle that carries the last bytes can lose them on the way to the other client.
-        if (overJack && sentSinceOpen_)
+        // JACK hands on what was sent in the next process cycle; a port taken away in the very
+        // cycle that carries the last bytes can lose them on the way to the other client.
+        if (jack && sentSinceOpen_)
             std::this_thread::sleep_for(std::min<std::chrono::microseconds>(
-                2 * jackDirectory().cycle(), std::chrono::milliseconds(200)));
+                2 * jack->cycle(), std::chrono::milliseconds(200)));
         client.stop();
+        if (jack) jack->close();
         return MMSYSERR_NOERROR;
     }
     MMRESULT sendShort(const std::vector<BYTE>& bytes) override {
+        if (MMRESULT r = stillThere()) return r;
         const CableTime start = cable_.waitForRoom(bytes.size());
-        if (!transmit(bytes)) return MMSYSERR_ERROR;
+        if (MMRESULT r = transmit(bytes)) return r;
         cable_.book(start, bytes.size());
         return MMSYSERR_NOERROR;
     }
     MMRESULT sendLong(const BYTE* data, std::size_t length, PreparedHeader& header) override {
+        if (MMRESULT r = stillThere()) return r;
         const CableTime start = cable_.waitUntilFree();
         for (const std::vector<BYTE>& message : splitMessages(data, length))
-            if (!transmit(message)) return MMSYSERR_ERROR;
+            if (MMRESULT r = transmit(message)) return r;
         header.doneAt = cable_.book(start, length, pause_);
         return MMSYSERR_NOERROR;
     }
@@ -280,33 +273,46 @@ class RtOutPort final : public MidiPort {
         return header.sent && cable_.now() < header.doneAt;
     }
     MMRESULT unprepare(PreparedHeader& header) override {
+        // Bytes paced into a device that has gone reach nobody; the wait ends at once.
+        if (jack && jack->gone()) return MMSYSERR_NOERROR;
         return header.sent && cable_.stillBusy(header.doneAt) ? MIDIERR_STILLPLAYING
                                                               : MMSYSERR_NOERROR;
     }
 
-    void releaseTransport() override { client.stop(); }
+    void releaseTransport() override {
+        client.stop();
+        if (jack) jack->close();
+    }
 
+    // The mapper's port: on JACK our own client knows its wires; RtMidi does not say where its
+    // ALSA port went, so that is found by name and asked for readers.
     MMRESULT virtualPort(std::string& name, bool& connected) override {
         if (deviceId() != MIDI_MAPPER) return MMSYSERR_NOTSUPPORTED;
-        const std::optional<bool> linked =
-            overJack ? jackDirectory().connected(virtualName) : alsaHasReaders(alsaAddress);
+        const std::optional<bool> linked = jack ? jack->connected() : alsaHasReaders(alsaAddress);
         if (!linked) return MIDIERR_NODEVICE;
-        name = virtualName;
+        name = jack ? jack->name() : virtualName;
         connected = *linked;
         return MMSYSERR_NOERROR;
     }
 
-    Client<RtMidiOut> client;
-    bool overJack = false;
-    std::string virtualName; // the mapper's port as other programs see it
+    Client<RtMidiOut> client;       // the ALSA sequencer's ports
+    std::unique_ptr<JackPort> jack; // JACK's ports and the mapper's port there
+    std::string virtualName;        // the mapper's ALSA port as other programs see it
     AlsaAddress alsaAddress;
 
   private:
-    bool transmit(const std::vector<BYTE>& message) {
-        const bool sent =
-            client.call([&](RtMidiOut& rt) { rt.sendMessage(message.data(), message.size()); });
-        sentSinceOpen_ = sentSinceOpen_ || sent;
-        return sent;
+    MMRESULT stillThere() const {
+        return jack && jack->gone() ? MIDIERR_NODEVICE : MMSYSERR_NOERROR;
+    }
+    MMRESULT transmit(const std::vector<BYTE>& message) {
+        MMRESULT result = MMSYSERR_NOERROR;
+        if (jack)
+            result = jack->send(message.data(), message.size());
+        else if (!client.call(
+                     [&](RtMidiOut& rt) { rt.sendMessage(message.data(), message.size()); }))
+            result = MMSYSERR_ERROR;
+        sentSinceOpen_ = sentSinceOpen_ || result == MMSYSERR_NOERROR;
+        return result;
     }
 
     bool sentSinceOpen_ = false;
@@ -324,11 +330,17 @@ class RtInPort final : public MidiPort {
                 std::vector<BYTE>(message->begin(), message->end()));
     }
     MMRESULT close() override {
-        client.stop();
+        releaseTransport();
         return MMSYSERR_NOERROR;
     }
-    void releaseTransport() override { client.stop(); }
+    void releaseTransport() override {
+        client.stop();
+        if (jack) jack->close();
+    }
+    // Over ALSA RtMidi does not tell when the other side goes away.
+    bool gone() const override { return jack && jack->gone(); }
     Client<RtMidiIn> client;
+    std::unique_ptr<JackPort> jack;
 };
 
 // --- the device table -------------------------------------------------------------------------
@@ -425,7 +437,12 @@ class RtMidiDevices final : public MidiDevices {
     static MMRESULT openOutput(const Device& device, UINT deviceId,
                                std::unique_ptr<MidiPort>& port) {
         auto out = std::make_unique<RtOutPort>(deviceId);
-        out->overJack = device.api == RtMidi::UNIX_JACK;
+        if (device.api == RtMidi::UNIX_JACK) {
+            out->jack = std::make_unique<JackPort>();
+            if (MMRESULT r = out->jack->open("out", device.rtmidiName, true)) return r;
+            port = std::move(out);
+            return MMSYSERR_NOERROR;
+        }
         if (!out->client.start(device.api) || !out->client.connected()) return MIDIERR_NODEVICE;
         const std::optional<unsigned> index = out->client.find(device.rtmidiName);
         if (!index) return MIDIERR_NODEVICE;
@@ -439,6 +456,17 @@ class RtMidiDevices final : public MidiDevices {
     static MMRESULT openInput(const Device& device, UINT deviceId,
                               std::unique_ptr<MidiPort>& port) {
         auto in = std::make_unique<RtInPort>(deviceId);
+        if (device.api == RtMidi::UNIX_JACK) {
+            // Every message is kept until midiInGetMessage takes it, as over ALSA.
+            RtInPort* self = in.get();
+            in->jack = std::make_unique<JackPort>();
+            if (MMRESULT r =
+                    in->jack->open("in", device.rtmidiName, false,
+                                   [self](std::vector<BYTE> m) { self->arrive(std::move(m)); }))
+                return r;
+            port = std::move(in);
+            return MMSYSERR_NOERROR;
+        }
         if (!in->client.start(device.api) || !in->client.connected()) return MIDIERR_NODEVICE;
         const std::optional<unsigned> index = in->client.find(device.rtmidiName);
         if (!index) return MIDIERR_NODEVICE;
@@ -475,16 +503,6 @@ class RtMidiDevices final : public MidiDevices {
         return false;
     }
 
-    // The virtual ports this program's JACK clients offer, as other programs see them.
-    static std::vector<std::string> ownJackPorts() {
-        std::vector<std::string> names;
-        for (const std::string& raw :
-             jackDirectory().midiPorts(false).value_or(std::vector<std::string>{}))
-            if (isOwnPort(raw, programName()) && raw.substr(raw.find(':') + 1) == programName())
-                names.push_back(raw);
-        return names;
-    }
-
     // RtMidi does not say where a virtual port went: it is the one of ours that is new.
     template <class T, class F>
     static std::optional<T> newOne(const std::vector<T>& before, F now) {
@@ -497,21 +515,24 @@ class RtMidiDevices final : public MidiDevices {
         bool reachable = false;
         for (RtMidi::Api api : mapperTransports()) {
             auto out = std::make_unique<RtOutPort>(MIDI_MAPPER);
-            out->overJack = api == RtMidi::UNIX_JACK;
+            if (api == RtMidi::UNIX_JACK) {
+                if (!jackDirectory().serverRunning()) continue;
+                reachable = true;
+                out->jack = std::make_unique<JackPort>();
+                if (out->jack->open(programName(), "", true) == MMSYSERR_NOERROR) {
+                    port = std::move(out);
+                    return MMSYSERR_NOERROR;
+                }
+                continue;
+            }
             if (!out->client.start(api) || !out->client.connected()) continue;
             reachable = true;
-            const auto jackBefore = ownJackPorts();
-            const auto alsaBefore = out->overJack ? std::vector<AlsaAddress>{}
-                                                  : alsaPortsNamed(programName(), programName());
+            const auto before = alsaPortsNamed(programName(), programName());
             if (out->client.call([](RtMidiOut& rt) { rt.openVirtualPort(programName()); })) {
-                if (out->overJack) {
-                    out->virtualName = newOne(jackBefore, ownJackPorts).value_or("");
-                } else {
-                    out->alsaAddress = newOne(alsaBefore, [] {
-                                           return alsaPortsNamed(programName(), programName());
-                                       }).value_or(AlsaAddress{});
-                    out->virtualName = programName() + ":" + programName();
-                }
+                out->alsaAddress = newOne(before, [] {
+                                       return alsaPortsNamed(programName(), programName());
+                                   }).value_or(AlsaAddress{});
+                out->virtualName = programName() + ":" + programName();
                 port = std::move(out);
                 return MMSYSERR_NOERROR;
             }

@@ -11,7 +11,9 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -28,6 +30,30 @@ std::string programName() {
     std::string s(path);
     const auto slash = s.rfind('/');
     return slash == std::string::npos ? s : s.substr(slash + 1);
+}
+
+[[noreturn]] void noDisplay() {
+    std::fprintf(stderr,
+                 "%s: Es ist keine grafische Anzeige erreichbar (weder X11 über DISPLAY noch "
+                 "Wayland über WAYLAND_DISPLAY).\n",
+                 programName().c_str());
+    std::fflush(stderr);
+    // Nothing of the toolkit is usable, so nothing of it is torn down either.
+    ::_exit(1);
+}
+
+QtMessageHandler previousHandler = nullptr;
+bool displayMissing = false; // offscreen only because no display answered
+
+// While the application is made: the platform plugin's complaints about an unreachable display
+// become the one German line, and a failure to start ends the program with it.
+void startupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) noDisplay();
+    if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0) return;
+    if (previousHandler)
+        previousHandler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
 int termPipe[2] = {-1, -1};
@@ -80,10 +106,13 @@ void QtBackend::ensureApplication() {
     static int argc = 1;
     static std::string name = programName();
     static char* argv[] = {name.data(), nullptr};
-    // Without a display there is nothing to show on; run offscreen rather than abort.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Unless the caller chose Qt's platform (offscreen, say), the desktop's is tried and then
+    // offscreen, so a program that never shows a window works without a display; one that shows
+    // a window is stopped at that moment (requireDisplay).
+    const bool chosen = std::getenv("QT_QPA_PLATFORM") != nullptr;
+    if (!chosen)
+        ::setenv("QT_QPA_PLATFORM",
+                 std::getenv("WAYLAND_DISPLAY") ? "wayland;xcb;offscreen" : "xcb;offscreen", 1);
     // Started from cron, ssh or a service there is often no runtime folder; Qt would make the
     // same one but warn on the console about it.
     if (!std::getenv("XDG_RUNTIME_DIR")) {
@@ -93,10 +122,21 @@ void QtBackend::ensureApplication() {
         if (::stat(runtime.c_str(), &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 077) == 0)
             ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
     }
+    // A chosen platform that cannot start makes Qt give up with a fatal message.
+    previousHandler = qInstallMessageHandler(startupMessage);
     auto* app = new QApplication(argc, argv);
+    qInstallMessageHandler(previousHandler);
+    if (!chosen) {
+        ::unsetenv("QT_QPA_PLATFORM"); // the programs WinExec starts choose for themselves
+        displayMissing = QGuiApplication::platformName() == QLatin1String("offscreen");
+    }
     app->setQuitOnLastWindowClosed(false); // programs end through their own message loop
     registerControls();
     closeWindowsOnTerm();
+}
+
+void QtBackend::requireDisplay() {
+    if (displayMissing) noDisplay();
 }
 
 void QtBackend::waitForEvents() {

@@ -22,10 +22,9 @@ COLORREF toColorRef(QRgb c) {
 HBITMAP defaultBitmap() {
     static HBITMAP bitmap = 0;
     if (!bitmap) {
-        auto* b = new BitmapObject{QImage(1, 1, QImage::Format_RGB32), true};
+        auto* b = keepUntilExit(new BitmapObject{QImage(1, 1, QImage::Format_RGB32), true});
         b->image.fill(Qt::white);
         bitmap = allocHandle(HandleKind::Bitmap, b);
-        if (!bitmap) delete b;
     }
     return bitmap;
 }

@@ -18,8 +18,8 @@ BrushObject* stockBrush(int index) {
                                       QColor(128, 128, 128), QColor(64, 64, 64),
                                       QColor(0, 0, 0),       QColor()};
     if (!stockBrushes[index]) {
-        auto* b = new BrushObject{
-            index == NULL_BRUSH ? QBrush(Qt::NoBrush) : QBrush(colours[index]), true};
+        auto* b = keepUntilExit(new BrushObject{
+            index == NULL_BRUSH ? QBrush(Qt::NoBrush) : QBrush(colours[index]), true});
         stockBrushes[index] = allocHandle(HandleKind::Brush, b);
     }
     return handleAs<BrushObject>(stockBrushes[index], HandleKind::Brush);
@@ -127,11 +127,14 @@ HFONT systemFont() {
         lf.lfWeight = FW_BOLD;
         lf.lfPitchAndFamily = VARIABLE_PITCH;
         std::strcpy(lf.lfFaceName, "Arial");
-        auto* f = new FontObject{lf, true, {}};
-        font = allocHandle(HandleKind::Font, f);
-        if (!font) delete f;
+        font = allocHandle(HandleKind::Font, keepUntilExit(new FontObject{lf, true, {}}));
     }
     return font;
+}
+
+// Like every font, made into a Qt font when it is first drawn or measured with.
+HFONT QtBackend::sharedFont(const LOGFONT& font) {
+    return allocHandle(HandleKind::Font, keepUntilExit(new FontObject{font, true, {}}));
 }
 
 QFont contextFont(const DeviceContext& dc) {

@@ -36,8 +36,16 @@ namespace {
 // Like resources of a module, an icon or cursor loaded twice is the same object: a window class
 // registered on every call (and refused from the second call on) costs nothing, and a caller
 // that releases what it loaded gives back only its own use of it.
-std::map<std::pair<HINSTANCE, UINT>, HICON> loadedIcons;
 std::map<std::pair<HINSTANCE, UINT>, HCURSOR> loadedCursors;
+
+// The icons loaded and not destroyed; those still here at exit are released then.
+struct LoadedIcons : std::map<std::pair<HINSTANCE, UINT>, std::pair<HICON, IconObject*>> {
+    ~LoadedIcons() {
+        for (auto& entry : *this)
+            delete entry.second.second;
+    }
+};
+LoadedIcons loadedIcons;
 
 } // namespace
 
@@ -56,11 +64,8 @@ HICON QtBackend::LoadIcon(HINSTANCE instance, LPCSTR name) {
     const UINT id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name));
     const auto key = std::make_pair(instance, id);
     if (auto it = loadedIcons.find(key); it != loadedIcons.end()) {
-        if (auto* loaded = handleAs<IconObject>(it->second, HandleKind::Icon)) {
-            ++loaded->uses;
-            return it->second;
-        }
-        loadedIcons.erase(it);
+        ++it->second.second->uses;
+        return it->second.first;
     }
     const ImageResource* r = instance ? findImage(instance, ImageKind::Icon, id) : nullptr;
     if (!r) return 0;
@@ -71,7 +76,7 @@ HICON QtBackend::LoadIcon(HINSTANCE instance, LPCSTR name) {
         delete icon;
         return 0;
     }
-    loadedIcons[key] = h;
+    loadedIcons[key] = {h, icon};
     return h;
 }
 
@@ -79,7 +84,8 @@ BOOL QtBackend::DestroyIcon(HICON icon) {
     auto* i = handleAs<IconObject>(icon, HandleKind::Icon);
     if (!i) return FALSE;
     if (--i->uses > 0) return TRUE;
-    if (auto it = loadedIcons.find(i->resource); it != loadedIcons.end() && it->second == icon)
+    if (auto it = loadedIcons.find(i->resource);
+        it != loadedIcons.end() && it->second.first == icon)
         loadedIcons.erase(it);
     delete i;
     freeHandle(icon);
@@ -108,12 +114,9 @@ HCURSOR QtBackend::LoadCursor(HINSTANCE instance, LPCSTR name) {
         if (!r) return 0;
         cursor = QCursor(QPixmap::fromImage(toImage(*r)), r->hotX, r->hotY);
     }
-    auto* c = new CursorObject{cursor};
-    const HCURSOR h = allocHandle(HandleKind::Cursor, c);
-    if (!h) {
-        delete c;
-        return 0;
-    }
+    // Cursors are never destroyed, as in Windows: each is kept for the process.
+    const HCURSOR h = allocHandle(HandleKind::Cursor, keepUntilExit(new CursorObject{cursor}));
+    if (!h) return 0;
     loadedCursors[key] = h;
     return h;
 }

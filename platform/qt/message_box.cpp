@@ -103,6 +103,7 @@ BOOL boxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int QtBackend::messageBox(const BoxRequest& request) {
     ensureApplication();
+    requireDisplay();
     const HWND owner = request.owner;
     const UINT style = request.style;
 

@@ -8,6 +8,7 @@ namespace win::detail {
 class QtBackend final : public Backend {
   public:
     void ensureApplication() override;
+    void requireDisplay() override;
     void registerControls() override;
     void createWidget(Window& w) override;
     void destroyWidget(Window& w) override;
@@ -28,6 +29,7 @@ class QtBackend final : public Backend {
     void processPendingEvents() override;
     void wakeUp() override;
     POINT fontBaseUnits(HFONT font) override;
+    HFONT sharedFont(const LOGFONT& font) override;
     void adoptDialogControl(Window& control) override;
     void activate(Window& topLevel) override;
     void blockOtherWindows(Window& topLevel) override;

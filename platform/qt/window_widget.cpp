@@ -59,6 +59,9 @@ LPARAM keyParam(const QKeyEvent* e, bool up) {
     LPARAM lp = 1 | (static_cast<LPARAM>(e->nativeScanCode() & 0xFF) << 16);
     if (e->modifiers() & Qt::AltModifier) lp |= 0x20000000; // the context code: Alt is down
     if (up) lp |= static_cast<LPARAM>(0xC0000000u);
+    // The previous key state: a press the desktop repeats finds the key already down.
+    else if (e->isAutoRepeat())
+        lp |= 0x40000000;
     return lp;
 }
 
@@ -365,6 +368,7 @@ void QtBackend::applyVisible(Window& w) {
     if (!q) return;
     // A window without a background of its own starts out showing what lies beneath it.
     if (w.visible && !q->isVisible() && !isChild(w)) {
+        requireDisplay();
         const QBrush* background = brushOf(w.classBackground);
         auto* ww = dynamic_cast<WindowWidget*>(q);
         if (ww && background && background->style() == Qt::NoBrush) ww->startFromScreen();

@@ -9,12 +9,15 @@
 #include "win/testing.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 namespace win::testing {
 namespace {
@@ -40,6 +43,21 @@ HWND mouseTarget(HWND hwnd, int* x, int* y) {
     *x = p.x;
     *y = p.y;
     return capture;
+}
+
+// The toolkit's key for a virtual key, as the windows translate it back; 0 for none.
+int qtKeyOf(UINT virtualKey) {
+    static const std::vector<int> keys = [] {
+        std::vector<int> k;
+        for (int q = Qt::Key_Space; q <= Qt::Key_ydiaeresis; ++q)
+            k.push_back(q);
+        for (int q = Qt::Key_Escape; q <= Qt::Key_F12; ++q)
+            k.push_back(q);
+        return k;
+    }();
+    for (int key : keys)
+        if (detail::virtualKeyOf(key, QString()) == virtualKey) return key;
+    return 0;
 }
 
 // What a user can reach: a control shown in its parents and enabled all the way up. Whether the
@@ -176,6 +194,23 @@ void pressKey(UINT virtualKey) {
 
 void keyUp(HWND hwnd, UINT virtualKey) {
     PostMessage(hwnd, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+    pumpMessages();
+}
+
+void holdKey(HWND hwnd, UINT virtualKey, int repeats) {
+    QWidget* widget = detail::widgetOf(hwnd);
+    const int key = qtKeyOf(virtualKey);
+    if (!widget || !key) return;
+    auto send = [&](QEvent::Type type, bool autoRepeat) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < repeats; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
     pumpMessages();
 }
 

@@ -12,6 +12,7 @@ JackCapture::JackCapture(const std::string& client, const std::string& port) {
         client.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackUseExactName), nullptr);
     if (!client_) return;
     port_ = jack_port_register(client_, port.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    jack_on_shutdown(client_, &JackCapture::onShutdown, this);
     if (!port_ || jack_set_process_callback(client_, &JackCapture::process, this) != 0 ||
         jack_activate(client_) != 0) {
         jack_client_close(client_);
@@ -21,10 +22,15 @@ JackCapture::JackCapture(const std::string& client, const std::string& port) {
 }
 
 JackCapture::~JackCapture() {
-    if (client_) {
+    // libjack crashes deactivating or closing a client whose server is gone: it is left.
+    if (client_ && !serverGone_) {
         jack_deactivate(client_);
         jack_client_close(client_);
     }
+}
+
+void JackCapture::onShutdown(void* self) {
+    static_cast<JackCapture*>(self)->serverGone_ = true;
 }
 
 std::string JackCapture::portName() const {
@@ -89,6 +95,10 @@ std::vector<std::string> JackCapture::ports(bool midiOnly, bool outputsOnly) con
 
 bool JackCapture::connectFrom(const std::string& source) {
     return client_ && jack_connect(client_, source.c_str(), jack_port_name(port_)) == 0;
+}
+
+bool JackCapture::disconnectFrom(const std::string& source) {
+    return client_ && jack_disconnect(client_, source.c_str(), jack_port_name(port_)) == 0;
 }
 
 std::vector<std::string> JackCapture::connections(const std::string& port) const {

@@ -2,6 +2,7 @@
 // port, every event kept in arrival order.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -36,14 +37,18 @@ class JackCapture {
     std::vector<std::string> ports(bool midiOnly, bool outputsOnly) const;
     // Connects a port of anyone's to ours; true on success.
     bool connectFrom(const std::string& source);
+    // Takes such a wire away again, as a patchbay would; true on success.
+    bool disconnectFrom(const std::string& source);
     // The ports connected to a port of anyone's.
     std::vector<std::string> connections(const std::string& port) const;
 
   private:
     static int process(std::uint32_t frames, void* self);
+    static void onShutdown(void* self);
 
     jack_client_t* client_ = nullptr;
     jack_port_t* port_ = nullptr;
+    std::atomic<bool> serverGone_{false};
     mutable std::mutex mutex_;
     std::vector<std::vector<std::uint8_t>> events_;
 };

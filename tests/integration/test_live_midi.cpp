@@ -4,6 +4,7 @@
 #include "jack_capture.h"
 #include "output_named.h"
 #include "win/mmsystem.h"
+#include "win/testing.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 using namespace win;
@@ -124,6 +128,61 @@ TEST_F(LiveMidi, SystemExclusiveAndShortMessagesArriveExactlyAndInOrder) {
     std::this_thread::sleep_for(50ms); // nothing more may follow
     EXPECT_EQ(capture.bytes(), all);
     EXPECT_EQ(capture.events(), expected);
+}
+
+// The device is the other client's port, reached over the wire opened with it: once the port
+// goes (its client closes) or the wire is taken away, nothing sent reaches the device any more.
+TEST_F(LiveMidi, AnOpenDeviceWhosePortOrWireGoesAwayAnswersThatTheDeviceIsGone) {
+    const struct {
+        const char* how;
+        std::function<void(std::unique_ptr<orvtest::JackCapture>&)> takeAway;
+    } cases[] = {
+        {"the receiving client closes", [](auto& module) { module.reset(); }},
+        {"someone disconnects our port from it",
+         [](auto& module) {
+             for (const std::string& ours : module->connections(module->portName()))
+                 EXPECT_TRUE(module->disconnectFrom(ours));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto module = std::make_unique<orvtest::JackCapture>("orvmodule");
+        ASSERT_TRUE(module->running());
+        const std::optional<UINT> id = outputNamed(module->portName());
+        ASSERT_TRUE(id.has_value());
+        HMIDIOUT out = 0;
+        ASSERT_EQ(midiOutOpen(&out, *id, 0, 0, 0), 0u);
+        ASSERT_EQ(midiOutShortMsg(out, 0x00403C90), 0u);
+        EXPECT_TRUE(module->waitForBytes(3, 5s));
+        c.takeAway(module);
+        std::this_thread::sleep_for(200ms); // JACK tells its clients in a thread of its own
+        EXPECT_EQ(midiOutShortMsg(out, 0x00003C80), MIDIERR_NODEVICE);
+        EXPECT_EQ(sendBlock(out, sysex(11, 0x10)), MIDIERR_NODEVICE);
+        EXPECT_EQ(midiOutClose(out), 0u);
+    }
+}
+
+// The only test here with a pause out of range: the box about it comes once per run.
+TEST_F(LiveMidi, APauseOutOfRangeIsCutTo1000MsAndToldOnceInABox) {
+    configureSysexPause(99999999);
+    win::testing::BoxScript boxes;
+    HMIDIOUT out = openCapture();
+    ASSERT_NE(out, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, "Midi-Einstellung");
+    EXPECT_NE(boxes.shown()[0].text.find("sysexpause=99999999"), std::string::npos);
+    EXPECT_NE(boxes.shown()[0].text.find("0 bis 1000 ms"), std::string::npos);
+    const Clock::time_point start = Clock::now();
+    ASSERT_EQ(sendBlock(out, {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7}),
+              0);
+    const double took = ms(Clock::now() - start);
+    EXPECT_GT(took, 950.0);
+    EXPECT_LT(took, 1500.0);
+    ASSERT_EQ(midiOutClose(out), 0);
+    out = openCapture();
+    ASSERT_NE(out, 0);
+    EXPECT_EQ(boxes.shown().size(), 1u) << "told again";
+    ASSERT_EQ(midiOutClose(out), 0);
 }
 
 TEST_F(LiveMidi, ABlockHoldingSeveralMessagesArrivesAsThoseMessages) {

@@ -3,7 +3,8 @@
 # and stops the server afterwards, whatever happens. Exits with CMD's status.
 #
 # The server gets a name of its own ("orvtest-N"), exported as JACK_DEFAULT_SERVER to CMD, so a
-# user's server is never touched and several runs can go side by side.
+# user's server is never touched and several runs can go side by side; its process id is in
+# ORVTEST_JACKD_PID.
 set -uo pipefail
 
 if [ $# -eq 0 ]; then
@@ -87,5 +88,6 @@ if [ "$started" -ne 1 ]; then
 fi
 exec 9>&- # the next run may choose now
 
+export ORVTEST_JACKD_PID="$jackd_pid" # for tests of a server that goes away
 "$@"
 exit $?

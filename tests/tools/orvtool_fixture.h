@@ -44,16 +44,21 @@ inline std::vector<std::string> lines(const std::string& text) {
 class Orvtool : public FileFixture {
   protected:
     // Runs the tool as over ssh: no display and no platform chosen, so it has to stay headless.
-    // env holds NAME=VALUE settings for this run.
-    ToolRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    // env holds NAME=VALUE settings for this run. Standard output goes to a file, to outputTo
+    // instead when given, or through a pipe.
+    ToolRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                const std::string& outputTo = "", bool piped = false) {
         std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
         for (const std::string& e : env)
             cmd += " " + quoted(e);
         cmd += " " + quoted(ORVTOOL_PATH);
         for (const std::string& a : args)
             cmd += " " + quoted(a);
-        cmd += " >" + quoted(path("stdout")) + " 2>" + quoted(path("stderr"));
-        const int status = std::system(cmd.c_str());
+        cmd += " 2>" + quoted(path("stderr"));
+        cmd += piped ? " | cat" : "";
+        cmd += " >" + quoted(outputTo.empty() ? path("stdout") : outputTo);
+        // The tool's own exit code, also at the head of a pipe.
+        const int status = std::system(("bash -c " + quoted("set -o pipefail; " + cmd)).c_str());
         ToolRun r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.out = fileText(path("stdout"));

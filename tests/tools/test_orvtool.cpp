@@ -1,8 +1,19 @@
 #include "orvtool_fixture.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 using namespace win;
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool underAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
 
 struct ExportCase {
     const char* out;
@@ -173,6 +184,105 @@ TEST_F(Orvtool, an_existing_output_is_replaced_only_with_force) {
     const ToolRun forced = run({"export", "--force", in, path("alt.syx")});
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
     EXPECT_EQ(readFile(path("alt.syx")), expected);
+}
+
+// A pipe or a device is written into as cp would; nothing that is not a regular file is ever
+// replaced by one.
+TEST_F(Orvtool, export_writes_into_standard_output_and_refuses_a_directory) {
+    const std::string in = writeFixture();
+    const FileBytes sysex = editorExport("editor.syx", sysexOnly);
+    const FileBytes midi = editorExport("editor.mid", bothMessages);
+
+    const ToolRun piped = run({"export", "--format", "syx", in, "/dev/stdout"}, {}, "", true);
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(FileBytes(piped.out.begin(), piped.out.end()), sysex);
+    EXPECT_EQ(piped.err, "") << "a pipe is not asked about";
+
+    const ToolRun named = run({"export", "--format", "mid", in, path("ohne-endung")});
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_EQ(readFile(path("ohne-endung")), midi);
+
+    std::filesystem::create_directories(path("ordner.mid"));
+    const ToolRun folder = run({"export", "--force", in, path("ordner.mid")});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_NE(folder.err.find("Dies ist ein Verzeichnis und keine Datei!"), std::string::npos)
+        << folder.err;
+    EXPECT_TRUE(std::filesystem::is_directory(path("ordner.mid")));
+
+    const ToolRun input = run({"list", path("ordner.mid")});
+    EXPECT_EQ(input.exitCode, 1);
+    EXPECT_NE(input.err.find("Datei öffnen: Dies ist ein Verzeichnis und keine Datei!"),
+              std::string::npos)
+        << input.err;
+}
+
+TEST_F(Orvtool, output_that_cannot_be_written_fails_the_run) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    const std::string in = writeFixture();
+    const std::vector<std::vector<std::string>> calls = {
+        {"list", in}, {"--help"}, {"export", "--help"}};
+    for (const auto& args : calls) {
+        SCOPED_TRACE(args.front() + " " + args.back());
+        const ToolRun r = run(args, {}, "/dev/full");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("orvtool: Die Standardausgabe konnte nicht geschrieben werden"),
+                  std::string::npos)
+            << r.err;
+    }
+    // A device of the same kind in the test's folder, where root could make one: should the
+    // device ever be replaced, it is not the system's.
+    const std::string full = ::mknod(path("voll").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0
+                                 ? path("voll")
+                             : ::geteuid() != 0 ? "/dev/full"
+                                                : "";
+    if (full.empty()) GTEST_SKIP() << "root without the right to make a device node";
+    const ToolRun device = run({"export", "--force", "--format", "syx", in, full});
+    EXPECT_EQ(device.exitCode, 1);
+    EXPECT_NE(device.err.find("Beim Speichern der Midi-Daten ist ein Fehler aufgetreten."),
+              std::string::npos)
+        << device.err;
+    EXPECT_TRUE(std::filesystem::is_character_file(full));
+}
+
+// Replacing duplicates keeps the list at 78 entries however many records a file has, and the
+// memory with it: the peak for 32 767 records stays near the peak for one (it grew by about
+// 0.43 KiB per record while every change queued work for an event loop the tool never runs).
+TEST_F(Orvtool, replacing_duplicates_keeps_the_peak_memory_of_a_short_file) {
+    if (underAddressSanitizer)
+        GTEST_SKIP() << "under AddressSanitizer the peak measures its quarantine of freed memory";
+    if (!std::filesystem::exists("/usr/bin/time")) GTEST_SKIP() << "/usr/bin/time is missing";
+    auto fileOf = [this](int records) {
+        FileBytes bytes{'K', 'X', static_cast<std::uint8_t>(records & 0xFF),
+                        static_cast<std::uint8_t>(records >> 8)};
+        for (int i = 0; i < records; ++i) {
+            const int key = i % 78, round = i / 78;
+            const SettingEntry e =
+                key < 62 ? entry(kindDrum, {{slot::note, 27 + key}, {slot::drumLevel, round % 128}})
+                         : entry(kindChannel,
+                                 {{slot::channel, key - 61}, {slot::coarseTune, 40 + round % 48}});
+            appendRecord(bytes, e.kind, e.values);
+        }
+        const std::string name = path(std::to_string(records) + ".orv");
+        writeFile(name, bytes);
+        return name;
+    };
+    auto peakKiB = [this](const std::string& file) {
+        const std::string cmd = "/usr/bin/time -f %M -o " + quoted(path("peak")) + " " +
+                                quoted(ORVTOOL_PATH) + " list --replace-duplicates " +
+                                quoted(file) + " >" + quoted(path("rows")) + " 2>/dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        EXPECT_EQ(lines(fileText(path("rows"))).size(), file.ends_with("/1.orv") ? 1u : 78u);
+        return std::atol(fileText(path("peak")).c_str());
+    };
+    const long one = peakKiB(fileOf(1));
+    const long many = peakKiB(fileOf(32767));
+    std::printf("peak memory, orvtool list --replace-duplicates: 1 record %ld KiB, "
+                "32 767 records %ld KiB\n",
+                one, many);
+    RecordProperty("peak_kib_1", std::to_string(one));
+    RecordProperty("peak_kib_32767", std::to_string(many));
+    ASSERT_GT(one, 0);
+    EXPECT_LT(many - one, 4096) << "before the fix the difference was about 14 000 KiB";
 }
 
 TEST_F(Orvtool, wrong_calls_end_with_exit_code_2_and_write_nothing) {

@@ -13,8 +13,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 using namespace win;
@@ -39,6 +43,13 @@ class OrvtoolLive : public Orvtool {
         editor.midiOut = 0;
         const std::vector<BYTE> sent = fake.sentBytes();
         return FileBytes(sent.begin(), sent.end());
+    }
+
+    // orvtool send in the background, for tests that pull something away while it runs.
+    std::future<ToolRun> sendInBackground(const std::string& device, const std::string& list) {
+        return std::async(std::launch::async, [this, device, list] {
+            return run({"send", "--device", device, list});
+        });
     }
 
     // The tool started in the background, as a user leaves it running in a terminal.
@@ -148,6 +159,84 @@ TEST_F(OrvtoolLive, send_with_kinds_delivers_only_those_kinds) {
     EXPECT_TRUE(capture.waitForBytes(expected.size(), 10s));
     std::this_thread::sleep_for(200ms); // nothing more may follow
     EXPECT_EQ(capture.bytes(), std::vector<std::uint8_t>(expected.begin(), expected.end()));
+}
+
+// A list whose live send takes about five seconds: 16 channels with every part setting and the
+// drum notes 27..88, written as the settings file holds them.
+std::string writeLongList(const std::string& file) {
+    std::vector<std::int16_t> words;
+    auto record = [&](std::int16_t kind, std::array<std::int16_t, 16> values) {
+        words.push_back(kind);
+        words.insert(words.end(), values.begin(), values.end());
+    };
+    int count = 0;
+    for (std::int16_t ch = 1; ch <= 16; ++ch, ++count)
+        record(kindChannel,
+               {std::int16_t(64 + ch), std::int16_t(10 + ch), std::int16_t(20 + ch),
+                std::int16_t(30 + ch), std::int16_t(40 + ch), -1, std::int16_t(1024 + 60 * ch), -1,
+                -1, std::int16_t(50 + ch), std::int16_t(60 + ch), ch, -1, 0, 0, ch});
+    for (std::int16_t note = 27; note <= 88; ++note, ++count)
+        record(kindDrum, {-1, note, std::int16_t(127 - note), -1, -1, -1, -1, -1, -1, 100, 40, 80,
+                          -1, -1, -1, note});
+    std::ofstream out(file, std::ios::binary);
+    const std::int16_t n = static_cast<std::int16_t>(count);
+    out.write("KX", 2);
+    out.write(reinterpret_cast<const char*>(&n), sizeof n); // the file is little-endian, as we are
+    out.write(reinterpret_cast<const char*>(words.data()),
+              static_cast<std::streamsize>(words.size() * sizeof(std::int16_t)));
+    return file;
+}
+
+constexpr const char* vanishedDevice = "Das Midi-Gerät ist nicht mehr vorhanden.";
+
+TEST_F(OrvtoolLive, a_receiver_that_goes_away_during_a_send_is_a_failed_send) {
+    auto capture = std::make_unique<orvtest::JackCapture>();
+    ASSERT_TRUE(capture->running());
+    const std::string list = writeLongList(path("long.orv"));
+    std::future<ToolRun> sending = sendInBackground(capture->portName(), list);
+    ASSERT_TRUE(capture->waitForBytes(200, 5s));
+    std::this_thread::sleep_for(1s);
+    capture.reset(); // the sound module is switched off
+    const ToolRun r = sending.get();
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(vanishedDevice), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(vanishedDevice), r.err.rfind(vanishedDevice)) << "told once: " << r.err;
+}
+
+// Run on a server of its own (see CMakeLists.txt): the server does not come back.
+TEST_F(OrvtoolLive, ServerStop_a_send_ends_with_the_device_error_when_the_server_is_killed) {
+    orvtest::JackCapture capture;
+    ASSERT_TRUE(capture.running());
+    const char* server = std::getenv("ORVTEST_JACKD_PID"); // from with_jackd.sh
+    ASSERT_NE(server, nullptr);
+    const std::string list = writeLongList(path("long.orv"));
+    std::future<ToolRun> sending = sendInBackground(capture.portName(), list);
+    ASSERT_TRUE(capture.waitForBytes(200, 5s));
+    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(::kill(static_cast<pid_t>(std::atol(server)), SIGKILL), 0) << "no server to stop";
+    const ToolRun r = sending.get();
+    EXPECT_EQ(r.exitCode, 1) << r.err; // not a crash
+    EXPECT_NE(r.err.find(vanishedDevice), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(vanishedDevice), r.err.rfind(vanishedDevice)) << "told once: " << r.err;
+}
+
+TEST_F(OrvtoolLive, a_pause_out_of_range_is_told_once_on_standard_error_and_cut_to_the_range) {
+    orvtest::JackCapture capture;
+    ASSERT_TRUE(capture.running());
+    const std::string in = writeFixture();
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = saved ? saved : "";
+    std::filesystem::create_directories(path("config/orvial"));
+    std::ofstream(path("config/orvial/win.ini")) << "[midi]\nsysexpause=-5\n";
+    ::setenv("XDG_CONFIG_HOME", path("config").c_str(), 1);
+    const ToolRun r = run({"send", "--device", capture.portName(), in});
+    ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string told = "sysexpause=-5";
+    const std::size_t at = r.err.find(told);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(told, at + 1), std::string::npos) << "told more than once: " << r.err;
+    EXPECT_NE(r.err.find("0 bis 1000 ms"), std::string::npos) << r.err;
 }
 
 TEST_F(OrvtoolLive, an_unknown_device_name_fails_like_an_unknown_number) {
@@ -300,6 +389,52 @@ TEST_F(OrvtoolLive, receive_records_what_a_client_sends_until_interrupted) {
     EXPECT_GE(std::chrono::steady_clock::now() - before, 500ms);
     EXPECT_TRUE(std::filesystem::exists(path("leer.syx")));
     EXPECT_TRUE(readFile(path("leer.syx")).empty());
+}
+
+// A hardware port bridged into JACK hands over a long System Exclusive message in parts, with
+// clock bytes between them; the file gets it whole.
+TEST_F(OrvtoolLive, receive_joins_a_split_message_and_fails_when_the_source_goes_away) {
+    auto source = std::make_unique<orvtest::JackSource>("orvsource", "out");
+    orvtest::JackCapture watcher("orvwatcher");
+    ASSERT_TRUE(source->running() && watcher.running());
+    const std::string sourcePort = source->portName();
+    auto tool = start({"receive", "--all", "--device", "orvsource", path("teile.syx")});
+    ASSERT_TRUE(eventually([&] { return !watcher.connections(sourcePort).empty(); }));
+    source->send({0xF0, 0x41, 0x10, 0x42});
+    ASSERT_TRUE(source->waitUntilSent(2s));
+    std::this_thread::sleep_for(50ms); // the rest comes in a later cycle
+    source->send({0xF8});
+    source->send({0x12, 0x40, 0x00, 0x7F});
+    source->send({0x00, 0x41, 0xF7});
+    ASSERT_TRUE(source->waitUntilSent(2s));
+    const std::vector<std::uint8_t> expected = {0xF8, 0xF0, 0x41, 0x10, 0x42, 0x12,
+                                                0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
+    EXPECT_TRUE(
+        eventually([&] { return readFile(path("teile.syx")).size() == expected.size(); }, 5s));
+    EXPECT_EQ(lines(fileText(tool->outPath)),
+              (std::vector<std::string>{"F8", "F0 41 10 42 12 40 00 7F 00 41 F7"}));
+
+    source.reset(); // the sound module is switched off
+    EXPECT_EQ(tool->finish(), 1) << fileText(tool->errPath);
+    const std::string err = fileText(tool->errPath);
+    EXPECT_NE(err.find(vanishedDevice), std::string::npos) << err;
+    EXPECT_EQ(err.find(vanishedDevice), err.rfind(vanishedDevice)) << "told once: " << err;
+    EXPECT_EQ(readFile(path("teile.syx")), FileBytes(expected.begin(), expected.end()));
+}
+
+// Run on a server of its own (see CMakeLists.txt): the server does not come back.
+TEST_F(OrvtoolLive, ServerStop_a_receive_ends_with_the_device_error_when_the_server_is_killed) {
+    orvtest::JackSource source("orvsource", "out");
+    orvtest::JackCapture watcher("orvwatcher");
+    ASSERT_TRUE(source.running() && watcher.running());
+    const char* server = std::getenv("ORVTEST_JACKD_PID"); // from with_jackd.sh
+    ASSERT_NE(server, nullptr);
+    auto tool = start({"receive", "--device", "orvsource", path("ende.syx")});
+    ASSERT_TRUE(eventually([&] { return !watcher.connections(source.portName()).empty(); }));
+    ASSERT_EQ(::kill(static_cast<pid_t>(std::atol(server)), SIGKILL), 0) << "no server to stop";
+    EXPECT_EQ(tool->finish(), 1) << fileText(tool->errPath); // not a crash, not a hang
+    EXPECT_NE(fileText(tool->errPath).find(vanishedDevice), std::string::npos)
+        << fileText(tool->errPath);
 }
 
 TEST_F(OrvtoolLive, the_mappers_virtual_port_waits_for_a_listener_and_fails_without_one) {

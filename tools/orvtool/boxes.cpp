@@ -31,7 +31,9 @@ std::string oneLine(const char* text) {
 int answerBox(win::HWND, const char* text, const char* caption, win::UINT style) {
     std::fprintf(stderr, "%s: %s\n", caption, oneLine(text).c_str());
     ++policy.shown;
-    if (std::strcmp(text, textNotOurFile) == 0) policy.notOurFile = true;
+    // A directory named as input is refused like a file that is not a settings file.
+    if (std::strcmp(text, textNotOurFile) == 0 || std::strcmp(text, textIsDirectory) == 0)
+        policy.notOurFile = true;
     switch (style & win::MB_TYPEMASK) {
     case win::MB_OK:
         return win::IDOK;

@@ -16,17 +16,21 @@ namespace {
 
 const char* const helpExport =
     "Aufruf: orvtool export [--messages both|sysex|controllers] [--kinds K,K,...]\n"
-    "                       [--force] [--replace-duplicates] EIN.orv AUS.mid|AUS.syx\n"
+    "                       [--format mid|syx] [--force] [--replace-duplicates]\n"
+    "                       EIN.orv AUS.mid|AUS.syx|AUS\n"
     "\n"
     "Liest EIN.orv in eine leere Liste und schreibt sie so, wie \"Speichern\" des Editors es\n"
     "für dieselbe Liste und dieselbe Auswahl tut. Das Format folgt der Endung von AUS (.mid\n"
-    "oder .syx, Groß-/Kleinschreibung egal).\n"
+    "oder .syx, Groß-/Kleinschreibung egal) oder der Option --format.\n"
     "\n"
+    "  --format F     mid: MIDI-Datei; syx: SysEx-Datei. Nötig, wenn AUS keine dieser\n"
+    "                 Endungen hat, etwa für eine Pipe oder /dev/stdout.\n"
     "  --messages M   both (Vorgabe): System Exclusive und Controller; sysex; controllers.\n"
     "                 Eine .syx-Datei enthält immer nur System Exclusive.\n"
     "  --kinds K,...  nur diese Eintragsarten (100 bis 105); Vorgabe: alle sechs.\n"
     "  --force        eine vorhandene Datei AUS überschreiben; ohne diese Option wird sie\n"
-    "                 nicht angetastet und orvtool endet mit 1.\n"
+    "                 nicht angetastet und orvtool endet mit 1. Pipes und Geräte\n"
+    "                 werden ohne Rückfrage beschrieben, Verzeichnisse nie.\n"
     "  --replace-duplicates\n"
     "                 enthält EIN.orv gleiche Einträge mehrfach, ersetzt der spätere den\n"
     "                 früheren; Vorgabe: der erste bleibt.\n";
@@ -45,7 +49,8 @@ std::string lowerExtension(const std::string& path) {
 
 int exportCommand(int argc, char** argv) {
     Options o;
-    if (!parseOptions(argc, argv, {"--messages", "--kinds", "--force", "--replace-duplicates"}, &o))
+    if (!parseOptions(argc, argv,
+                      {"--messages", "--kinds", "--format", "--force", "--replace-duplicates"}, &o))
         return exitUsage;
     if (o.help) {
         std::fputs(helpExport, stdout);
@@ -55,10 +60,12 @@ int exportCommand(int argc, char** argv) {
         usageError("export erwartet eine Eingabe- und eine Ausgabedatei (orvtool export --help).");
         return exitUsage;
     }
-    const std::string ext = lowerExtension(o.files[1]);
+    const std::string ext = o.format.empty() ? lowerExtension(o.files[1]) : "." + o.format;
     const bool midiFile = ext == ".mid";
     if (!midiFile && ext != ".syx") {
-        usageError("Die Ausgabedatei muss auf .mid oder .syx enden: " + o.files[1]);
+        usageError("Die Ausgabedatei muss auf .mid oder .syx enden, oder --format nennt das "
+                   "Format: " +
+                   o.files[1]);
         return exitUsage;
     }
     if (!midiFile && o.messages == "controllers") {

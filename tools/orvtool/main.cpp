@@ -7,6 +7,7 @@
 
 #include <win/console.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -71,7 +72,14 @@ int main(int argc, char** argv) {
     } else {
         usageError("Unbekannter Befehl \"" + command + "\" (orvtool --help).");
     }
-    std::fflush(stdout);
+    // Output that never arrived (a full disk, a closed pipe) is a failure like any other.
+    const bool flushed = std::fflush(stdout) == 0;
+    const int why = errno;
+    if (!flushed || std::ferror(stdout)) {
+        std::fprintf(stderr, "orvtool: Die Standardausgabe konnte nicht geschrieben werden%s%s.\n",
+                     flushed ? "" : ": ", flushed ? "" : std::strerror(why));
+        if (rc == exitOk) rc = exitFailed;
+    }
     win::setMessageBoxHandler(nullptr);
     return rc;
 }

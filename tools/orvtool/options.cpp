@@ -47,8 +47,8 @@ bool parseSeconds(const std::string& name, const std::string& text, double* out)
     return true;
 }
 
-const char* const valueOptions[] = {"--messages", "--kinds",   "--device",
-                                    "--hex",      "--timeout", "--wait"};
+const char* const valueOptions[] = {"--messages", "--kinds", "--device", "--hex",
+                                    "--timeout",  "--wait",  "--format"};
 
 bool takesValue(const std::string& name) {
     for (const char* v : valueOptions)
@@ -98,6 +98,12 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
             o->messages = value;
             if (value != "both" && value != "sysex" && value != "controllers") {
                 usageError("--messages erwartet both, sysex oder controllers.");
+                return false;
+            }
+        } else if (name == "--format") {
+            o->format = value;
+            if (value != "mid" && value != "syx") {
+                usageError("--format erwartet mid oder syx.");
                 return false;
             }
         } else if (name == "--kinds") {

@@ -14,6 +14,7 @@ constexpr int exitUsage = 2;
 struct Options {
     std::vector<std::string> files;
     std::string messages;
+    std::string format; // export: "mid" or "syx", whatever the output's name
     std::uint8_t kinds = allKinds;
     std::string device;
     bool help = false;

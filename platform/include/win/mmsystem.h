@@ -90,6 +90,9 @@ MMRESULT midiOutGetErrorText(MMRESULT error, LPSTR text, UINT size);
 MMRESULT midiOutGetPortName(UINT deviceId, LPSTR text, UINT size);
 // Not in MMSYSTEM: the mapper's virtual port's name and whether anything is connected to it.
 MMRESULT midiOutGetVirtualPort(HMIDIOUT handle, LPSTR name, UINT size, BOOL* connected);
+// Not in MMSYSTEM: a number no other open in this process gets, so that a handle value given
+// out again after a close can be told from the open it was before.
+MMRESULT midiOutGetSerial(HMIDIOUT handle, DWORD* serial);
 
 UINT midiInGetNumDevs();
 MMRESULT midiInGetDevCaps(UINT deviceId, MIDIINCAPS* caps, UINT size);
@@ -100,7 +103,8 @@ MMRESULT midiInGetID(HMIDIIN handle, UINT* deviceId);
 MMRESULT midiInGetErrorText(MMRESULT error, LPSTR text, UINT size);
 // Not in MMSYSTEM, whose 31-byte szPname cuts long port names: the port's whole name.
 MMRESULT midiInGetPortName(UINT deviceId, LPSTR text, UINT size);
-// Not in MMSYSTEM (no input callbacks here): takes the oldest whole message that arrived.
+// Not in MMSYSTEM (no input callbacks here): takes the oldest whole message that arrived;
+// MIDIERR_NODEVICE once none is left and the device has gone away.
 MMRESULT midiInGetMessage(HMIDIIN handle, BYTE* data, UINT size, UINT* length);
 
 } // namespace win

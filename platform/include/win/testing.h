@@ -83,10 +83,10 @@ class MenuScript {
 };
 
 // --- a user's hands --------------------------------------------------------------------------
-void typeText(HWND control, const std::string& text);  // replaces the text as typing would
-void click(HWND control);                              // a button, check box or radio button
-void chooseItem(HWND listOrCombo, int index);          // a user's selection, with notification
-void clickSpin(HWND scrollBar, bool up);               // one of the arrows: line up or down, end
+void typeText(HWND control, const std::string& text); // replaces the text as typing would
+void click(HWND control);                             // a button, check box or radio button
+void chooseItem(HWND listOrCombo, int index);         // a user's selection, with notification
+void clickSpin(HWND scrollBar, bool up);              // one of the arrows: line up or down, end
 void doubleClickItem(HWND list, int index);
 void keyDown(HWND hwnd, UINT virtualKey);
 // A key pressed and released on the screen: the toolkit gives it to the widget with the focus (an
@@ -94,6 +94,9 @@ void keyDown(HWND hwnd, UINT virtualKey);
 // the arrow keys.
 void pressKey(UINT virtualKey);
 void keyUp(HWND hwnd, UINT virtualKey);
+// A key held until the desktop has repeated it repeats times, then let go: the toolkit's own key
+// events (press, auto-repeated release and press pairs, release) sent to the window's widget.
+void holdKey(HWND hwnd, UINT virtualKey, int repeats);
 void mouseDown(HWND hwnd, int x, int y, int button = 0); // 0 left, 1 right, 2 middle
 void mouseMove(HWND hwnd, int x, int y);
 void mouseUp(HWND hwnd, int x, int y, int button = 0);
@@ -118,10 +121,10 @@ struct FakeMidiDevice {
 struct FakeMidiSetup {
     std::vector<FakeMidiDevice> outputs;
     std::vector<FakeMidiDevice> inputs;
-    bool mapperAvailable = true;         // MIDI_MAPPER opens and has caps
+    bool mapperAvailable = true; // MIDI_MAPPER opens and has caps
     MMRESULT mapperOpenError = MMSYSERR_NOERROR;
-    bool mapperConnected = true;         // what midiOutGetVirtualPort answers for the mapper
-    int stillPlayingAnswers = 0;         // how often each UnprepareHeader answers STILLPLAYING
+    bool mapperConnected = true; // what midiOutGetVirtualPort answers for the mapper
+    int stillPlayingAnswers = 0; // how often each UnprepareHeader answers STILLPLAYING
     MMRESULT unprepareFinalAnswer = MMSYSERR_NOERROR;
     MMRESULT shortMsgError = MMSYSERR_NOERROR;
     MMRESULT prepareError = MMSYSERR_NOERROR;
@@ -130,8 +133,8 @@ struct FakeMidiSetup {
 };
 
 struct MidiCall {
-    std::string call;        // "open", "close", "short", "prepare", "long", "unprepare", ...
-    UINT device = 0;         // the device id the call concerns (MIDI_MAPPER for the mapper)
+    std::string call; // "open", "close", "short", "prepare", "long", "unprepare", ...
+    UINT device = 0;  // the device id the call concerns (MIDI_MAPPER for the mapper)
     bool input = false;
     std::vector<BYTE> bytes; // what the call sent
     MMRESULT result = 0;

@@ -51,7 +51,7 @@ TEST_F(DirDialog, starts_in_the_directory_given_or_else_in_the_current_one) {
         SCOPED_TRACE(start);
         ASSERT_TRUE(enterDos(d));
         Caller c(start);
-        verz(c, {[&](win::HWND dlg) {
+        verz(c, {[&, shown = shown](win::HWND dlg) {
                  EXPECT_EQ(text(dlg, idPath), shown);
                  EXPECT_EQ(text(dlg, idName), "");
                  EXPECT_EQ(rows(dlg, idDrives), (Rows{"[-c-]", "[-d-]"}));
@@ -145,7 +145,7 @@ TEST_F(DirDialog, a_typed_drive_or_name_ending_in_a_backslash_moves_there_and_em
         SCOPED_TRACE(typed);
         ASSERT_TRUE(enterDos(d));
         Caller c;
-        verz(c, {[&](win::HWND dlg) {
+        verz(c, {[&, typed = typed, shown = shown](win::HWND dlg) {
                      type(dlg, typed);
                      press(dlg, win::IDOK);
                      EXPECT_EQ(text(dlg, idPath), shown);

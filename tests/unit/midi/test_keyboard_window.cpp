@@ -253,6 +253,22 @@ TEST_F(KeyboardTest, a_held_note_key_blocks_channel_changes_but_not_the_octave) 
     EXPECT_EQ(midi.sentBytes(), (Bytes{0x91, 50, 100, 0x81, 50, 0}));
 }
 
+// Held on a desktop, a key comes as the toolkit's press, then repeated presses, then one release.
+TEST_F(KeyboardTest, keys_held_under_the_desktops_auto_repeat) {
+    openAttached();
+    win::testing::holdKey(keyboard, 'Y', 10);
+    EXPECT_EQ(midi.sentBytes(), (Bytes{0x90, 38, 100, 0x80, 38, 0})) << "one note, once";
+    midi.clear();
+    win::testing::holdKey(keyboard, win::VK_F1, 5);
+    EXPECT_EQ(midi.sentBytes(), (Bytes{0x99, 36, 100})) << "one pad note";
+    midi.clear();
+    // No note key is counted as held any more, and the channel key acts on every repeat:
+    // channel 1 + 3 = channel 4.
+    win::testing::holdKey(keyboard, win::VK_UP, 2);
+    click(keyboard, programUp);
+    EXPECT_EQ(midi.sentBytes(), (Bytes{0xC3, 1}));
+}
+
 TEST_F(KeyboardTest, function_keys_play_the_pads_and_space_toggles_halten) {
     openAttached();
     key(keyboard, win::VK_F1);

@@ -2,6 +2,9 @@
 
 #include <kxmidi/midi_output.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using Bytes = std::vector<win::BYTE>;
@@ -129,6 +132,79 @@ TEST_F(MidiSendSXTest, a_device_error_is_reported_once_and_leaves_nothing_behind
         EXPECT_EQ(midi.preparedHeaders(), 0);
         midi.setup().*c.error = win::MMSYSERR_NOERROR;
     }
+}
+
+// A device that went away fails every message still to come; a settings list would otherwise
+// put up a box for each of its messages.
+TEST_F(MidiSendSXTest, a_vanished_device_is_told_once_per_open_of_the_output) {
+    midi.setup().shortMsgError = win::MIDIERR_NODEVICE;
+    midi.setup().longMsgError = win::MIDIERR_NODEVICE;
+    boxes.answer(win::IDOK);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(send(gsReset), 0u);
+        EXPECT_EQ(midiSend(owner, hOut, 0xB0, 7, 100), win::MIDIERR_NODEVICE);
+    }
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, errorText(win::MIDIERR_NODEVICE));
+    EXPECT_EQ(boxes.shown()[0].owner, owner);
+    EXPECT_EQ(midi.preparedHeaders(), 0);
+
+    // Any other error is still told every time.
+    midi.setup().shortMsgError = win::MIDIERR_NOTREADY;
+    boxes.answer(win::IDOK);
+    EXPECT_EQ(midiSend(owner, hOut, 0xB0, 7, 100), win::MIDIERR_NOTREADY);
+    EXPECT_EQ(boxes.shown().size(), 2u);
+
+    // Opened anew, the output tells it again, once; so does the output opened beside it.
+    midi.setup().shortMsgError = win::MIDIERR_NODEVICE;
+    ASSERT_EQ(win::midiOutClose(hOut), win::MMSYSERR_NOERROR);
+    ASSERT_EQ(win::midiOutOpen(&hOut, 0, 0, 0, 0), win::MMSYSERR_NOERROR);
+    win::HMIDIOUT second = 0;
+    ASSERT_EQ(win::midiOutOpen(&second, 0, 0, 0, 0), win::MMSYSERR_NOERROR);
+    boxes.answer(win::IDOK);
+    boxes.answer(win::IDOK);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(send(gsReset), 0u);
+        EXPECT_EQ(midiSend(owner, second, 0x90, 60, 100), win::MIDIERR_NODEVICE);
+    }
+    EXPECT_EQ(boxes.shown().size(), 4u);
+    win::midiOutClose(second);
+}
+
+// An output the keyboard keeps open between sends: the user trying again later is told again,
+// while the messages of one send, coming within moments of each other, are told once.
+TEST_F(MidiSendTest, a_vanished_device_is_told_again_for_a_later_send_on_the_same_open) {
+    midi.setup().shortMsgError = win::MIDIERR_NODEVICE;
+    boxes.answer(win::IDOK);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(midiSend(owner, hOut, 0xB0, 7, 100), win::MIDIERR_NODEVICE);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    boxes.answer(win::IDOK);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(midiSend(owner, hOut, 0xB0, 7, 100), win::MIDIERR_NODEVICE);
+    EXPECT_EQ(boxes.shown().size(), 2u);
+}
+
+TEST_F(MidiSendTest, a_handle_value_given_out_again_is_a_new_open_and_told_again) {
+    midi.setup().shortMsgError = win::MIDIERR_NODEVICE;
+    boxes.answer(win::IDOK);
+    EXPECT_EQ(midiSend(owner, hOut, 0xB0, 7, 100), win::MIDIERR_NODEVICE);
+    EXPECT_EQ(midiSend(owner, hOut, 0xB0, 7, 100), win::MIDIERR_NODEVICE);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    // Handle values come back once the table has gone round.
+    const win::HMIDIOUT told = hOut;
+    bool again = false;
+    for (int i = 0; i < 0x10000 && !again; ++i) {
+        ASSERT_EQ(win::midiOutClose(hOut), win::MMSYSERR_NOERROR);
+        ASSERT_EQ(win::midiOutOpen(&hOut, 0, 0, 0, 0), win::MMSYSERR_NOERROR);
+        again = hOut == told;
+        midi.clear();
+    }
+    ASSERT_TRUE(again) << "the handle value never came back";
+    boxes.answer(win::IDOK);
+    EXPECT_EQ(midiSend(owner, hOut, 0xB0, 7, 100), win::MIDIERR_NODEVICE);
+    EXPECT_EQ(boxes.shown().size(), 2u);
 }
 
 TEST_F(MidiSendSXTest, without_memory_it_sends_nothing_and_returns_0) {

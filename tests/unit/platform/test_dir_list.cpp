@@ -192,6 +192,44 @@ TEST_F(DirListTest, a_mapped_drive_is_listed_and_can_be_entered) {
     detail::reloadConfig();
 }
 
+// As in DOS, ".." at a drive's root stays there: a mapped drive never reaches past its folder.
+TEST_F(DirListTest, dot_dot_stays_inside_a_mapped_drive) {
+    const fs::path config = root / "config";
+    fs::create_directories(config / "orvial");
+    fs::create_directories(root / "daten" / "sub");
+    std::ofstream(root / "daten" / "e.orv") << "x";
+    std::ofstream(root / "draussen.orv") << "x";
+    std::ofstream(config / "orvial" / "win.ini")
+        << "[drives]\nd=" << (root / "daten").string() << "\n";
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    detail::reloadConfig();
+
+    const std::string drive = (root / "daten").string();
+    struct Case {
+        const char* dos;
+        std::string host;
+    } cases[] = {
+        {"d:\\..\\e.orv", drive + "/e.orv"},
+        {"d:\\..\\..\\..\\draussen.orv", drive + "/draussen.orv"},
+        {"d:\\sub\\..\\..\\e.orv", drive + "/e.orv"},
+        {"d:\\sub\\.\\..\\e.orv", drive + "/e.orv"},
+        {"d:..\\e.orv", drive + "/e.orv"},
+        {"c:\\..\\..\\etc", "/etc"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hostPath(c.dos), c.host) << c.dos;
+    EXPECT_TRUE(dosExists("d:\\..\\e.orv"));
+    EXPECT_FALSE(dosExists("d:\\..\\draussen.orv")) << "the file beside the drive's folder";
+
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    detail::reloadConfig();
+}
+
 TEST_F(DirListTest, select_tells_directories_and_drives_from_files) {
     ASSERT_TRUE(list(dos + "\\*.orv"));
     struct Case {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -133,6 +136,33 @@ TEST_F(ListBoxTest, program_changes_do_not_notify_but_a_user_choice_does) {
     win::testing::doubleClickItem(list, 1);
     EXPECT_EQ(notifications, (std::vector<std::pair<int, int>>{{300, LBN_SELCHANGE}, {300, LBN_SELCHANGE}, {300, LBN_DBLCLK}}));
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+}
+
+// A list that is not shown yet scrolls its selection into view when it is shown, as one that is
+// shown scrolls at once: both show the same rows, and they are not the first rows.
+TEST_F(ListBoxTest, a_selection_made_while_hidden_is_in_view_once_the_list_is_shown) {
+    for (int i = 10; i < 70; ++i) add("Zeile " + std::to_string(i));
+    SendMessage(list, LB_SETCURSEL, 55, 0);
+    ShowWindow(parent, SW_SHOW);
+    win::testing::pumpMessages();
+    const std::string folder = ::testing::TempDir();
+    auto picture = [&](const std::string& name) {
+        const std::string file = folder + "/orvial-listbox-" + name + ".png";
+        EXPECT_TRUE(win::testing::saveScreenshot(list, file));
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        std::remove(file.c_str());
+        return bytes;
+    };
+    const std::string shownLater = picture("later");
+    SendMessage(list, LB_SETCURSEL, 0, 0);
+    const std::string top = picture("top");
+    SendMessage(list, LB_SETCURSEL, 55, 0);
+    win::testing::pumpMessages();
+    const std::string shownAtOnce = picture("at-once");
+    EXPECT_FALSE(shownLater.empty());
+    EXPECT_EQ(shownLater, shownAtOnce);
+    EXPECT_NE(shownLater, top);
 }
 
 } // namespace

@@ -112,4 +112,35 @@ TEST_F(LiveEncoderTest, a_failing_block_is_reported_and_the_controllers_still_go
     EXPECT_EQ(midi.preparedHeaders(), 0);
 }
 
+TEST_F(LiveEncoderTest, a_device_that_went_away_is_told_once_per_send_and_again_after_reopening) {
+    SettingEntry* largest = buildLargestList();
+    midi.setup().shortMsgError = win::MIDIERR_NODEVICE;
+    midi.setup().longMsgError = win::MIDIERR_NODEVICE;
+    BoxScript boxes;
+    boxes.answer(win::IDOK);
+    sendLive(largest);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.rfind("Das Midi-Gerät ist nicht mehr vorhanden.", 0), 0u)
+        << boxes.shown()[0].text;
+    EXPECT_EQ(boxes.shown()[0].owner, editor.mainWindow);
+    // Every message was still tried, each failing: nothing was cut short by the silence.
+    std::size_t tried = 0;
+    for (const win::testing::MidiCall& call : midi.calls())
+        if (call.call == "short" || call.call == "long") {
+            ++tried;
+            EXPECT_EQ(call.result, win::MIDIERR_NODEVICE);
+        }
+    EXPECT_GT(tried, 1000u);
+    EXPECT_EQ(midi.preparedHeaders(), 0);
+
+    // The user chose the device again: its vanishing is news once more.
+    ASSERT_EQ(win::midiOutClose(editor.midiOut), win::MMSYSERR_NOERROR);
+    ASSERT_EQ(win::midiOutOpen(&editor.midiOut, 0, 0, 0, 0), win::MMSYSERR_NOERROR);
+    boxes.answer(win::IDOK);
+    sendLive(largest);
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(boxes.unexpected().empty());
+    freeList(largest);
+}
+
 } // namespace

@@ -168,4 +168,22 @@ TEST_F(FileCommands, the_start_file_is_every_argument_joined_and_a_first_double_
         EXPECT_EQ(startupCommandLine(static_cast<int>(c.args.size()), c.args.data()), c.file);
 }
 
+// The buffer holds 127 characters: a longer name, cut there, would name another file.
+TEST_F(FileCommands, a_name_too_long_for_the_buffer_is_refused_rather_than_cut) {
+    std::string name = path("");
+    name += std::string(127 - name.size() - 4, 'x') + ".orv";
+    ASSERT_EQ(name.size(), 127u);
+    makeSettingsFile(name.substr(path("").size()));
+    readStartupFile(name);
+    EXPECT_EQ(listed().size(), 2u) << "127 characters still fit";
+
+    clearEntries();
+    boxes.answer(IDOK);
+    readStartupFile(name + ".bak");
+    EXPECT_TRUE(listed().empty()) << "the first 127 characters name a file that was not meant";
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Beim Öffnen der Datei ist ein Fehler aufgetreten.");
+    EXPECT_EQ(boxes.shown()[0].caption, "Fehler");
+}
+
 } // namespace

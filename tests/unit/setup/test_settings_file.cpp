@@ -118,6 +118,18 @@ TEST_F(SettingsFile, refuses_anything_that_is_not_a_settings_file) {
     }
     useFile("missing.orv");
     EXPECT_EQ(readSettingsFile(), 0);
+
+    // A directory opens like a file on this system, but is told as what it is.
+    std::filesystem::create_directories(path("ordner.orv"));
+    useFile("ordner.orv");
+    boxes.clear();
+    boxes.answer(IDOK);
+    EXPECT_EQ(readSettingsFile(), 1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Dies ist ein Verzeichnis und keine Datei!");
+    EXPECT_EQ(boxes.shown()[0].caption, "Datei öffnen");
+    EXPECT_EQ(boxes.shown()[0].style, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(listed().size(), 1u);
 }
 
 TEST_F(SettingsFile, reads_what_is_there_of_short_files_and_nothing_for_a_negative_count) {

@@ -1,0 +1,208 @@
+#include "midi/jack_port.h"
+
+#include "midi/port_names.h"
+
+#include <jack/midiport.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace win::detail::midi {
+namespace {
+
+// Room for several seconds of cable time; the cable clock keeps the queue nearly empty.
+constexpr std::size_t kQueueBytes = 16384;
+// Room for what a fast sender hands over before the reader runs again; the reader is woken
+// every cycle in which something arrived.
+constexpr std::size_t kInputBytes = 1 << 18;
+using EventLength = std::uint32_t;
+
+} // namespace
+
+void abandonClient(jack_client_t* client) {
+    static std::mutex lock;
+    static auto* abandoned = new std::vector<jack_client_t*>; // reachable to the very end
+    std::lock_guard guard(lock);
+    abandoned->push_back(client);
+}
+
+MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool output,
+                        InputAssembly::Deliver deliver) {
+    close();
+    serverLost_ = false;
+    peerLost_ = false;
+    client_ = jack_client_open(programName().c_str(), JackNoStartServer, nullptr);
+    if (!client_) return MIDIERR_NODEVICE;
+    if (!peer.empty()) {
+        peer_ = jack_port_by_name(client_, peer.c_str());
+        if (!peer_) {
+            close();
+            return MIDIERR_NODEVICE;
+        }
+    }
+    const bool reading = !output && deliver;
+    queue_ = jack_ringbuffer_create(reading ? kInputBytes : kQueueBytes);
+    if (reading && queue_) {
+        jack_ringbuffer_mlock(queue_);
+        semaphoreMade_ = sem_init(&arrived_, 0, 0) == 0;
+        if (semaphoreMade_) {
+            stopReading_ = false;
+            reader_ = std::thread(&JackPort::readInput, this, std::move(deliver));
+        }
+    }
+    port_ = jack_port_register(client_, port.c_str(), JACK_DEFAULT_MIDI_TYPE,
+                               output ? JackPortIsOutput : JackPortIsInput, 0);
+    // The callbacks must be in place before the client runs.
+    jack_on_shutdown(client_, &JackPort::onShutdown, this);
+    if (!queue_ || !port_ || (reading && !semaphoreMade_) ||
+        (output && jack_set_process_callback(client_, &JackPort::process, this) != 0) ||
+        (reading && jack_set_process_callback(client_, &JackPort::processInput, this) != 0) ||
+        jack_set_port_connect_callback(client_, &JackPort::onConnect, this) != 0 ||
+        jack_activate(client_) != 0) {
+        close();
+        return MMSYSERR_ALLOCATED;
+    }
+    if (peer_) {
+        const char* ours = jack_port_name(port_);
+        const int wired = output ? jack_connect(client_, ours, peer.c_str())
+                                 : jack_connect(client_, peer.c_str(), ours);
+        if (wired != 0 && wired != EEXIST) {
+            close();
+            return MMSYSERR_ALLOCATED;
+        }
+    }
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT JackPort::send(const BYTE* data, std::size_t length) {
+    if (!client_ || !queue_ || length == 0) return MMSYSERR_ERROR;
+    if (length + sizeof(EventLength) > kQueueBytes) return MMSYSERR_INVALPARAM;
+    // The process thread makes room every cycle; only a server that stopped cycling keeps it full.
+    while (jack_ringbuffer_write_space(queue_) < sizeof(EventLength) + length) {
+        if (gone()) return MIDIERR_NODEVICE;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (gone()) return MIDIERR_NODEVICE;
+    const EventLength n = static_cast<EventLength>(length);
+    jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&n), sizeof n);
+    jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(data), length);
+    return MMSYSERR_NOERROR;
+}
+
+std::optional<bool> JackPort::connected() const {
+    if (!client_ || !port_ || serverLost_) return std::nullopt;
+    return jack_port_connected(port_) > 0;
+}
+
+std::string JackPort::name() const {
+    if (!port_) return {};
+    return jack_port_name(port_);
+}
+
+std::chrono::microseconds JackPort::cycle() const {
+    if (!client_ || serverLost_) return std::chrono::microseconds::zero();
+    const jack_nframes_t rate = jack_get_sample_rate(client_);
+    if (rate == 0) return std::chrono::microseconds::zero();
+    return std::chrono::microseconds(1'000'000LL * jack_get_buffer_size(client_) / rate);
+}
+
+void JackPort::close() {
+    // Closing deactivates first, so no callback runs on the queue while it is freed.
+    if (client_) {
+        if (serverLost_)
+            abandonClient(client_);
+        else
+            jack_client_close(client_);
+    }
+    client_ = nullptr;
+    port_ = nullptr;
+    peer_ = nullptr;
+    stopReader();
+    if (queue_) jack_ringbuffer_free(queue_);
+    queue_ = nullptr;
+}
+
+// JACK's process thread: every queued event goes out at the start of this cycle, in order.
+int JackPort::process(jack_nframes_t frames, void* arg) {
+    auto* self = static_cast<JackPort*>(arg);
+    void* buffer = jack_port_get_buffer(self->port_, frames);
+    jack_midi_clear_buffer(buffer);
+    EventLength n = 0;
+    while (jack_ringbuffer_peek(self->queue_, reinterpret_cast<char*>(&n), sizeof n) == sizeof n &&
+           jack_ringbuffer_read_space(self->queue_) >= sizeof n + n) {
+        jack_midi_data_t* event = jack_midi_event_reserve(buffer, 0, n);
+        if (!event) break; // the cycle's buffer is full: the rest goes out in the next one
+        jack_ringbuffer_read_advance(self->queue_, sizeof n);
+        jack_ringbuffer_read(self->queue_, reinterpret_cast<char*>(event), n);
+    }
+    return 0;
+}
+
+// JACK's process thread on an input: the cycle's events are copied out as they came, with no
+// lock and no allocation; an event the reader has no room left for is lost.
+int JackPort::processInput(jack_nframes_t frames, void* arg) {
+    auto* self = static_cast<JackPort*>(arg);
+    void* buffer = jack_port_get_buffer(self->port_, frames);
+    const jack_nframes_t count = jack_midi_get_event_count(buffer);
+    bool any = false;
+    for (jack_nframes_t i = 0; i < count; ++i) {
+        jack_midi_event_t event;
+        if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0) continue;
+        const EventLength n = static_cast<EventLength>(event.size);
+        if (jack_ringbuffer_write_space(self->queue_) < sizeof n + n) continue;
+        jack_ringbuffer_write(self->queue_, reinterpret_cast<const char*>(&n), sizeof n);
+        jack_ringbuffer_write(self->queue_, reinterpret_cast<const char*>(event.buffer), n);
+        any = true;
+    }
+    if (any) sem_post(&self->arrived_);
+    return 0;
+}
+
+// The input's reader thread: joins the events into whole messages and hands them on.
+void JackPort::readInput(InputAssembly::Deliver deliver) {
+    InputAssembly assembly(std::move(deliver));
+    std::vector<BYTE> event;
+    while (!stopReading_) {
+        sem_wait(&arrived_);
+        EventLength n = 0;
+        // The process thread may be between an event's length and its bytes.
+        while (jack_ringbuffer_peek(queue_, reinterpret_cast<char*>(&n), sizeof n) == sizeof n &&
+               jack_ringbuffer_read_space(queue_) >= sizeof n + n) {
+            jack_ringbuffer_read_advance(queue_, sizeof n);
+            event.resize(n);
+            jack_ringbuffer_read(queue_, reinterpret_cast<char*>(event.data()), n);
+            assembly.take(event.data(), event.size());
+        }
+    }
+}
+
+void JackPort::stopReader() {
+    if (reader_.joinable()) {
+        stopReading_ = true;
+        sem_post(&arrived_);
+        reader_.join();
+    }
+    if (semaphoreMade_) sem_destroy(&arrived_);
+    semaphoreMade_ = false;
+}
+
+void JackPort::onShutdown(void* arg) {
+    static_cast<JackPort*>(arg)->serverLost_ = true;
+}
+
+// JACK's notification thread. The port of the peer's client goes away with its wires, so the
+// wire is what is watched.
+void JackPort::onConnect(jack_port_id_t a, jack_port_id_t b, int connected, void* arg) {
+    auto* self = static_cast<JackPort*>(arg);
+    if (connected || !self->peer_) return;
+    const jack_port_t* first = jack_port_by_id(self->client_, a);
+    const jack_port_t* second = jack_port_by_id(self->client_, b);
+    if ((first == self->port_ && second == self->peer_) ||
+        (first == self->peer_ && second == self->port_))
+        self->peerLost_ = true;
+}
+
+} // namespace win::detail::midi

@@ -1,0 +1,79 @@
+// A MIDI port on a JACK client of our own, wired to the port of another client that is the
+// device. Our own client rather than RtMidi's, so that the server going away and the device
+// going away are both seen, and a port on a server that has gone is let go without touching it.
+#pragma once
+
+#include "midi/input_assembly.h"
+#include "win/mmsystem.h"
+
+#include <jack/jack.h>
+#include <jack/ringbuffer.h>
+#include <semaphore.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace win::detail::midi {
+
+// Keeps a client whose server went away: libjack (1.9.21) crashes unregistering its ports,
+// deactivating it or, once another client of the process was closed, closing it. It gets no
+// callback any more; it stays listed so that what it holds is accounted for until exit.
+void abandonClient(jack_client_t* client);
+
+class JackPort {
+  public:
+    JackPort() = default;
+    ~JackPort() { close(); }
+    JackPort(const JackPort&) = delete;
+    JackPort& operator=(const JackPort&) = delete;
+
+    // Opens a client named after the program, registers port on it (an output when output) and
+    // wires it to peer; with no peer the port stays unwired for others to connect (the mapper).
+    // MIDIERR_NODEVICE when no server answers or peer does not exist; MMSYSERR_ALLOCATED when
+    // the port cannot be made or wired. An input hands every whole message that arrives to
+    // deliver, on a thread of its own.
+    MMRESULT open(const std::string& port, const std::string& peer, bool output,
+                  InputAssembly::Deliver deliver = {});
+    // Queues one MIDI event for the next process cycle. MIDIERR_NODEVICE once the device is
+    // gone (see gone()).
+    MMRESULT send(const BYTE* data, std::size_t length);
+    // The device is gone: the server shut down, or the wire to the peer the user chose was
+    // taken away (with the peer's port or its client, or by someone rewiring it). The port of
+    // our own may still exist then, but what it is sent reaches nobody.
+    bool gone() const { return serverLost_ || peerLost_; }
+    bool serverLost() const { return serverLost_; }
+    // Whether anything is wired to our port; nullopt once the server is gone.
+    std::optional<bool> connected() const;
+    // Our port's whole name as other clients see it ("client:port"); empty when not open.
+    std::string name() const;
+    // The time of one process cycle; zero once the server is gone.
+    std::chrono::microseconds cycle() const;
+    // Takes the client away; after the server's shutdown it is only forgotten.
+    void close();
+
+  private:
+    static int process(jack_nframes_t frames, void* self);
+    static int processInput(jack_nframes_t frames, void* self);
+    void readInput(InputAssembly::Deliver deliver);
+    void stopReader();
+    static void onShutdown(void* self);
+    static void onConnect(jack_port_id_t a, jack_port_id_t b, int connected, void* self);
+
+    jack_client_t* client_ = nullptr;
+    jack_port_t* port_ = nullptr;
+    jack_port_t* peer_ = nullptr;
+    jack_ringbuffer_t* queue_ = nullptr; // outputs: to the process thread; inputs: from it
+    // An input's reader waits on arrived_, which the process thread posts without blocking.
+    std::thread reader_;
+    sem_t arrived_{};
+    bool semaphoreMade_ = false;
+    std::atomic<bool> stopReading_{false};
+    std::atomic<bool> serverLost_{false};
+    std::atomic<bool> peerLost_{false};
+};
+
+} // namespace win::detail::midi
