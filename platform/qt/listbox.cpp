@@ -93,11 +93,6 @@ class ListView : public QListView {
         mirroring = false;
         if (Window* w = findWindow(hwnd)) currentBackend().listSelectionChanged(*w);
     }
-    // A list filled while hidden shows its selection once it appears.
-    void showEvent(QShowEvent* e) override {
-        QListView::showEvent(e);
-        if (currentIndex().isValid()) scrollTo(currentIndex());
-    }
 };
 
 // A press in the list holds the mouse capture until its release, so that a modal box or dialog
@@ -204,7 +199,7 @@ void QtBackend::listSelectionChanged(Window& list) {
         const QModelIndex row = v->rows->index(s->model.selection);
         v->setCurrentIndex(row);
         // Scrolling a hidden list lays it out and queues a scroll bar update for an event loop
-        // that may never run (orvtool), one per change; the list scrolls when it is shown.
+        // that may never run, one per change; Qt scrolls to the current row when the list is shown.
         if (v->isVisible()) v->scrollTo(row);
     }
     v->mirroring = false;
