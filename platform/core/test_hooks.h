@@ -38,4 +38,7 @@ struct MenuEntry {
 // The items of a menu as they were appended; empty for a handle that is no menu.
 std::vector<MenuEntry> menuEntries(HMENU menu);
 
+// When set, WinExec starts nothing and gives what this returns for the command line.
+extern std::function<UINT(const std::string& cmdLine)> execHook;
+
 } // namespace win::detail

@@ -48,6 +48,16 @@ int GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
 // written and the size needed, terminator included, is returned.
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 
+// Program start. Departures: no shell is involved; the text is split at blanks into the program
+// and its arguments, and nothing in it is interpreted (";", "|", "$(...)", "*" stay literal).
+// A program named with a directory is a DOS-style name mapped onto the host's tree, a bare name
+// is looked up in PATH; an argument that begins with a drive ("d:\lied.txt") is mapped as well,
+// the others pass unchanged. The program runs detached, in a session of its own with standard
+// input from /dev/null, and is never waited for. Above 32: started (the value identifies nothing
+// further); 0 to 32: the original error codes (2 file not found, 3 directory not found, 8 out of
+// memory, 11 not a program). show is accepted and ignored: a POSIX program has no show mode.
+UINT WinExec(LPCSTR cmdLine, UINT show);
+
 // Text conversions: UTF-8 is the ANSI set and the file system's encoding the OEM set.
 LPSTR AnsiLower(LPSTR text);
 void AnsiToOem(LPCSTR ansi, LPSTR oem); // an identity here (a copy; in place allowed)

@@ -158,6 +158,20 @@ class FakeMidi {
     void arrive(UINT deviceId, const std::vector<BYTE>& message);
 };
 
+// --- program starts ------------------------------------------------------------------------
+// While an ExecScript lives, WinExec starts nothing: it records each command line and gives the
+// next queued result, or 33 (started) when none is queued.
+class ExecScript {
+  public:
+    ExecScript();
+    ~ExecScript();
+    ExecScript(const ExecScript&) = delete;
+    ExecScript& operator=(const ExecScript&) = delete;
+
+    void answer(UINT result);
+    const std::vector<std::string>& commands() const; // every command line, in order
+};
+
 // --- global memory ---------------------------------------------------------------------------
 void failNextGlobalAllocs(int count); // the next count GlobalAlloc calls give 0
 int liveGlobalBlocks();
