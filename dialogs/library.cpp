@@ -2,6 +2,7 @@
 #include "library.h"
 #include "resources/file_dialog_templates.h"
 #include "resources/info_icon.h"
+#include "resources/launcher_strings.h"
 
 #include <win/kernel.h>
 
@@ -12,6 +13,7 @@ win::HINSTANCE libInstance() {
         const win::HINSTANCE h = win::moduleInstance("kxdialog");
         registerInfoIcon(h);
         registerFileDialogTemplates(h);
+        registerLauncherStrings(h);
         return h;
     }();
     return instance;

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Builds one of the file readers with the fuzzer and AddressSanitizer and runs it for the given
-# number of seconds (default 20): the settings reader (default), the MIDI file reader or the
-# byte-stream reader of System Exclusive files. Needs the normal build in build/ (the platform
-# and KXMIDI libraries) and clang++-14 with its runtime (scripts/install-deps.sh installs both).
-#   tests/fuzz/run_fuzz.sh [seconds] [build directory] [settings_reader|smf_reader|sysex_reader]
+# number of seconds (default 20): the settings reader (default), the MIDI file reader, the
+# byte-stream reader of System Exclusive files or the launcher's shell link reader. Needs the
+# normal build in build/ (the platform and KXMIDI libraries) and clang++-14 with its runtime
+# (scripts/install-deps.sh installs both).
+#   tests/fuzz/run_fuzz.sh [seconds] [build directory] [settings_reader|smf_reader|sysex_reader|link_reader]
 set -eu
 seconds=${1:-20}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,12 +27,21 @@ smf_reader | sysex_reader)
   sources="$s/midi_stream_decoder.cpp $s/smf_reader.cpp $s/gs_message_reader.cpp
     $s/message_meaning.cpp $s/message_text.cpp $s/entry_import.cpp"
   ;;
+link_reader)
+  python3 "$here/make_link_seeds.py" "$work/seeds"
+  ;;
 *)
   echo "run_fuzz.sh: unknown target $target" >&2
   exit 2
   ;;
 esac
 
+if [ "$target" = link_reader ]; then
+  # A pure function over the file's bytes: no library, no toolkit.
+  clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address -fno-omit-frame-pointer \
+    -I"$root/dialogs" "$here/fuzz_link_reader.cpp" "$root/dialogs/shell_link.cpp" \
+    -o "$work/fuzz_$target"
+else
 # shellcheck disable=SC2086 # the source list is split on purpose
 clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address -fno-omit-frame-pointer \
   -I"$root/setup" -I"$root/platform/include" -I"$root/midi/include" \
@@ -39,6 +49,7 @@ clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address -fno-omit-frame-pointer \
   "$s/setting_entry.cpp" "$s/entry_ranges.cpp" "$s/instance.cpp" "$s/resources/strings.cpp" \
   -L"$build/lib" -Wl,-rpath,"$build/lib" -lorvialplatform -lkxmidi \
   -o "$work/fuzz_$target"
+fi
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}

@@ -1,0 +1,127 @@
+// exec: programs, documents through their associations, and shell links, with German reports.
+#include "kxdialog/launcher.h"
+
+#include "launcher_texts.h"
+#include "library.h"
+#include "resources/launcher_strings.h"
+#include "shell_link.h"
+
+#include <win/bwcc.h>
+#include <win/dirlist.h>
+#include <win/files.h>
+#include <win/kernel.h>
+#include <win/user.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kxdialog {
+namespace {
+
+constexpr int associationMax = 127; // with its terminating zero
+constexpr std::size_t composedMax = 191;
+constexpr int errorTextMax = 180;
+constexpr const char* programExtensions[] = {"exe", "pif", "com", "bat", ""};
+
+// Up to three characters after the first "." of the name, lower-cased; the name ends at the
+// first blank, so a "." among the arguments does not count. None when the name has no ".".
+std::optional<std::string> extensionOf(const std::string& text) {
+    const std::size_t blank = text.find(' ');
+    const std::size_t dot = text.find('.');
+    if (dot == std::string::npos || (blank != std::string::npos && dot > blank))
+        return std::nullopt;
+    std::string ext = text.substr(dot + 1, 3);
+    if (const std::size_t cut = ext.find(' '); cut != std::string::npos) ext.resize(cut);
+    std::vector<char> buffer(ext.begin(), ext.end());
+    buffer.push_back('\0');
+    win::AnsiLower(buffer.data());
+    return std::string(buffer.data());
+}
+
+bool isProgramExtension(const std::string& ext) {
+    for (const char* p : programExtensions)
+        if (ext == p) return true;
+    return false;
+}
+
+int report(const char* text, const char* caption, win::UINT style) {
+    return win::BWCCMessageBox(win::GetFocus(), text, caption, style);
+}
+
+// The target of the link file named by text; false when the file cannot be opened or holds no
+// target where the link layout puts it.
+bool followLink(const std::string& text, std::string& target) {
+    std::FILE* file = win::dosOpen(text.c_str(), "rb");
+    if (!file) return false;
+    std::vector<unsigned char> bytes(linkBytesReachable);
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return readLinkTarget(bytes.data(), got, target);
+}
+
+// A drive whose root has gone (a medium taken out, a mapping to nowhere) gives way to the drive
+// of the Windows directory.
+void checkDrive() {
+    char root[] = "a:\\";
+    root[0] = static_cast<char>(root[0] + win::getCurrentDrive());
+    if (win::dosExists(root)) return;
+    std::vector<char> windows(win::GetWindowsDirectory(nullptr, 0) + 1u, '\0');
+    win::GetWindowsDirectory(windows.data(), static_cast<win::UINT>(windows.size()));
+    char letter[2] = {windows[0], '\0'};
+    win::AnsiLower(letter);
+    if (letter[0] >= 'a' && letter[0] <= 'z') win::setCurrentDrive(letter[0] - 'a');
+}
+
+// "Fehler 2: " or "Fehler 12:", a line break, and the code's text if it has one.
+void reportStartError(win::UINT code) {
+    char message[11 + errorTextMax + 1] = {};
+    std::snprintf(message, sizeof message, "Fehler %u:    ", static_cast<unsigned>(code));
+    message[10] = '\n';
+    win::LoadString(libInstance(), execErrorTextBase + code, message + 11, errorTextMax);
+    report(message, startErrorCaption, win::MB_OK | win::MB_ICONEXCLAMATION);
+}
+
+} // namespace
+} // namespace kxdialog
+
+extern "C" std::int16_t exec(const char* command, std::int16_t show) {
+    using namespace kxdialog;
+    std::string text = command ? command : "";
+    std::optional<std::string> ext = extensionOf(text);
+    if (ext) {
+        if (*ext == "lnk") {
+            std::string target;
+            if (!followLink(text, target)) {
+                report(linkErrorText, linkErrorCaption, win::MB_OK);
+                return 0;
+            }
+            text = target;
+            ext = extensionOf(text).value_or("");
+        }
+        if (!isProgramExtension(*ext)) {
+            char association[associationMax] = {};
+            win::GetProfileString("extensions", ext->c_str(), "", association, associationMax);
+            if (association[0] == '\0') {
+                report(notExecutableText, runCaption, win::MB_OK | win::MB_ICONEXCLAMATION);
+                return 0;
+            }
+            const char* caret = std::strchr(association, '^');
+            std::string composed = caret ? std::string(association, caret - association) + text
+                                         : std::string(association) + " " + text;
+            // Cut, the command would name another document than the user's: refused instead.
+            if (composed.size() > composedMax) {
+                report(tooLongText, runCaption, win::MB_OK | win::MB_ICONEXCLAMATION);
+                return 0;
+            }
+            text = composed;
+        }
+    }
+    checkDrive();
+    const win::UINT result = win::WinExec(text.c_str(), static_cast<win::UINT>(show));
+    if (result > 32) return 1;
+    reportStartError(result);
+    return 0;
+}
