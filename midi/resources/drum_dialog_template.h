@@ -6,6 +6,7 @@
 
 #include <win/bwcc.h>
 #include <win/dialog_template.h>
+#include <win/kernel.h>
 #include <win/user.h>
 
 namespace kxmidi {
@@ -47,6 +48,9 @@ inline constexpr win::DialogTemplate drumTemplate{.id = drumDialog,
                                                   .fontFace = nullptr,
                                                   .pointSize = 0,
                                                   .items = drum_layout::items};
+
+// Generated from resources/drum_notes.txt, which the setup editor shares: notes 27..88.
+extern const win::StringResource drumNames[lastNamedNote - firstNamedNote + 2];
 
 // The template and strings 27..88, the drum instruments by note.
 void registerDrumDialog(win::HINSTANCE instance);

@@ -8,4 +8,7 @@ inline constexpr int firstDrumNote = 27;
 inline constexpr int lastDrumNote = 88;
 inline constexpr int reverbTypeNames = 200; // + type 0..7
 
+// Generated from resources/drum_notes.txt, which the drum dialog of KXMIDI shares.
+extern const win::StringResource drumNoteNames[lastDrumNote - firstDrumNote + 1];
+
 void registerSetupStrings(win::HINSTANCE instance);
