@@ -9,6 +9,7 @@
 
 #include <win/user.h>
 
+#include <optional>
 #include <string>
 
 namespace param_dialog_test {
@@ -16,8 +17,29 @@ namespace param_dialog_test {
 inline constexpr win::UINT rangeStyle = win::MB_OK | win::MB_ICONINFORMATION;
 inline constexpr win::UINT notNumberStyle = win::MB_OK | win::MB_ICONEXCLAMATION;
 
+// A field's range: its limits min and max are taken, one beyond either is refused with message.
+struct RangeRule {
+    int edit, min, max;
+    const char* message;
+};
+
 class ParamDialogFixture : public main_window_test::MainWindowFixture {
   protected:
+    // Checks one range rule on the open dialog; with refusedStaysShown, also that a refused
+    // value is left in the field for the user to mend.
+    void expectRange(const RangeRule& r, bool refusedStaysShown) {
+        for (const int ok : {r.min, r.max}) {
+            boundParamDialog->setField(r.edit, ok);
+            EXPECT_EQ(boundParamDialog->checkField(r.edit), ok);
+        }
+        for (const int refused : {r.min - 1, r.max + 1}) {
+            boxes.answer(win::IDOK);
+            boundParamDialog->setField(r.edit, refused);
+            EXPECT_EQ(boundParamDialog->checkField(r.edit), std::nullopt) << refused;
+            expectLastBox(r.message, rangeStyle);
+            if (refusedStaysShown) EXPECT_EQ(text(r.edit), std::to_string(refused));
+        }
+    }
     // Opens a new dialog of the kind through the main window's button.
     void open(int kind) {
         press(kind);

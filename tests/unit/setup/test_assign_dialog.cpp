@@ -141,25 +141,12 @@ TEST_F(AssignDialog, a_row_beyond_26_is_refused_before_the_total_is_counted) {
 
 TEST_F(AssignDialog, the_ranges_of_channels_and_voices) {
     open(kindAssign);
-    struct Rule {
-        int edit, min, max;
-        const char* message;
-    };
-    for (const Rule r : {Rule{channelEdit(0), 0, 16, channelMessage},
-                         Rule{channelEdit(15), 0, 16, channelMessage},
-                         Rule{voicesEdit(0), 0, 26, voicesMessage},
-                         Rule{voicesEdit(15), 0, 26, voicesMessage}}) {
+    for (const RangeRule r : {RangeRule{channelEdit(0), 0, 16, channelMessage},
+                              RangeRule{channelEdit(15), 0, 16, channelMessage},
+                              RangeRule{voicesEdit(0), 0, 26, voicesMessage},
+                              RangeRule{voicesEdit(15), 0, 26, voicesMessage}}) {
         SCOPED_TRACE("edit " + std::to_string(r.edit));
-        for (const int ok : {r.min, r.max}) {
-            boundParamDialog->setField(r.edit, ok);
-            EXPECT_EQ(boundParamDialog->checkField(r.edit), ok);
-        }
-        for (const int refused : {r.min - 1, r.max + 1}) {
-            boxes.answer(win::IDOK);
-            boundParamDialog->setField(r.edit, refused);
-            EXPECT_EQ(boundParamDialog->checkField(r.edit), std::nullopt) << refused;
-            expectLastBox(r.message, rangeStyle);
-        }
+        expectRange(r, false);
     }
 }
 

@@ -101,26 +101,13 @@ TEST_F(DrumNoteDialog, the_ranges_of_note_balance_pitch_and_levels) {
     open(kindDrum);
     const char* signed64 = "Eingabe außerhalb des Wertebereichs (-64 bis 63)!";
     const char* unsigned127 = "Eingabe außerhalb des Wertebereichs (0 bis 127)!";
-    struct Rule {
-        int edit, min, max;
-        const char* message;
-    };
-    for (const Rule r : {Rule{noteEdit, 27, 88, "Es gibt nur Schlagzeug-Ton 27 bis 88!"},
-                         Rule{101, -64, 63, signed64}, Rule{102, -64, 63, signed64},
-                         Rule{109, 0, 127, unsigned127}, Rule{110, 0, 127, unsigned127},
-                         Rule{111, 0, 127, unsigned127}}) {
+    for (const RangeRule r :
+         {RangeRule{noteEdit, 27, 88, "Es gibt nur Schlagzeug-Ton 27 bis 88!"},
+          RangeRule{101, -64, 63, signed64}, RangeRule{102, -64, 63, signed64},
+          RangeRule{109, 0, 127, unsigned127}, RangeRule{110, 0, 127, unsigned127},
+          RangeRule{111, 0, 127, unsigned127}}) {
         SCOPED_TRACE("edit " + std::to_string(r.edit));
-        for (const int ok : {r.min, r.max}) {
-            boundParamDialog->setField(r.edit, ok);
-            EXPECT_EQ(boundParamDialog->checkField(r.edit), ok);
-        }
-        for (const int refused : {r.min - 1, r.max + 1}) {
-            boxes.answer(win::IDOK);
-            boundParamDialog->setField(r.edit, refused);
-            EXPECT_EQ(boundParamDialog->checkField(r.edit), std::nullopt) << refused;
-            expectLastBox(r.message, rangeStyle);
-            EXPECT_EQ(text(r.edit), std::to_string(refused));
-        }
+        expectRange(r, true);
     }
 }
 

@@ -73,44 +73,35 @@ TEST_F(FieldCheck, a_channel_that_is_no_number_becomes_one) {
 // Each rule's limits are accepted and one beyond either is refused with the rule's message.
 TEST_F(FieldCheck, the_ranges_of_kanal_and_abstimmen) {
     struct Rule {
-        int dialog, edit, min, max;
-        const char* message;
+        int dialog;
+        RangeRule range;
     };
     const char* tune = "Der Wert zum Stimmen muß zwischen -24 und 24 Halbtönen liegen!";
     const char* fine = "Der Wert zum Feinabstimmen muß zwischen -1000 und 1000 liegen!";
     const char* signed64 = "Eingabe außerhalb des Wertebereichs (-64 bis 63)!";
     const char* unsigned127 = "Eingabe außerhalb des Wertebereichs (0 bis 127)!";
     const Rule rules[] = {
-        {kindChannel, 115, 1, 16, "Es gibt nur Kanal 1 bis 16!"},
-        {kindChannel, 111, 0, 24,
-         "Der Wert für die Pitch-Amplitude muß zwischen 0 und 24 Halbtönen liegen!"},
-        {kindChannel, 109, 0, 127, unsigned127},
-        {kindChannel, 110, 0, 127, unsigned127},
-        {kindChannel, 101, -64, 63, signed64},
-        {kindChannel, 102, -64, 63, signed64},
-        {kindChannel, 103, -64, 63, signed64},
-        {kindChannel, 104, -64, 63, signed64},
-        {kindChannel, 100, -24, 24, tune},
-        {kindChannel, 106, -1000, 1000, fine},
-        {kindTuning, 100, -24, 24, tune},
-        {kindTuning, 106, -1000, 1000, fine},
+        {kindChannel, {115, 1, 16, "Es gibt nur Kanal 1 bis 16!"}},
+        {kindChannel, {111, 0, 24,
+         "Der Wert für die Pitch-Amplitude muß zwischen 0 und 24 Halbtönen liegen!"}},
+        {kindChannel, {109, 0, 127, unsigned127}},
+        {kindChannel, {110, 0, 127, unsigned127}},
+        {kindChannel, {101, -64, 63, signed64}},
+        {kindChannel, {102, -64, 63, signed64}},
+        {kindChannel, {103, -64, 63, signed64}},
+        {kindChannel, {104, -64, 63, signed64}},
+        {kindChannel, {100, -24, 24, tune}},
+        {kindChannel, {106, -1000, 1000, fine}},
+        {kindTuning, {100, -24, 24, tune}},
+        {kindTuning, {106, -1000, 1000, fine}},
     };
     for (const int kind : {kindChannel, kindTuning}) {
         open(kind);
         for (const Rule& r : rules) {
             if (r.dialog != kind) continue;
-            SCOPED_TRACE("dialog " + std::to_string(kind) + " edit " + std::to_string(r.edit));
-            for (const int ok : {r.min, r.max}) {
-                boundParamDialog->setField(r.edit, ok);
-                EXPECT_EQ(boundParamDialog->checkField(r.edit), ok);
-            }
-            for (const int refused : {r.min - 1, r.max + 1}) {
-                boxes.answer(win::IDOK);
-                boundParamDialog->setField(r.edit, refused);
-                EXPECT_EQ(boundParamDialog->checkField(r.edit), std::nullopt) << refused;
-                expectLastBox(r.message, rangeStyle);
-                EXPECT_EQ(text(r.edit), std::to_string(refused));
-            }
+            SCOPED_TRACE("dialog " + std::to_string(kind) + " edit " +
+                         std::to_string(r.range.edit));
+            expectRange(r.range, true);
         }
     }
 }
