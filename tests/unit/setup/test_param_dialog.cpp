@@ -82,8 +82,8 @@ TEST_F(FieldCheck, the_ranges_of_kanal_and_abstimmen) {
     const char* unsigned127 = "Eingabe außerhalb des Wertebereichs (0 bis 127)!";
     const Rule rules[] = {
         {kindChannel, {115, 1, 16, "Es gibt nur Kanal 1 bis 16!"}},
-        {kindChannel, {111, 0, 24,
-         "Der Wert für die Pitch-Amplitude muß zwischen 0 und 24 Halbtönen liegen!"}},
+        {kindChannel,
+         {111, 0, 24, "Der Wert für die Pitch-Amplitude muß zwischen 0 und 24 Halbtönen liegen!"}},
         {kindChannel, {109, 0, 127, unsigned127}},
         {kindChannel, {110, 0, 127, unsigned127}},
         {kindChannel, {101, -64, 63, signed64}},
