@@ -202,7 +202,8 @@ TEST_F(LauncherTest, a_link_that_cannot_be_read_is_reported_as_a_file_error) {
     hostile[77] = 0xFF;
     link_testing::writeFile(root / "boese.lnk", hostile);
     fs::create_directories(root / "ordner.lnk");
-    for (const char* name : {"fehlt.lnk", "leer.lnk", "kurz.lnk", "boese.lnk", "prog.lnk /x"}) {
+    for (const char* name :
+         {"fehlt.lnk", "leer.lnk", "kurz.lnk", "boese.lnk", "ordner.lnk", "prog.lnk /x"}) {
         SCOPED_TRACE(name);
         win::testing::BoxScript boxes;
         win::testing::ExecScript starts;
