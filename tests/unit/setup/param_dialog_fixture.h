@@ -37,7 +37,9 @@ class ParamDialogFixture : public main_window_test::MainWindowFixture {
             boundParamDialog->setField(r.edit, refused);
             EXPECT_EQ(boundParamDialog->checkField(r.edit), std::nullopt) << refused;
             expectLastBox(r.message, rangeStyle);
-            if (refusedStaysShown) EXPECT_EQ(text(r.edit), std::to_string(refused));
+            if (refusedStaysShown) {
+                EXPECT_EQ(text(r.edit), std::to_string(refused));
+            }
         }
     }
     // Opens a new dialog of the kind through the main window's button.
