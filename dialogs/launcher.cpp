@@ -66,13 +66,13 @@ bool followLink(const std::string& text, std::string& target) {
 // of the Windows directory.
 void checkDrive() {
     char root[] = "a:\\";
-    root[0] = static_cast<char>(root[0] + win::getCurrentDrive());
+    root[0] = static_cast<char>(root[0] + win::dosGetDisk());
     if (win::dosExists(root)) return;
-    std::vector<char> windows(win::GetWindowsDirectory(nullptr, 0) + 1u, '\0');
+    std::vector<char> windows(win::GetWindowsDirectory(nullptr, 0), '\0');
     win::GetWindowsDirectory(windows.data(), static_cast<win::UINT>(windows.size()));
     char letter[2] = {windows[0], '\0'};
     win::AnsiLower(letter);
-    if (letter[0] >= 'a' && letter[0] <= 'z') win::setCurrentDrive(letter[0] - 'a');
+    if (letter[0] >= 'a' && letter[0] <= 'z') win::dosSetDisk(letter[0] - 'a');
 }
 
 // "Fehler 2: " or "Fehler 12:", a line break, and the code's text if it has one.

@@ -289,11 +289,11 @@ TEST_F(LauncherTest, a_composed_command_longer_than_191_characters_is_refused_no
 TEST_F(LauncherTest, a_drive_whose_root_is_gone_gives_way_to_the_windows_directory_drive) {
     fs::create_directories(root / "stick");
     writeIni("[drives]\ne=" + (root / "stick").string() + "\n");
-    ASSERT_TRUE(setCurrentDrive(4));
+    ASSERT_TRUE(dosSetDisk(4));
     {
         win::testing::ExecScript starts;
         EXPECT_EQ(exec("prog", SW_SHOWNORMAL), 1);
-        EXPECT_EQ(getCurrentDrive(), 4); // reachable: left alone
+        EXPECT_EQ(dosGetDisk(), 4); // reachable: left alone
     }
     fs::current_path(root);
     fs::remove_all(root / "stick");
@@ -301,7 +301,7 @@ TEST_F(LauncherTest, a_drive_whose_root_is_gone_gives_way_to_the_windows_directo
         win::testing::ExecScript starts;
         EXPECT_EQ(exec("prog", SW_SHOWNORMAL), 1);
         EXPECT_EQ(starts.commands(), std::vector<std::string>{"prog"});
-        EXPECT_EQ(getCurrentDrive(), 2); // the configuration folder lies on c:
+        EXPECT_EQ(dosGetDisk(), 2); // the configuration folder lies on c:
     }
 }
 
