@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -102,11 +103,17 @@ TEST_F(WinExecTest, the_program_runs_detached_and_leaves_no_process_behind) {
     }
     ASSERT_GT(own, 0);
 
+    // A descriptor the caller left open across exec is not handed on either.
+    const int leaky = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(leaky, 3);
+
     ASSERT_GT(WinExec("record_args", SW_HIDE), 32u);
+    ::close(leaky);
     EXPECT_EQ(childrenOfThisProcess(), std::vector<int>{own}); // no middle, no program
     Record r;
     ASSERT_TRUE(waitForRecord(r));
     EXPECT_EQ(r.facts["stdin"], "/dev/null");
+    EXPECT_EQ(r.facts["fds"], "0,1,2");
     EXPECT_EQ(r.facts["sid"], r.facts["pid"]); // a session of its own
     EXPECT_NE(r.facts["sid"], std::to_string(::getsid(0)));
 
