@@ -1,13 +1,13 @@
 // exec: programs, documents through their associations, and shell links, with German reports.
 #include "kxdialog/launcher.h"
 
+#include "dir_steps.h"
 #include "launcher_texts.h"
 #include "library.h"
 #include "resources/launcher_strings.h"
 #include "shell_link.h"
 
 #include <win/bwcc.h>
-#include <win/dirlist.h>
 #include <win/files.h>
 #include <win/kernel.h>
 #include <win/user.h>
@@ -62,19 +62,6 @@ bool followLink(const std::string& text, std::string& target) {
     return readLinkTarget(bytes.data(), got, target);
 }
 
-// A drive whose root has gone (a medium taken out, a mapping to nowhere) gives way to the drive
-// of the Windows directory.
-void checkDrive() {
-    char root[] = "a:\\";
-    root[0] = static_cast<char>(root[0] + win::dosGetDisk());
-    if (win::dosExists(root)) return;
-    std::vector<char> windows(win::GetWindowsDirectory(nullptr, 0), '\0');
-    win::GetWindowsDirectory(windows.data(), static_cast<win::UINT>(windows.size()));
-    char letter[2] = {windows[0], '\0'};
-    win::AnsiLower(letter);
-    if (letter[0] >= 'a' && letter[0] <= 'z') win::dosSetDisk(letter[0] - 'a');
-}
-
 // "Fehler 2: " or "Fehler 12:", a line break, and the code's text if it has one.
 void reportStartError(win::UINT code) {
     char message[11 + errorTextMax + 1] = {};
@@ -119,7 +106,7 @@ extern "C" std::int16_t exec(const char* command, std::int16_t show) {
             text = composed;
         }
     }
-    checkDrive();
+    driveCheck();
     const win::UINT result = win::WinExec(text.c_str(), static_cast<win::UINT>(show));
     if (result > 32) return 1;
     reportStartError(result);
