@@ -1,7 +1,11 @@
-// kxdialog_demo: the file and directory dialogs of libkxdialog, called as another program would
-// call them; what they return is printed, and the exit status is 0 for OK, 1 otherwise.
+// kxdialog_demo: the file and directory dialogs and the launcher of libkxdialog, called as another
+// program would call them; what they return is printed, and the exit status is 0 for OK or
+// started, 1 otherwise.
 #include <kxdialog/dir_dialog.h>
 #include <kxdialog/file_dialog.h>
+#include <kxdialog/launcher.h>
+
+#include <win/user.h>
 
 #include <cstdio>
 #include <cstring>
@@ -53,6 +57,17 @@ int verz(int argc, char** argv) {
     return 0;
 }
 
+// The words after "exec" joined by blanks, as one command text: a program with its arguments,
+// a document or a link.
+int run(int argc, char** argv) {
+    std::string command;
+    for (int i = 0; i < argc; ++i)
+        command += (i ? " " : "") + std::string(argv[i]);
+    const int result = exec(command.c_str(), win::SW_SHOWNORMAL);
+    std::printf("exec = %d\n", result);
+    return result == 1 ? 0 : 1;
+}
+
 struct Subcommand {
     const char* name;
     const char* arguments;
@@ -62,6 +77,7 @@ struct Subcommand {
 constexpr Subcommand subcommands[] = {
     {"datei", "[VERZEICHNIS]", datei},
     {"verz", "[VERZEICHNIS]", verz},
+    {"exec", "BEFEHL...", run},
 };
 
 int usage() {
