@@ -16,6 +16,7 @@ if [ "${1:-}" = "--tests" ]; then
     python3 python3-mido
     clang libclang-rt-14-dev
     desktop-file-utils appstream shared-mime-info man-db file
+    time
   )
 fi
 
@@ -28,6 +29,15 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installiere fehlende Pakete: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null; then
+  as_root=(sudo)
+else
+  # A machine set up with a root password often has no sudo: say what to run instead.
+  echo "Ohne sudo können die Pakete nicht installiert werden. Bitte als root ausführen:" >&2
+  echo "  su -c 'apt-get install ${missing[*]}'" >&2
+  exit 1
+fi
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,11 +36,13 @@ bool parseKinds(const std::string& text, std::uint8_t* bits) {
 
 namespace {
 
-// Seconds as a decimal number from 0 on.
+// Seconds as a decimal number from 0 on, with a point whatever the locale says: a toolkit or a
+// library may have set LC_NUMERIC from the user's environment.
 bool parseSeconds(const std::string& name, const std::string& text, double* out) {
-    char* end = nullptr;
-    const double v = text.empty() ? -1 : std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != 0 || !(v >= 0) || v > 1e6) {
+    double v = -1;
+    const char* const last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, v, std::chars_format::fixed);
+    if (text.empty() || error != std::errc{} || end != last || !(v >= 0) || v > 1e6) {
         usageError(name + " erwartet eine Zahl von Sekunden ab 0, nicht \"" + text + "\".");
         return false;
     }

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 
@@ -32,6 +33,15 @@ struct stat statOf(const std::string& p, bool follow = false) {
     struct stat st {};
     EXPECT_EQ(follow ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st), 0) << p;
     return st;
+}
+
+// A file system mounted nodev (a tmpfs /tmp, as some systems have) makes nodes that cannot be
+// opened: the device cases then cannot run there.
+bool nodesUsable(const std::string& node) {
+    const int fd = ::open(node.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0) return errno != EACCES;
+    ::close(fd);
+    return true;
 }
 
 class SaveTargets : public FileFixture {
@@ -68,6 +78,8 @@ TEST_F(SaveTargets, a_pipe_or_a_device_is_written_into_without_a_question_and_st
     // A device node of our own (the null device), plain and behind a link; nodes need root.
     if (::mknod(path("null.syx").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
         GTEST_SKIP() << "making a device node needs root; the pipe case ran";
+    if (!nodesUsable(path("null.syx")))
+        GTEST_SKIP() << "the temporary folder allows no devices (nodev); the pipe case ran";
     fs::create_symlink(path("null.syx"), path("link.syx"));
     for (const char* name : {"null.syx", "link.syx"}) {
         EXPECT_EQ(saveAs(name), WriteResult::written) << name;
@@ -81,6 +93,8 @@ TEST_F(SaveTargets, a_device_that_refuses_the_bytes_fails_the_save) {
     // The full device made in the test's folder, so that a fault never touches the system's.
     if (::mknod(path("voll").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0)
         GTEST_SKIP() << "making a device node needs root";
+    if (!nodesUsable(path("voll")))
+        GTEST_SKIP() << "the temporary folder allows no devices (nodev)";
     fs::create_symlink(path("voll"), path("voll.syx"));
     EXPECT_EQ(saveAs("voll.syx"), WriteResult::failed);
     EXPECT_TRUE(S_ISCHR(statOf(path("voll")).st_mode));
@@ -208,7 +222,7 @@ TEST_F(SaveTargets, a_writable_file_in_a_locked_folder_is_written_in_place_and_o
     fs::create_directories(locked);
     writeFile(locked + "/lied.orv", FileBytes{'a', 'l', 't'});
     writeFile(locked + "/fremd.orv", FileBytes{'a', 'l', 't'});
-    ASSERT_EQ(::chown((locked + "/lied.orv").c_str(), user, 0), 0);
+    ASSERT_EQ(::chown((locked + "/lied.orv").c_str(), user, static_cast<gid_t>(-1)), 0);
     ASSERT_EQ(::chmod((locked + "/fremd.orv").c_str(), 0444), 0);
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
     const ino_t before = statOf(locked + "/lied.orv").st_ino;
