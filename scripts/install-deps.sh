@@ -16,7 +16,7 @@ if [ "${1:-}" = "--tests" ]; then
     python3 python3-mido
     clang libclang-rt-14-dev
     desktop-file-utils appstream shared-mime-info man-db file
-    time
+    time xvfb x11-utils
   )
 fi
 
