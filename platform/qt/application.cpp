@@ -1,4 +1,5 @@
 // The Qt application behind every program, made on first need, and the event-loop hooks.
+#include "qt/font_warmup.h"
 #include "qt/qt_backend.h"
 #include "qt/widgets.h"
 
@@ -103,6 +104,8 @@ void QtBackend::ensureApplication() {
         return;
     }
     controlsReady = true;
+    // The first window's texts need the font configuration; it is read while Qt starts.
+    startReadingFonts();
     static int argc = 1;
     static std::string name = programName();
     static char* argv[] = {name.data(), nullptr};

@@ -1,4 +1,5 @@
 #include "core/handles.h"
+#include "qt/font_warmup.h"
 #include "qt/gdi_objects.h"
 #include "qt/qt_backend.h"
 #include "qt/widgets.h"
@@ -32,6 +33,7 @@ const QFont* fontOf(HFONT font) {
     if (!f) return nullptr;
     if (!f->made) {
         backend::ensureApplication();
+        fontsRead();
         f->made = qtFont(f->logical);
     }
     return &*f->made;
