@@ -3,6 +3,7 @@
 #include "qt/font_warmup.h"
 
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #if ORVIAL_FONTCONFIG
