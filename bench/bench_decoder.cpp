@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace orvialst;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

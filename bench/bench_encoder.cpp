@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+using namespace orvialst;
+
 namespace {
 
 void encodeToFile(benchmark::State& state, int dest, int selection) {

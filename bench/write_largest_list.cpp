@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace orvialst;
+
 int main(int argc, char** argv) {
     if (argc != 2 || std::strlen(argv[1]) >= sizeof editor.filePath) {
         std::fputs("Aufruf: write_largest_list DATEI.orv\n", stderr);

@@ -14,7 +14,7 @@ import sys
 TARGETS = {
     # deliverable: (opening comment, include, namespace or None, array name)
     "setup": ("The drum note names of the setup editor's string table, by note number.",
-              "resources/strings.h", None, "drumNoteNames"),
+              "resources/strings.h", "orvialst", "drumNoteNames"),
     "midi": ("The drum instrument names of the drum set-up dialog's name list, by note number.",
              "resources/drum_dialog_template.h", "kxmidi", "drumNames"),
 }

@@ -8,6 +8,8 @@
 
 #include <win/user.h>
 
+namespace orvialst {
+
 using namespace win;
 
 namespace {
@@ -99,3 +101,5 @@ void control(ParamDialog& d, int id, UINT code) {
 const ParamDialogKind assignDialog{
     kindAssign, 0, fillDefaults, show, collect, control, nullptr,
 };
+
+} // namespace orvialst

@@ -10,6 +10,8 @@
 
 #include <utility>
 
+namespace orvialst {
+
 using namespace win;
 
 namespace {
@@ -92,3 +94,5 @@ const ParamDialogKind channelDialog{
 const ParamDialogKind tuningDialog{
     kindTuning, 0, tuningDefaults, showTuning, collectTuning, nullptr, nullptr,
 };
+
+} // namespace orvialst

@@ -6,6 +6,8 @@
 
 #include <win/user.h>
 
+namespace orvialst {
+
 using namespace win;
 
 DialogObject::DialogObject(int id)
@@ -20,3 +22,5 @@ DialogObject::DialogObject(int id)
 DialogObject::~DialogObject() {
     FreeProcInstance(dlgProcInstance);
 }
+
+} // namespace orvialst

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace orvialst {
+
 class DialogObject {
   public:
     explicit DialogObject(int id);
@@ -37,3 +39,5 @@ extern "C" win::BOOL DLGSETPROC(win::HWND hDlg, win::UINT message, win::WPARAM w
                                 win::LPARAM lParam);
 extern "C" win::BOOL DLGFILEPROC(win::HWND hDlg, win::UINT message, win::WPARAM wParam,
                                  win::LPARAM lParam);
+
+} // namespace orvialst

@@ -10,6 +10,8 @@
 
 #include <win/user.h>
 
+namespace orvialst {
+
 using namespace win;
 
 namespace {
@@ -63,3 +65,5 @@ void control(ParamDialog& d, int id, UINT code) {
 const ParamDialogKind drumNoteDialog{
     kindDrum, defaultNote, fillDefaults, show, collect, control, showNoteName,
 };
+
+} // namespace orvialst

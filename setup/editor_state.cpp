@@ -1,5 +1,7 @@
 #include "editor_state.h"
 
+namespace orvialst {
+
 EditorState editor;
 
 namespace {
@@ -59,3 +61,5 @@ bool largeLayout() {
 void setLargeLayout(bool on) {
     editor.outputMode = withField(editor.outputMode, 3, 1, on);
 }
+
+} // namespace orvialst

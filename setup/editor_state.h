@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace orvialst {
+
 // messageSelection values (bits 6..7 of kindFilter, a signed 2-bit field)
 inline constexpr int bothMessages = 0;
 inline constexpr int controllersOnly = 1;
@@ -51,3 +53,5 @@ void setMidiFileFormat(bool on);
 
 bool largeLayout();
 void setLargeLayout(bool on);
+
+} // namespace orvialst

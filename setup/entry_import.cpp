@@ -4,6 +4,8 @@
 #include "message_meaning.h"
 #include "message_text.h"
 
+namespace orvialst {
+
 namespace {
 
 bool isChannelMessage(const MidiMessage& m) {
@@ -173,3 +175,5 @@ std::vector<SettingEntry> EntryImport::entries() const {
     }
     return out;
 }
+
+} // namespace orvialst

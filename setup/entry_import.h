@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace orvialst {
+
 struct ImportProblem {
     std::size_t position; // input offset of the message
     std::string text;     // German
@@ -79,3 +81,5 @@ class EntryImport {
     int problemCount_ = 0;
     void problem(std::size_t position, std::string text);
 };
+
+} // namespace orvialst

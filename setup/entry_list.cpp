@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstring>
 
+namespace orvialst {
+
 namespace {
 
 bool isSet(const SettingEntry& e, int index) {
@@ -243,3 +245,5 @@ void clearEntries() {
     redrawList();
     editor.listSaved = 1;
 }
+
+} // namespace orvialst

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace orvialst {
+
 // The row that shows the entry: its kind's label, a tab and a summary (at most 80 characters).
 std::string rowText(const SettingEntry* entry);
 
@@ -19,3 +21,5 @@ SettingEntry* entryForRow(int index);
 void removeEntry(SettingEntry* entry);
 // Frees every entry, empties the list box and marks the list saved.
 void clearEntries();
+
+} // namespace orvialst

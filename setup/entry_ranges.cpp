@@ -1,5 +1,7 @@
 #include "entry_ranges.h"
 
+namespace orvialst {
+
 namespace {
 
 struct Range {
@@ -95,3 +97,5 @@ bool entryLoadable(const SettingEntry& entry) {
     const int key = entry.values[slot::channel];
     return key >= 0 && key <= 999;
 }
+
+} // namespace orvialst

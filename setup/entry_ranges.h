@@ -7,6 +7,8 @@
 
 #include "setting_entry.h"
 
+namespace orvialst {
+
 // True when the kind is 100..105, its key and every slot it uses hold a value its dialog can
 // store, and every slot it does not use is not set.
 bool entryInRange(const SettingEntry& entry);
@@ -18,3 +20,5 @@ bool slotInRange(int kind, int slot, int value);
 // True when the kind is 100..105 and, for channel and drum entries, the key is a number of at
 // most three digits without a sign, which the row text carries and the row look-up reads back.
 bool entryLoadable(const SettingEntry& entry);
+
+} // namespace orvialst

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+namespace orvialst {
+
 namespace {
 
 // Runs the encoder into a new file in place of editor.filePath; the file is committed only when
@@ -56,3 +58,5 @@ WriteResult writeSysexFile() {
         return true;
     });
 }
+
+} // namespace orvialst

@@ -4,8 +4,12 @@
 
 #include "file_results.h"
 
+namespace orvialst {
+
 // Format 1, one track, 192 ticks per quarter; a text event "Orvial Setup", the encoder's events
 // (each 3 ticks after the one before) and the end of track. Uses messageSelection as it stands.
 WriteResult writeMidiFile();
 // The System Exclusive messages F0..F7 in encoder order, with no header or trailer.
 WriteResult writeSysexFile();
+
+} // namespace orvialst

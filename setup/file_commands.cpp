@@ -11,6 +11,8 @@
 
 #include <cstring>
 
+namespace orvialst {
+
 namespace {
 
 void tellOpenFailed() {
@@ -82,3 +84,5 @@ void readStartupFile(const std::string& commandLine) {
     std::memcpy(editor.filePath, commandLine.c_str(), commandLine.size() + 1);
     if (readSettingsFile() == 0) tellOpenFailed();
 }
+
+} // namespace orvialst

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+namespace orvialst {
+
 // Runs the open or save dialog; true when the user confirmed it. It leaves its choices in the
 // editor state (filePath, the kind bits, messageSelection, midiFileFormat, destination).
 using FileDialog = std::function<bool()>;
@@ -20,3 +22,5 @@ void readStartupFile(const std::string& commandLine);
 // What readStartupFile gets from the program's arguments: all of them joined by blanks, as the
 // editor always took them, without a first "--" that only says no option follows.
 std::string startupCommandLine(int argc, const char* const* argv);
+
+} // namespace orvialst

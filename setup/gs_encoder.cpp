@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <utility>
 
+namespace orvialst {
+
 namespace {
 
 constexpr unsigned char deltaTicks = 0x03;
@@ -274,3 +276,5 @@ win::UINT encodeEntries(const SettingEntry* list) {
     }
     return total;
 }
+
+} // namespace orvialst

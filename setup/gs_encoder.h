@@ -6,6 +6,8 @@
 
 #include <win/types.h>
 
+namespace orvialst {
+
 inline constexpr int modelGs = 0x42;   // the published GS address map
 inline constexpr int modelCard = 0x56; // the card's own address map
 inline constexpr int maxPayload = 19;  // the voice reserve message
@@ -23,3 +25,5 @@ win::UINT emitController(int channel, int controller, int value);
 // Emits the messages of every included entry of the list: all System Exclusive messages first,
 // then all control changes. Returns the sum of the counts.
 win::UINT encodeEntries(const SettingEntry* list);
+
+} // namespace orvialst

@@ -2,6 +2,8 @@
 
 #include "gs_encoder.h"
 
+namespace orvialst {
+
 namespace {
 
 constexpr int roland = 0x41;
@@ -63,3 +65,5 @@ GsMessage readGsMessage(const std::uint8_t* bytes, std::size_t size) {
     m.check = m.checksum == m.expectedChecksum ? GsCheck::dataSet : GsCheck::badChecksum;
     return m;
 }
+
+} // namespace orvialst

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace orvialst {
+
 enum class GsCheck {
     dataSet,      // a data set of model 42H or 56H with a good checksum
     badByte,      // a byte of 80H or more between F0 and F7
@@ -32,3 +34,5 @@ struct GsMessage {
 
 // `bytes` is the whole message from F0 on.
 GsMessage readGsMessage(const std::uint8_t* bytes, std::size_t size);
+
+} // namespace orvialst

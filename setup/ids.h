@@ -2,6 +2,8 @@
 // at once the commands that create an entry of that kind.
 #pragma once
 
+namespace orvialst {
+
 inline constexpr int idListBox = 300;
 
 inline constexpr int cmdEditEntry = 120;
@@ -31,3 +33,5 @@ inline constexpr int keyCmdDrumDialog = 100;
 // The open and save dialogs' templates.
 inline constexpr int dlgOpenFile = 123;
 inline constexpr int dlgSaveFile = 133;
+
+} // namespace orvialst

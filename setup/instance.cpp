@@ -3,6 +3,8 @@
 
 #include <win/kernel.h>
 
+namespace orvialst {
+
 win::HINSTANCE programInstance() {
     static const win::HINSTANCE instance = [] {
         const win::HINSTANCE made = win::moduleInstance("orvialst");
@@ -11,3 +13,5 @@ win::HINSTANCE programInstance() {
     }();
     return instance;
 }
+
+} // namespace orvialst

@@ -25,6 +25,8 @@
 #include <cstring>
 #include <memory>
 
+namespace orvialst {
+
 using namespace win;
 
 MainWindowServices programServices() {
@@ -538,3 +540,5 @@ LRESULT mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
+
+} // namespace orvialst

@@ -8,6 +8,8 @@
 
 #include <win/types.h>
 
+namespace orvialst {
+
 // What the main window calls to open its dialogs: the program's own, or a test's stand-ins.
 struct MainWindowServices {
     ParamDialogFactory makeParamDialog; // the kind and edit commands
@@ -36,3 +38,5 @@ win::HWND mainButton(int id);
 win::HWND keyboardWindow();
 // The device record the main window hands to KXMIDI.
 midiSetup_tag& mainMidiSetup();
+
+} // namespace orvialst

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+namespace orvialst {
+
 namespace {
 
 constexpr int drumChannel = 10;
@@ -644,3 +646,5 @@ MessageMeaning meaningOf(const MidiMessage& msg) {
     readMeaning(msg, m);
     return m;
 }
+
+} // namespace orvialst

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace orvialst {
+
 enum class SlotField {
     whole,        // the slot as a whole
     rxChannel,    // kindAssign: the high byte, 1..16 or 17 for none
@@ -80,3 +82,5 @@ void readMeaning(const MidiMessage& message, MessageMeaning& meaning);
 
 // Channel 1..16 of a part address 0..15 (part 0 is channel 10).
 int channelOfPart(int part);
+
+} // namespace orvialst

@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cstdio>
 
+namespace orvialst {
+
 namespace {
 
 constexpr int reverbTypeNames = 200; // string ids 200..207
@@ -500,3 +502,5 @@ std::string decodeJson(const MidiMessage& msg, const MessageMeaning& m) {
     appendDecodeJson(out, msg, m);
     return out;
 }
+
+} // namespace orvialst

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace orvialst {
+
 // "Kanal 11: Pitch 12 Halbtöne", "Drum 36 Bass-Drum: TVA 100", "Hall: Halle 2" ...; a value no
 // dialog could store is marked as not taken.
 std::string settingText(const SlotSetting& setting);
@@ -31,3 +33,5 @@ void appendDecodeLine(std::string& out, const MidiMessage& message, const Messag
 // The same as one JSON object (no line end).
 std::string decodeJson(const MidiMessage& message, const MessageMeaning& meaning);
 void appendDecodeJson(std::string& out, const MidiMessage& message, const MessageMeaning& meaning);
+
+} // namespace orvialst

@@ -1,6 +1,8 @@
 // The texts of the setup editor's message boxes and of its info box.
 #pragma once
 
+namespace orvialst {
+
 inline constexpr const char* textDuplicate = "Entsprechende Midi-Daten sind bereits vorhanden. "
                                              "Sollen die vorhandenen Daten ersetzt werden ?";
 inline constexpr const char* captionDuplicate = "Doppelter Eintrag";
@@ -46,3 +48,5 @@ inline constexpr const char* textNotAFile =
 inline constexpr const char* textUnsafeLink =
     "Die Datei ist eine Verknüpfung eines anderen Benutzers in einem Verzeichnis, in das alle "
     "schreiben dürfen. Ihr wird nicht gefolgt!";
+
+} // namespace orvialst

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace orvialst {
+
 namespace {
 
 // Bytes a message needs in all, status byte included.
@@ -230,3 +232,5 @@ void MidiStreamDecoder::finish() {
     }
     running_ = 0;
 }
+
+} // namespace orvialst

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+namespace orvialst {
+
 // Where a run of a message's bytes came from in the input: bytes from `index` on start at
 // input offset `offset` (a System Exclusive message of a MIDI file may come in several packets).
 struct BytePiece {
@@ -99,3 +101,5 @@ class MidiStreamDecoder {
     int track_ = -1;
     SelectedParameter channels_[16];
 };
+
+} // namespace orvialst

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <strings.h>
 
+namespace orvialst {
+
 using namespace win;
 
 OpenSaveDialog* boundFileDialog = nullptr;
@@ -258,3 +260,5 @@ int runOpenSaveDialog(int id, HWND parent) {
                               reinterpret_cast<DLGPROC>(dialog.dlgProcInstance),
                               reinterpret_cast<LPARAM>(&dialog));
 }
+
+} // namespace orvialst

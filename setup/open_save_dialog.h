@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+namespace orvialst {
+
 class OpenSaveDialog final : public DialogObject {
   public:
     // filePath: the main window's shared name buffer, at least 128 bytes.
@@ -49,3 +51,5 @@ extern OpenSaveDialog* boundFileDialog;
 
 // Runs dialog 123 or 133 modally over parent with editor.filePath; 1 accepted, 2 cancelled.
 int runOpenSaveDialog(int id, win::HWND parent);
+
+} // namespace orvialst

@@ -15,6 +15,8 @@
 #include <cctype>
 #include <iterator>
 
+namespace orvialst {
+
 using namespace win;
 
 ParamDialog* boundParamDialog = nullptr;
@@ -324,3 +326,5 @@ std::unique_ptr<OpenParamDialog> makeProgramParamDialog(int kind, HWND mainWindo
     if (!dialog->hDlg) return nullptr;
     return std::make_unique<OpenedParamDialog>(std::move(dialog));
 }
+
+} // namespace orvialst

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+namespace orvialst {
+
 // Controls every parameter dialog has besides the field triples.
 inline constexpr int idKeyField = 115;   // the entry's key: channel, drum note or reverb type
 inline constexpr int idSendButton = 500; // "Senden": the dialog's values to the device now
@@ -45,3 +47,5 @@ std::unique_ptr<OpenParamDialog> makeProgramParamDialog(int kind, win::HWND main
 // Puts a parameter dialog where the layout wants it: over the list, with only its fields
 // showing, in the large layout; beside the narrow window, whole, in the small one.
 void placeParamDialog(win::HWND dialog);
+
+} // namespace orvialst

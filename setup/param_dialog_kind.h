@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace orvialst {
+
 class ParamDialog;
 
 struct ParamDialogKind {
@@ -41,3 +43,5 @@ extern const ParamDialogKind chorusDialog; // reverb_dialog.cpp
 // The whole text as a signed decimal number, as checkField reads an edit box: leading white
 // space, a sign, digits, nothing after. Far beyond 16 bits it stays outside every range.
 std::optional<long> parseDialogNumber(const char* text);
+
+} // namespace orvialst

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+namespace orvialst {
+
 class OpenParamDialog {
   public:
     virtual ~OpenParamDialog() = default;
@@ -22,3 +24,5 @@ class OpenParamDialog {
 // window as parent; editEntry is ready before the call. nullptr when no dialog can be made.
 using ParamDialogFactory =
     std::function<std::unique_ptr<OpenParamDialog>(int kind, win::HWND mainWindow)>;
+
+} // namespace orvialst

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+namespace orvialst {
 namespace {
 
 const char* const helpText =
@@ -22,21 +23,22 @@ const char* const helpText =
     "  --         was folgt, ist der Dateiname, auch wenn er mit - beginnt\n";
 
 } // namespace
+} // namespace orvialst
 
 int main(int argc, char** argv) {
     // Only the first argument can be an option, so every other command line names a file as it
     // always did.
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(helpText, stdout);
+        std::fputs(orvialst::helpText, stdout);
         return 0;
     }
     if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs("orvialst (Orvial Set-Up) " ORVIAL_VERSION "\n", stdout);
         return 0;
     }
-    const std::string commandLine = startupCommandLine(argc, argv);
-    if (!createMainWindow(programInstance(), win::SW_SHOW)) return 1;
-    readStartupFile(commandLine);
+    const std::string commandLine = orvialst::startupCommandLine(argc, argv);
+    if (!orvialst::createMainWindow(orvialst::programInstance(), win::SW_SHOW)) return 1;
+    orvialst::readStartupFile(commandLine);
     win::MSG msg;
     while (win::GetMessage(&msg, 0, 0, 0)) {
         win::TranslateMessage(&msg);

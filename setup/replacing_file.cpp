@@ -13,6 +13,8 @@
 #include <random>
 #include <unistd.h>
 
+namespace orvialst {
+
 namespace {
 
 constexpr int maxLinkHops = 40; // as the kernel's own limit
@@ -253,3 +255,5 @@ bool ReplacingFile::linkIntoPlace() {
     named_.clear();
     return true;
 }
+
+} // namespace orvialst

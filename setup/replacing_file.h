@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+namespace orvialst {
+
 class ReplacingFile {
   public:
     // Looks at what the name leads to and writes nothing yet. A name that must not be written
@@ -48,3 +50,5 @@ class ReplacingFile {
     int targetFd_ = -1;
     std::FILE* file_ = nullptr;
 };
+
+} // namespace orvialst

@@ -10,6 +10,8 @@
 
 #include <win/user.h>
 
+namespace orvialst {
+
 using namespace win;
 
 namespace {
@@ -87,3 +89,5 @@ const ParamDialogKind reverbDialog{
 const ParamDialogKind chorusDialog{
     kindChorus, 0, chorusDefaults, nullptr, nullptr, nullptr, nullptr,
 };
+
+} // namespace orvialst

@@ -1,5 +1,7 @@
 #include "setting_entry.h"
 
+namespace orvialst {
+
 bool equalEntries(const SettingEntry& a, const SettingEntry& b) {
     if (a.kind != b.kind) return false;
     if (a.kind == kindChannel || a.kind == kindDrum) return a.values[15] == b.values[15];
@@ -24,3 +26,5 @@ bool isEmptyEntry(const SettingEntry* entry) {
     }
     return true;
 }
+
+} // namespace orvialst

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace orvialst {
+
 // Entry kinds. Each value is also the string id of the row label, the dialog template id and
 // the command id of the button that creates such an entry.
 inline constexpr int kindChannel = 100;
@@ -101,3 +103,5 @@ void copyEntry(SettingEntry* target, const SettingEntry* source);
 // True for a blank entry and for one that holds no setting; never for a reverb entry, whose type
 // alone is a setting.
 bool isEmptyEntry(const SettingEntry* entry);
+
+} // namespace orvialst

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+namespace orvialst {
+
 namespace {
 
 constexpr int recordBytes = 34;
@@ -135,3 +137,5 @@ WriteResult writeSettingsFile() {
     writeWord(f, count);
     return out.commit() ? WriteResult::written : WriteResult::failed;
 }
+
+} // namespace orvialst

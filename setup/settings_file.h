@@ -4,6 +4,8 @@
 
 #include "file_results.h"
 
+namespace orvialst {
+
 // Reads the file named by editor.filePath into the list. 0 when the file cannot be opened, 1
 // otherwise (also after refusing a file that is not a settings file, which it reports itself).
 int readSettingsFile();
@@ -17,3 +19,5 @@ class ReplacingFile;
 // question when the name is taken, and opening the file. True when out is ready for the bytes;
 // otherwise *result is declined (refused or not confirmed) or failed.
 bool beginWrite(ReplacingFile& out, WriteResult* result);
+
+} // namespace orvialst

@@ -6,6 +6,8 @@
 #include <queue>
 #include <utility>
 
+namespace orvialst {
+
 namespace {
 
 std::uint32_t bigEndian(const std::uint8_t* p, int n) {
@@ -298,3 +300,5 @@ bool decodeMidiBytes(const std::uint8_t* data, std::size_t size, MidiStreamDecod
     decoder.finish();
     return true;
 }
+
+} // namespace orvialst

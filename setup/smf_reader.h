@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace orvialst {
+
 // Something wrong with the file's framing; what could be read before it is still delivered.
 struct FileProblem {
     std::size_t position;
@@ -30,3 +32,5 @@ bool readMidiFile(const std::uint8_t* data, std::size_t size, MidiStreamDecoder&
 // file's header cannot be read.
 bool decodeMidiBytes(const std::uint8_t* data, std::size_t size, MidiStreamDecoder& decoder,
                      std::vector<FileProblem>& problems);
+
+} // namespace orvialst

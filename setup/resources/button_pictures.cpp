@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iterator>
 
+namespace orvialst {
+
 namespace {
 
 constexpr std::uint32_t face = 0xFFC0C0C0;
@@ -348,3 +350,5 @@ void registerProgramIcon(win::HINSTANCE instance) {
     const std::vector<std::uint32_t> argb = programIconPixels();
     win::registerIcon(instance, programIconId, programIconSize, programIconSize, argb.data());
 }
+
+} // namespace orvialst

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace orvialst {
+
 struct ButtonLabel {
     int id;
     const char* label;
@@ -44,3 +46,5 @@ inline constexpr int programIconId = 1;
 inline constexpr int programIconSize = 32;
 std::vector<std::uint32_t> programIconPixels();
 void registerProgramIcon(win::HINSTANCE instance);
+
+} // namespace orvialst

@@ -3,6 +3,8 @@
 #include "resources/strings.h"
 
 // clang-format off
+namespace orvialst {
+
 const win::StringResource drumNoteNames[62] = {
     {27, "Q"},
     {28, "Slap"},
@@ -67,4 +69,6 @@ const win::StringResource drumNoteNames[62] = {
     {87, "Taiko-Trommel tief"},
     {88, "Applaus"},
 };
+
+} // namespace orvialst
 // clang-format on

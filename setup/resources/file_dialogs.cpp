@@ -3,6 +3,8 @@
 #include <win/bwcc.h>
 #include <win/user.h>
 
+namespace orvialst {
+
 using namespace win;
 
 namespace {
@@ -78,3 +80,5 @@ void registerFileDialogs(HINSTANCE instance) {
     registerDialog(instance, openTemplate);
     registerDialog(instance, saveTemplate);
 }
+
+} // namespace orvialst

@@ -5,6 +5,10 @@
 
 #include <win/dialog_template.h>
 
+namespace orvialst {
+
 const win::DialogTemplate& openDialogTemplate();
 const win::DialogTemplate& saveDialogTemplate();
 void registerFileDialogs(win::HINSTANCE instance);
+
+} // namespace orvialst

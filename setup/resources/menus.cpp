@@ -4,6 +4,8 @@
 
 #include <win/user.h>
 
+namespace orvialst {
+
 namespace {
 
 const std::vector<SubmenuEntry> table = {
@@ -56,3 +58,5 @@ win::HMENU buildPopupMenu() {
     }
     return menu;
 }
+
+} // namespace orvialst

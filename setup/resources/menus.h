@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace orvialst {
+
 struct MenuItemEntry {
     int command; // 0 = separator
     const char* text;
@@ -20,3 +22,5 @@ const std::vector<SubmenuEntry>& popupMenuTable();
 
 // A pop-up menu holding the three submenus; the caller destroys it (with its submenus).
 win::HMENU buildPopupMenu();
+
+} // namespace orvialst

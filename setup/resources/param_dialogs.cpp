@@ -3,6 +3,8 @@
 #include <win/bwcc.h>
 #include <win/user.h>
 
+namespace orvialst {
+
 using namespace win;
 
 namespace {
@@ -15,21 +17,21 @@ constexpr DWORD editStyle = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LEFT;
 constexpr DWORD spinStyle = WS_VISIBLE | SBS_VERT;
 
 // One value: its check box with the label, the edit box and the spin arrows, in a row.
-#define FIELD_ROW(n, label, x, y, labelWidth, editWidth)                                      \
-    DialogItem{"BorCheck", label, 300 + (n), checkStyle, x, y, labelWidth, 10},                \
-        DialogItem{"EDIT", "", 100 + (n), editStyle, (x) + (labelWidth), y, editWidth, 10},     \
-        DialogItem {                                                                            \
-        "SCROLLBAR", "", 200 + (n), spinStyle, (x) + (labelWidth) + (editWidth), y, 7, 10      \
+#define FIELD_ROW(n, label, x, y, labelWidth, editWidth)                                           \
+    DialogItem{"BorCheck", label, 300 + (n), checkStyle, x, y, labelWidth, 10},                    \
+        DialogItem{"EDIT", "", 100 + (n), editStyle, (x) + (labelWidth), y, editWidth, 10},        \
+        DialogItem {                                                                               \
+        "SCROLLBAR", "", 200 + (n), spinStyle, (x) + (labelWidth) + (editWidth), y, 7, 10          \
     }
 
-#define SHARED_BUTTONS                                                                         \
-    DialogItem{"BorShade", "", -1, WS_VISIBLE | BSS_VDIP, 133, 0, 2, 104},                     \
-        DialogItem{"BorBtn", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 139, 16,   \
-                   25, 16},                                                                     \
-        DialogItem{"BorBtn", "Abbruch", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 139, \
-                   43, 25, 16},                                                                 \
-        DialogItem {                                                                            \
-        "BorBtn", "Schalter", 500, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 139, 71, 25, 16     \
+#define SHARED_BUTTONS                                                                             \
+    DialogItem{"BorShade", "", -1, WS_VISIBLE | BSS_VDIP, 133, 0, 2, 104},                         \
+        DialogItem{"BorBtn", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,               \
+                   139,      16,   25,   16},                                                      \
+        DialogItem{"BorBtn", "Abbruch", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,         \
+                   139,      43,        25,       16},                                             \
+        DialogItem {                                                                               \
+        "BorBtn", "Schalter", 500, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 139, 71, 25, 16        \
     }
 
 constexpr DialogItem channelItems[] = {
@@ -254,3 +256,5 @@ void registerParamDialogs(HINSTANCE instance) {
     registerDialog(instance, reverbTemplate);
     registerDialog(instance, chorusTemplate);
 }
+
+} // namespace orvialst

@@ -7,6 +7,8 @@
 
 #include <span>
 
+namespace orvialst {
+
 const win::DialogTemplate& channelDialogTemplate();
 const win::DialogTemplate& tuningDialogTemplate();
 const win::DialogTemplate& drumDialogTemplate();
@@ -14,3 +16,5 @@ const win::DialogTemplate& assignDialogTemplate();
 const win::DialogTemplate& reverbDialogTemplate();
 const win::DialogTemplate& chorusDialogTemplate();
 void registerParamDialogs(win::HINSTANCE instance);
+
+} // namespace orvialst

@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+namespace orvialst {
+
 namespace {
 
 constexpr win::StringResource strings[] = {
@@ -30,3 +32,5 @@ void registerSetupStrings(win::HINSTANCE instance) {
     win::registerStrings(instance, drumNoteNames, std::size(drumNoteNames));
     win::registerStrings(instance, strings, std::size(strings));
 }
+
+} // namespace orvialst

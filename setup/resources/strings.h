@@ -4,6 +4,8 @@
 
 #include <win/kernel.h>
 
+namespace orvialst {
+
 inline constexpr int firstDrumNote = 27;
 inline constexpr int lastDrumNote = 88;
 inline constexpr int reverbTypeNames = 200; // + type 0..7
@@ -12,3 +14,5 @@ inline constexpr int reverbTypeNames = 200; // + type 0..7
 extern const win::StringResource drumNoteNames[lastDrumNote - firstDrumNote + 1];
 
 void registerSetupStrings(win::HINSTANCE instance);
+
+} // namespace orvialst

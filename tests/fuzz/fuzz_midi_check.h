@@ -15,6 +15,8 @@
 #include <set>
 #include <utility>
 
+namespace orvialst {
+
 inline void checkMidiInput(const std::uint8_t* data, std::size_t size, bool midiFile) {
     EntryImport import;
     std::size_t bytesSeen = 0;
@@ -51,3 +53,5 @@ inline void checkMidiInput(const std::uint8_t* data, std::size_t size, bool midi
     }
     if (keys.size() > 82) std::abort();
 }
+
+} // namespace orvialst

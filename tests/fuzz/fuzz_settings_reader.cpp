@@ -16,6 +16,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace orvialst;
+
 namespace {
 
 constexpr int maxEntries = 82; // one per key the six kinds can have

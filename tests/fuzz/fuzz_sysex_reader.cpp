@@ -2,6 +2,8 @@
 // and the import behind it.
 #include "fuzz_midi_check.h"
 
+using namespace orvialst;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     checkMidiInput(data, size, false);
     return 0;

@@ -24,6 +24,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace orvialst;
+
 using namespace win;
 using namespace std::chrono_literals;
 

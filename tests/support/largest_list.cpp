@@ -1,5 +1,7 @@
 #include "largest_list.h"
 
+using namespace orvialst;
+
 namespace {
 
 SettingEntry* push(SettingEntry* list, int kind) {

@@ -6,6 +6,6 @@
 #include "setting_entry.h"
 
 // 82 entries linked newest first, not shown in any list box; free them with freeList.
-SettingEntry* buildLargestList();
-void freeList(SettingEntry* list);
-int listLength(const SettingEntry* list);
+orvialst::SettingEntry* buildLargestList();
+void freeList(orvialst::SettingEntry* list);
+int listLength(const orvialst::SettingEntry* list);

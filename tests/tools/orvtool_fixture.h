@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace orvialst {
+
 struct ToolRun {
     int exitCode = -1;
     std::string out;
@@ -108,3 +110,5 @@ class Orvtool : public FileFixture {
         return readFile(path(name));
     }
 };
+
+} // namespace orvialst

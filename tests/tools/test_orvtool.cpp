@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+using namespace orvialst;
+
 using namespace win;
 
 namespace {

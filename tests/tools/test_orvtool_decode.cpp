@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <tuple>
 
+using namespace orvialst;
+
 namespace {
 
 using B = std::vector<std::uint8_t>;

@@ -21,6 +21,8 @@
 #include <future>
 #include <thread>
 
+using namespace orvialst;
+
 using namespace win;
 using namespace std::chrono_literals;
 

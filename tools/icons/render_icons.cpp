@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+using namespace orvialst;
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fputs("Aufruf: render_icons ZIELORDNER\n", stderr);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace orvialst;
+
 namespace {
 
 const char* const helpDecode =

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace orvialst;
+
 namespace {
 
 const char* const helpExport =

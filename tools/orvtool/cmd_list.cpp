@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+using namespace orvialst;
+
 namespace {
 
 const char* const helpList = "Aufruf: orvtool list [--kinds K,...] [--replace-duplicates] EIN.orv\n"

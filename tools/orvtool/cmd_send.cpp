@@ -21,6 +21,8 @@
 #include <fstream>
 #include <iterator>
 
+using namespace orvialst;
+
 namespace {
 
 const char* const helpSend =

@@ -12,6 +12,8 @@
 
 #include <cstring>
 
+using namespace orvialst;
+
 bool makeHiddenList() {
     win::WNDCLASS wc;
     wc.lpfnWndProc = win::DefWindowProc;

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace orvialst;
+
 void usageError(const std::string& text) {
     std::fprintf(stderr, "orvtool: %s\n", text.c_str());
 }

@@ -15,7 +15,7 @@ struct Options {
     std::vector<std::string> files;
     std::string messages;
     std::string format; // export: "mid" or "syx", whatever the output's name
-    std::uint8_t kinds = allKinds;
+    std::uint8_t kinds = orvialst::allKinds;
     std::string device;
     bool help = false;
     bool hexGiven = false;

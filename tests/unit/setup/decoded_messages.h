@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace orvialst {
+
 struct Decoded {
     std::vector<std::uint8_t> bytes;
     std::size_t position;
@@ -52,3 +54,5 @@ midiFile(int format, const std::vector<std::vector<std::uint8_t>>& tracks, bool 
     }
     return f;
 }
+
+} // namespace orvialst

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+namespace orvialst {
+
 struct Encoded {
     win::UINT total = 0;
     Bytes bytes;
@@ -35,3 +37,5 @@ class EncoderFixture : public ::testing::Test {
         return out;
     }
 };
+
+} // namespace orvialst

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace orvialst {
+
 using Slots = std::initializer_list<std::pair<int, int>>;
 
 inline SettingEntry entry(int kind, Slots slots = {}) {
@@ -40,3 +42,5 @@ class EntryChain {
     }
     std::vector<SettingEntry> entries_;
 };
+
+} // namespace orvialst

@@ -22,27 +22,29 @@
 
 using FileBytes = std::vector<std::uint8_t>;
 
-class FileFixture : public ListBoxFixture {
+class FileFixture : public orvialst::ListBoxFixture {
   protected:
     void SetUp() override {
-        ListBoxFixture::SetUp();
+        orvialst::ListBoxFixture::SetUp();
         folder = std::filesystem::temp_directory_path() /
                  ("orvial-files-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        editor.kindFilter = allKinds;
+        orvialst::editor.kindFilter = orvialst::allKinds;
     }
     void TearDown() override {
         EXPECT_TRUE(boxes.unexpected().empty())
             << "unexpected box: " << boxes.unexpected().front().text;
         EXPECT_EQ(boxes.pending(), 0) << "a box that was expected never came";
-        ListBoxFixture::TearDown();
+        orvialst::ListBoxFixture::TearDown();
         std::filesystem::remove_all(folder);
     }
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
-    void useFile(const std::string& name) { std::strcpy(editor.filePath, path(name).c_str()); }
+    void useFile(const std::string& name) {
+        std::strcpy(orvialst::editor.filePath, path(name).c_str());
+    }
 
     static FileBytes readFile(const std::string& p) {
         std::ifstream in(p, std::ios::binary);

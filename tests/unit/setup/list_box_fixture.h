@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace orvialst {
+
 class ListBoxFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -65,3 +67,5 @@ class ListBoxFixture : public ::testing::Test {
     win::HWND parent = 0;
     win::HWND list = 0;
 };
+
+} // namespace orvialst

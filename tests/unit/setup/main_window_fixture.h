@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace main_window_test {
+namespace orvialst::main_window_test {
 
 inline const std::string cardName = "Roland Audio Producer VAV-10";
 inline constexpr win::UINT cardId = 1; // second in the table
@@ -182,4 +182,4 @@ class MainWindowFixture : public ::testing::Test {
     win::HWND main = 0;
 };
 
-} // namespace main_window_test
+} // namespace orvialst::main_window_test

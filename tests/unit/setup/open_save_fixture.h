@@ -55,9 +55,9 @@ class OpenSaveFixture : public ::testing::Test {
         std::ofstream(folder / "Lieder" / "Song.Mid") << "x";
         std::ofstream(folder / "Lieder" / "alt.orv") << "x";
         ASSERT_TRUE(enterDos(dosOf(folder)));
-        std::strcpy(editor.filePath, "*.orv");
-        editor.kindFilter = 0;
-        editor.outputMode = 0;
+        std::strcpy(orvialst::editor.filePath, "*.orv");
+        orvialst::editor.kindFilter = 0;
+        orvialst::editor.outputMode = 0;
     }
     void TearDown() override {
         EXPECT_TRUE(enterDos(dosOf(home)));
@@ -69,7 +69,7 @@ class OpenSaveFixture : public ::testing::Test {
         win::testing::DialogScript script;
         for (const Step& s : steps)
             script.then(s);
-        const int result = runOpenSaveDialog(id, 0);
+        const int result = orvialst::runOpenSaveDialog(id, 0);
         EXPECT_EQ(script.unexpected(), 0);
         EXPECT_EQ(script.pending(), 0) << "the dialog ended before all steps ran";
         return result;

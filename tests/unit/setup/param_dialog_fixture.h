@@ -1,8 +1,8 @@
 // The real main window with the program's own parameter dialogs, and a user's hands for them.
 #pragma once
 
-#include "main_window_fixture.h"
 #include "ids.h"
+#include "main_window_fixture.h"
 #include "messages.h"
 #include "param_dialog.h"
 #include "setting_entry.h"
@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-namespace param_dialog_test {
+namespace orvialst::param_dialog_test {
 
 inline constexpr win::UINT rangeStyle = win::MB_OK | win::MB_ICONINFORMATION;
 inline constexpr win::UINT notNumberStyle = win::MB_OK | win::MB_ICONEXCLAMATION;
@@ -100,4 +100,4 @@ class ParamDialogFixture : public main_window_test::MainWindowFixture {
     }
 };
 
-} // namespace param_dialog_test
+} // namespace orvialst::param_dialog_test

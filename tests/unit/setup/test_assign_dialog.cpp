@@ -15,14 +15,22 @@
 #include <string>
 #include <vector>
 
+using namespace orvialst;
+
 using namespace param_dialog_test;
 
 namespace {
 
 constexpr int reserveBox = 316;
-constexpr int channelEdit(int row) { return 100 + row; }
-constexpr int voicesEdit(int row) { return 116 + row; }
-constexpr int rowBox(int row) { return 300 + row; }
+constexpr int channelEdit(int row) {
+    return 100 + row;
+}
+constexpr int voicesEdit(int row) {
+    return 116 + row;
+}
+constexpr int rowBox(int row) {
+    return 300 + row;
+}
 
 const char* voicesMessage = "Anzahl der Stimmen pro Kanal muß zwischen 0 und 26 liegen!";
 const char* channelMessage = "Kanalnummer muß zwischen\n0 (= kein) und 16 liegen!";

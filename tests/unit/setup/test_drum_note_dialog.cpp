@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace orvialst;
+
 using namespace param_dialog_test;
 
 namespace {
@@ -42,10 +44,18 @@ TEST_F(DrumNoteDialog, typing_a_note_shows_its_name_and_anything_else_none) {
     open(kindDrum);
     const std::string hyphens(16, '-');
     const std::pair<const char*, std::string> cases[] = {
-        {"36", "Bass-Drum"}, {"27", "Q"},    {"88", "Applaus"}, {"84", hyphens},
-        {" 38", "Akustische Snare"},         {"+61", "Bongo tief"},
-        {"26", ""},          {"89", ""},     {"abc", ""},       {"", ""},
-        {"36x", ""},         {"-36", ""},
+        {"36", "Bass-Drum"},
+        {"27", "Q"},
+        {"88", "Applaus"},
+        {"84", hyphens},
+        {" 38", "Akustische Snare"},
+        {"+61", "Bongo tief"},
+        {"26", ""},
+        {"89", ""},
+        {"abc", ""},
+        {"", ""},
+        {"36x", ""},
+        {"-36", ""},
     };
     for (const auto& [typed, name] : cases) {
         SCOPED_TRACE(std::string("typed '") + typed + "'");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orvialst;
+
 namespace {
 
 class EditorStateTest : public ::testing::Test {

@@ -8,6 +8,8 @@
 #include <win/testing.h>
 #include <win/user.h>
 
+using namespace orvialst;
+
 namespace {
 
 using namespace slot;

@@ -4,6 +4,8 @@
 #include "encoder_fixture.h"
 #include "entries.h"
 
+using namespace orvialst;
+
 namespace {
 
 using namespace slot;

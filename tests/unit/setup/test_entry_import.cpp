@@ -17,6 +17,8 @@
 #include <random>
 #include <tuple>
 
+using namespace orvialst;
+
 namespace {
 
 using namespace slot;

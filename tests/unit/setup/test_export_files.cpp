@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+using namespace orvialst;
+
 using namespace win;
 
 namespace {

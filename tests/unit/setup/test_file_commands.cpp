@@ -5,6 +5,8 @@
 
 #include <vector>
 
+using namespace orvialst;
+
 using namespace win;
 
 namespace {

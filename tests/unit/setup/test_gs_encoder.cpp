@@ -3,6 +3,8 @@
 
 #include <string>
 
+using namespace orvialst;
+
 namespace {
 
 using namespace slot;

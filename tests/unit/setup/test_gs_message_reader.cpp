@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace orvialst;
+
 namespace {
 
 using B = std::vector<std::uint8_t>;

@@ -3,6 +3,8 @@
 
 #include <set>
 
+using namespace orvialst;
+
 namespace {
 
 class LargestListTest : public EncoderFixture {};

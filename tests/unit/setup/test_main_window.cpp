@@ -12,7 +12,9 @@
 #include <set>
 #include <utility>
 
-namespace main_window_test {
+using namespace orvialst;
+
+namespace orvialst::main_window_test {
 namespace {
 
 using namespace slot;
@@ -392,4 +394,4 @@ TEST_F(MainWindowFixture, yes_to_the_warning_quits_although_the_output_would_not
 }
 
 } // namespace
-} // namespace main_window_test
+} // namespace orvialst::main_window_test

@@ -8,7 +8,9 @@
 
 #include <kxmidi/keyboard.h>
 
-namespace main_window_test {
+using namespace orvialst;
+
+namespace orvialst::main_window_test {
 namespace {
 
 using namespace slot;
@@ -520,4 +522,4 @@ TEST_F(Commands, enter_and_escape_on_the_main_window_never_reach_the_quit_path) 
 }
 
 } // namespace
-} // namespace main_window_test
+} // namespace orvialst::main_window_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orvialst;
+
 namespace {
 
 using B = std::vector<std::uint8_t>;

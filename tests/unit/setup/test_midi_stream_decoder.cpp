@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orvialst;
+
 namespace {
 
 using B = std::vector<std::uint8_t>;

@@ -3,6 +3,8 @@
 
 #include <win/testing.h>
 
+using namespace orvialst;
+
 using namespace open_save_test;
 using win::HWND;
 

@@ -11,7 +11,9 @@
 #include <fstream>
 #include <iterator>
 
-namespace main_window_test {
+using namespace orvialst;
+
+namespace orvialst::main_window_test {
 namespace {
 
 using namespace slot;
@@ -121,4 +123,4 @@ TEST_F(OpenSaveCommands, a_cancelled_open_leaves_the_list) {
 }
 
 } // namespace
-} // namespace main_window_test
+} // namespace orvialst::main_window_test

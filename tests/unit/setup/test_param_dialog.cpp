@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+using namespace orvialst;
+
 using namespace param_dialog_test;
 
 namespace {
@@ -243,9 +245,9 @@ TEST_F(Collecting, a_new_kanal_dialog_shows_its_defaults_with_every_box_cleared)
         int edit;
         const char* text;
     };
-    for (const Shown s : {Shown{115, "1"}, Shown{111, "2"}, Shown{109, "10"}, Shown{100, "0"},
-                          Shown{106, "0"}, Shown{104, "0"}, Shown{103, "0"}, Shown{110, "0"},
-                          Shown{101, "0"}, Shown{102, "0"}})
+    for (const Shown s :
+         {Shown{115, "1"}, Shown{111, "2"}, Shown{109, "10"}, Shown{100, "0"}, Shown{106, "0"},
+          Shown{104, "0"}, Shown{103, "0"}, Shown{110, "0"}, Shown{101, "0"}, Shown{102, "0"}})
         EXPECT_EQ(text(s.edit), s.text) << s.edit;
     for (const int box : {113, 114, 300, 301, 302, 303, 304, 306, 309, 310, 311})
         EXPECT_FALSE(ticked(box)) << box;
@@ -328,9 +330,8 @@ TEST_F(Collecting, an_edited_entry_shows_exactly_its_values_and_comes_back_the_s
         int edit;
         const char* text;
     };
-    for (const Shown s : {Shown{115, "5"}, Shown{100, "-12"}, Shown{106, "300"},
-                          Shown{111, "12"}, Shown{109, "30"}, Shown{101, "9"},
-                          Shown{110, "0"}, Shown{104, "0"}})
+    for (const Shown s : {Shown{115, "5"}, Shown{100, "-12"}, Shown{106, "300"}, Shown{111, "12"},
+                          Shown{109, "30"}, Shown{101, "9"}, Shown{110, "0"}, Shown{104, "0"}})
         EXPECT_EQ(text(s.edit), s.text) << s.edit;
     for (const int box : {114, 300, 306, 311, 309, 301})
         EXPECT_TRUE(ticked(box)) << box;

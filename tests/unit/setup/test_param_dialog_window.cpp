@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using namespace orvialst;
+
 using namespace param_dialog_test;
 
 namespace {

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace orvialst;
+
 using namespace param_dialog_test;
 
 namespace {
@@ -42,8 +44,7 @@ TEST_F(ReverbDialog, a_new_dialog_shows_halle_2_and_ok_stores_the_type_alone) {
     open(kindReverb);
     EXPECT_EQ(selectedType(), 4);
     EXPECT_EQ(text(typeList), "Halle 2");
-    for (const auto& [edit, shown] :
-         {std::pair{109, "64"}, {110, "64"}, {111, "64"}, {112, "0"}})
+    for (const auto& [edit, shown] : {std::pair{109, "64"}, {110, "64"}, {111, "64"}, {112, "0"}})
         EXPECT_EQ(text(edit), shown) << edit;
     for (const int box : {309, 310, 311, 312})
         EXPECT_FALSE(ticked(box)) << box;
@@ -60,7 +61,7 @@ TEST_F(ReverbDialog, a_new_dialog_shows_halle_2_and_ok_stores_the_type_alone) {
 
 TEST_F(ReverbDialog, the_list_holds_the_eight_types_and_only_the_echo_types_offer_echo) {
     open(kindReverb);
-    const char* names[] = {"Raum 1", "Raum 2", "Raum 3", "Halle 1",
+    const char* names[] = {"Raum 1",  "Raum 2", "Raum 3", "Halle 1",
                            "Halle 2", "Ebene",  "Echo",   "Echo (Bal.)"};
     ASSERT_EQ(win::SendMessage(item(typeList), win::CB_GETCOUNT, 0, 0), 8);
     for (int type = 0; type < 8; ++type) {

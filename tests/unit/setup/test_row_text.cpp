@@ -5,6 +5,8 @@
 
 #include <string>
 
+using namespace orvialst;
+
 namespace {
 
 struct RowCase {

@@ -21,6 +21,8 @@
 #include <csignal>
 #include <functional>
 
+using namespace orvialst;
+
 using namespace win;
 namespace fs = std::filesystem;
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orvialst;
+
 namespace {
 
 TEST(SettingEntry, a_new_entry_is_blank_with_every_slot_unset) {

@@ -2,6 +2,8 @@
 #include "file_fixture.h"
 #include "settings_file.h"
 
+using namespace orvialst;
+
 using namespace win;
 
 namespace {

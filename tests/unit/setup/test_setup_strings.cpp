@@ -7,6 +7,8 @@
 
 #include <string>
 
+using namespace orvialst;
+
 namespace {
 
 std::string load(int id) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orvialst;
+
 namespace {
 
 using B = std::vector<std::uint8_t>;
