@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# install-deps.sh [--tests] — installs the Debian packages that building and running need, only
-# those that are missing; with --tests also what the tests, the benchmarks and the package
-# check need.
+# install-deps.sh [--tests|--package] — installs the Debian packages that building and running
+# need, only those that are missing; with --tests also what the tests, the benchmarks and the
+# package check need; with --package what building the Debian package needs.
 set -euo pipefail
 
 packages=(
@@ -9,6 +9,9 @@ packages=(
   qt6-base-dev librtmidi-dev libasound2-dev libjack-jackd2-dev
   fonts-liberation
 )
+if [ "${1:-}" = "--package" ]; then
+  packages+=(dpkg-dev file)
+fi
 if [ "${1:-}" = "--tests" ]; then
   packages+=(
     jackd2
