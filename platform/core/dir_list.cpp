@@ -75,7 +75,8 @@ Target resolve(const char* pathSpec) {
     return t;
 }
 
-// Moves to the directory the path part names; false, with nothing changed, when it cannot be listed.
+// Moves to the directory the path part names; false, with nothing changed, when it cannot be
+// listed.
 bool enter(const Target& t) {
     const std::string host = hostPath(dosPath(t.drive, t.parts).c_str());
     DIR* d = isDirectory(host) ? ::opendir(host.c_str()) : nullptr;

@@ -5,7 +5,20 @@
 
 namespace win::detail {
 
-enum class HandleKind { Instance, Window, Menu, Icon, Cursor, Font, Brush, Bitmap, DC, Global, MidiOut, MidiIn };
+enum class HandleKind {
+    Instance,
+    Window,
+    Menu,
+    Icon,
+    Cursor,
+    Font,
+    Brush,
+    Bitmap,
+    DC,
+    Global,
+    MidiOut,
+    MidiIn
+};
 
 // The object stays owned by its subsystem; the table only maps the handle to it.
 HANDLE allocHandle(HandleKind kind, void* object);

@@ -8,10 +8,9 @@ namespace win::detail {
 
 int ListBoxModel::add(const std::string& text) {
     if (!sorted) return insert(-1, text);
-    auto at = std::upper_bound(items.begin(), items.end(), text,
-                               [](const std::string& a, const std::string& b) {
-                                   return compareNoCase(a, b) < 0;
-                               });
+    auto at = std::upper_bound(
+        items.begin(), items.end(), text,
+        [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
     return insert(static_cast<int>(at - items.begin()), text);
 }
 
@@ -25,8 +24,10 @@ int ListBoxModel::insert(int index, const std::string& text) {
 int ListBoxModel::remove(int index) {
     if (index < 0 || index >= static_cast<int>(items.size())) return -1;
     items.erase(items.begin() + index);
-    if (selection == index) selection = -1;
-    else if (selection > index) --selection;
+    if (selection == index)
+        selection = -1;
+    else if (selection > index)
+        --selection;
     return static_cast<int>(items.size());
 }
 

@@ -14,7 +14,7 @@ struct ListBoxModel {
     // Index of the new item; a sorted list keeps equal texts in the order they came.
     int add(const std::string& text);
     int insert(int index, const std::string& text); // -1 appends
-    int remove(int index);                           // count left, or -1
+    int remove(int index);                          // count left, or -1
     void clear();
     // First item from after `start` (wrapping round) that begins with prefix, ignoring case;
     // start -1 searches from the top. -1 when none.

@@ -79,11 +79,15 @@ BOOL TranslateMessage(const MSG* msg) {
     if (!msg || msg->message != WM_KEYDOWN) return FALSE;
     const UINT vk = msg->wParam;
     char c = 0;
-    if (vk >= 'A' && vk <= 'Z') c = static_cast<char>(vk - 'A' + 'a');
-    else if ((vk >= '0' && vk <= '9') || vk == VK_SPACE) c = static_cast<char>(vk);
-    else if (vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE) c = static_cast<char>(vk);
+    if (vk >= 'A' && vk <= 'Z')
+        c = static_cast<char>(vk - 'A' + 'a');
+    else if ((vk >= '0' && vk <= '9') || vk == VK_SPACE)
+        c = static_cast<char>(vk);
+    else if (vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE)
+        c = static_cast<char>(vk);
     if (!c) return FALSE;
-    PostMessage(msg->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), msg->lParam);
+    PostMessage(msg->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)),
+                msg->lParam);
     return TRUE;
 }
 
@@ -98,6 +102,8 @@ DWORD GetTickCount() {
     return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now() - start).count());
 }
 
-DWORD GetCurrentTime() { return GetTickCount(); }
+DWORD GetCurrentTime() {
+    return GetTickCount();
+}
 
 } // namespace win

@@ -1,7 +1,7 @@
 // Modules and their resources. Each deliverable registers its tables under its own instance.
+#include "core/resources.h"
 #include "core/config.h"
 #include "core/handles.h"
-#include "core/resources.h"
 #include "win/kernel.h"
 #include "win/user.h"
 
@@ -27,22 +27,27 @@ std::map<std::string, HINSTANCE>& modulesByName() {
     return all;
 }
 
-Module* findModule(HINSTANCE instance) { return handleAs<Module>(instance, HandleKind::Instance); }
-
+Module* findModule(HINSTANCE instance) {
+    return handleAs<Module>(instance, HandleKind::Instance);
+}
 
 } // namespace
 
 void registerImage(HINSTANCE instance, ImageKind kind, UINT id, ImageResource image) {
     Module* m = findModule(instance);
     if (!m) return;
-    auto& table = kind == ImageKind::Icon ? m->icons : kind == ImageKind::Cursor ? m->cursors : m->bitmaps;
+    auto& table = kind == ImageKind::Icon     ? m->icons
+                  : kind == ImageKind::Cursor ? m->cursors
+                                              : m->bitmaps;
     table[id] = image;
 }
 
 const ImageResource* findImage(HINSTANCE instance, ImageKind kind, UINT id) {
     Module* m = findModule(instance);
     if (!m) return nullptr;
-    auto& table = kind == ImageKind::Icon ? m->icons : kind == ImageKind::Cursor ? m->cursors : m->bitmaps;
+    auto& table = kind == ImageKind::Icon     ? m->icons
+                  : kind == ImageKind::Cursor ? m->cursors
+                                              : m->bitmaps;
     auto it = table.find(id);
     return it == table.end() ? nullptr : &it->second;
 }
@@ -69,7 +74,8 @@ void registerStrings(HINSTANCE instance, std::initializer_list<StringResource> s
 void registerStrings(HINSTANCE instance, const StringResource* strings, std::size_t count) {
     Module* m = findModule(instance);
     if (!m) return;
-    for (std::size_t i = 0; i < count; ++i) m->strings[strings[i].id] = strings[i].text;
+    for (std::size_t i = 0; i < count; ++i)
+        m->strings[strings[i].id] = strings[i].text;
 }
 
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
@@ -81,8 +87,11 @@ int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
         return 0;
     }
     // Cut at a character boundary, so a short buffer never ends in half a letter.
-    std::size_t n = std::min<std::size_t>(it->second.size(), static_cast<std::size_t>(bufferMax - 1));
-    while (n > 0 && n < it->second.size() && (static_cast<unsigned char>(it->second[n]) & 0xC0) == 0x80) --n;
+    std::size_t n =
+        std::min<std::size_t>(it->second.size(), static_cast<std::size_t>(bufferMax - 1));
+    while (n > 0 && n < it->second.size() &&
+           (static_cast<unsigned char>(it->second[n]) & 0xC0) == 0x80)
+        --n;
     std::memcpy(buffer, it->second.data(), n);
     buffer[n] = '\0';
     return static_cast<int>(n);
@@ -90,7 +99,8 @@ int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size) {
     if (!buffer || size <= 0) return 0;
-    const std::string value = configString(section ? section : "", key ? key : "", defaultText ? defaultText : "");
+    const std::string value =
+        configString(section ? section : "", key ? key : "", defaultText ? defaultText : "");
     const std::size_t n = std::min<std::size_t>(value.size(), static_cast<std::size_t>(size - 1));
     std::memcpy(buffer, value.data(), n);
     buffer[n] = '\0';
@@ -101,6 +111,8 @@ int GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue) {
     return configInt(section ? section : "", key ? key : "", defaultValue);
 }
 
-void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Sleep(DWORD milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 } // namespace win

@@ -25,13 +25,19 @@ std::vector<Window*>& windows() {
     return all;
 }
 
-std::string classKey(const std::string& name) { return foldCase(name); }
+std::string classKey(const std::string& name) {
+    return foldCase(name);
+}
 
 } // namespace
 
-Window* findWindow(HWND hwnd) { return handleAs<Window>(hwnd, HandleKind::Window); }
+Window* findWindow(HWND hwnd) {
+    return handleAs<Window>(hwnd, HandleKind::Window);
+}
 
-bool isChild(const Window& w) { return (w.style & WS_CHILD) != 0; }
+bool isChild(const Window& w) {
+    return (w.style & WS_CHILD) != 0;
+}
 
 WindowClass* findClass(const std::string& name) {
     auto it = classes().find(classKey(name));
@@ -75,7 +81,9 @@ void forgetWindow(Window* w) {
     all.erase(std::remove(all.begin(), all.end(), w), all.end());
 }
 
-void rememberWindow(Window* w) { windows().push_back(w); }
+void rememberWindow(Window* w) {
+    windows().push_back(w);
+}
 
 } // namespace win::detail
 
@@ -159,7 +167,8 @@ BOOL DestroyWindow(HWND hwnd) {
         backend::applyVisible(*w);
     }
     SendMessage(hwnd, WM_DESTROY, 0, 0);
-    for (HWND child : childrenOf(hwnd)) DestroyWindow(child);
+    for (HWND child : childrenOf(hwnd))
+        DestroyWindow(child);
     // Owned top-level windows go with their owner.
     for (HWND top : topLevelWindows())
         if (Window* o = findWindow(top); o && o->parent == hwnd) DestroyWindow(top);
@@ -171,7 +180,9 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return findWindow(hwnd) ? TRUE : FALSE; }
+BOOL IsWindow(HWND hwnd) {
+    return findWindow(hwnd) ? TRUE : FALSE;
+}
 
 BOOL IsWindowVisible(HWND hwnd) {
     for (Window* w = findWindow(hwnd); w; w = isChild(*w) ? findWindow(w->parent) : nullptr)
@@ -191,8 +202,10 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     const bool show = cmdShow != SW_HIDE;
     if (show != w->visible) {
         w->visible = show;
-        if (show) w->style |= WS_VISIBLE;
-        else w->style &= ~WS_VISIBLE;
+        if (show)
+            w->style |= WS_VISIBLE;
+        else
+            w->style &= ~WS_VISIBLE;
         SendMessage(hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
         if (Window* again = findWindow(hwnd)) backend::applyVisible(*again);
     }
@@ -212,8 +225,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     const BOOL wasDisabled = w->enabled ? FALSE : TRUE;
     if (w->enabled != (enable != FALSE)) {
         w->enabled = enable != FALSE;
-        if (w->enabled) w->style &= ~WS_DISABLED;
-        else w->style |= WS_DISABLED;
+        if (w->enabled)
+            w->style &= ~WS_DISABLED;
+        else
+            w->style |= WS_DISABLED;
         backend::applyEnabled(*w);
         SendMessage(hwnd, WM_ENABLE, w->enabled ? 1 : 0, 0);
     }
@@ -247,12 +262,14 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
     if (sized) {
         RECT c;
         GetClientRect(hwnd, &c);
-        SendMessage(hwnd, WM_SIZE, 0, MAKELONG(static_cast<WORD>(c.right), static_cast<WORD>(c.bottom)));
+        SendMessage(hwnd, WM_SIZE, 0,
+                    MAKELONG(static_cast<WORD>(c.right), static_cast<WORD>(c.bottom)));
     }
     if (moved) {
         POINT origin{0, 0};
         ClientToScreen(hwnd, &origin);
-        SendMessage(hwnd, WM_MOVE, 0, MAKELONG(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+        SendMessage(hwnd, WM_MOVE, 0,
+                    MAKELONG(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
     }
     return TRUE;
 }
@@ -330,7 +347,9 @@ int GetDlgCtrlID(HWND hwnd) {
     return w ? w->id : 0;
 }
 
-HWND GetFocus() { return backend::focusWindow(); }
+HWND GetFocus() {
+    return backend::focusWindow();
+}
 
 HWND SetFocus(HWND hwnd) {
     const HWND old = backend::focusWindow();
@@ -338,7 +357,9 @@ HWND SetFocus(HWND hwnd) {
     return old;
 }
 
-HWND GetActiveWindow() { return backend::activeWindow(); }
+HWND GetActiveWindow() {
+    return backend::activeWindow();
+}
 
 namespace {
 HWND captureWindow = 0;
@@ -357,7 +378,9 @@ void ReleaseCapture() {
     backend::setCapture(nullptr);
 }
 
-HWND GetCapture() { return findWindow(captureWindow) ? captureWindow : 0; }
+HWND GetCapture() {
+    return findWindow(captureWindow) ? captureWindow : 0;
+}
 
 namespace detail {
 
@@ -469,7 +492,9 @@ BOOL GetCursorPos(POINT* point) {
     return TRUE;
 }
 
-FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) { return proc; }
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE) {
+    return proc;
+}
 void FreeProcInstance(FARPROC) {}
 
 } // namespace win

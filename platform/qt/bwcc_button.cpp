@@ -33,8 +33,8 @@ QImage picture(const Window& w, UINT base) {
     const ImageResource* r =
         findImage(w.instance, ImageKind::Bitmap, static_cast<UINT>(base + w.id));
     if (!r || r->width <= 0 || r->height <= 0) return QImage();
-    return QImage(reinterpret_cast<const uchar*>(r->argb.data()), r->width, r->height,
-                  r->width * 4, QImage::Format_ARGB32);
+    return QImage(reinterpret_cast<const uchar*>(r->argb.data()), r->width, r->height, r->width * 4,
+                  QImage::Format_ARGB32);
 }
 
 enum class Glyph { None, Tick, Cross, No };

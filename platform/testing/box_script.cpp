@@ -41,9 +41,13 @@ BoxScript::~BoxScript() {
     active = nullptr;
 }
 
-void BoxScript::answer(int reply) { active->answers.push_back(reply); }
+void BoxScript::answer(int reply) {
+    active->answers.push_back(reply);
+}
 
-const std::vector<ShownBox>& BoxScript::shown() const { return active->shown; }
+const std::vector<ShownBox>& BoxScript::shown() const {
+    return active->shown;
+}
 
 std::vector<ShownBox> BoxScript::unexpected() const {
     std::vector<ShownBox> out;
@@ -52,7 +56,9 @@ std::vector<ShownBox> BoxScript::unexpected() const {
     return out;
 }
 
-int BoxScript::pending() const { return static_cast<int>(active->answers.size()); }
+int BoxScript::pending() const {
+    return static_cast<int>(active->answers.size());
+}
 
 void BoxScript::clear() {
     active->answers.clear();

@@ -13,7 +13,8 @@ int BWCCDialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLG
 HWND BWCCCreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc,
                            LPARAM param);
 
-// Styles of "BorShade". Style 0 chooses by size: a line where the control is thin, else a dip frame.
+// Styles of "BorShade". Style 0 chooses by size: a line where the control is thin, else a dip
+// frame.
 constexpr DWORD BSS_GROUP = 1;  // sunken frame
 constexpr DWORD BSS_HDIP = 2;   // horizontal dividing line, sunken
 constexpr DWORD BSS_VDIP = 3;   // vertical dividing line, sunken

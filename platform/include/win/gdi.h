@@ -79,7 +79,8 @@ constexpr UINT ETO_OPAQUE = 0x0002;
 constexpr UINT ETO_CLIPPED = 0x0004;
 // The text at (x, y) by the context's alignment, with the background colour behind it when the
 // mode is OPAQUE; ETO_CLIPPED keeps it inside rect.
-BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int* dx);
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                const int* dx);
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
 constexpr UINT DT_LEFT = 0x0000;
 constexpr UINT DT_CENTER = 0x0001;

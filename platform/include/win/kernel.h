@@ -24,10 +24,11 @@ void registerStrings(HINSTANCE instance, const StringResource* strings, std::siz
 // Registers a bitmap resource (pixels row by row from the top, 0xAARRGGBB) under an instance;
 // bitmap buttons of class "BorBtn" take their pictures from here.
 void registerBitmap(HINSTANCE instance, UINT id, int width, int height, const std::uint32_t* argb);
-// Icons and cursors likewise; a pixel whose alpha is 0 is transparent. hotX/hotY: the cursor's point.
+// Icons and cursors likewise; a pixel whose alpha is 0 is transparent. hotX/hotY: the cursor's
+// point.
 void registerIcon(HINSTANCE instance, UINT id, int width, int height, const std::uint32_t* argb);
-void registerCursor(HINSTANCE instance, UINT id, int width, int height, const std::uint32_t* argb, int hotX,
-                    int hotY);
+void registerCursor(HINSTANCE instance, UINT id, int width, int height, const std::uint32_t* argb,
+                    int hotX, int hotY);
 
 // Global memory.
 constexpr UINT GMEM_FIXED = 0x0000;

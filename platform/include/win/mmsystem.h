@@ -74,8 +74,7 @@ UINT midiOutGetNumDevs();
 MMRESULT midiOutGetDevCaps(UINT deviceId, MIDIOUTCAPS* caps, UINT size);
 // MIDI_MAPPER opens a virtual output port named after the program, for any synthesizer to connect
 // to. Callbacks are not made (departure: MOM_DONE and the like never arrive).
-MMRESULT midiOutOpen(HMIDIOUT* handle, UINT deviceId, DWORD callback, DWORD instance,
-                     DWORD flags);
+MMRESULT midiOutOpen(HMIDIOUT* handle, UINT deviceId, DWORD callback, DWORD instance, DWORD flags);
 MMRESULT midiOutClose(HMIDIOUT handle);
 MMRESULT midiOutGetID(HMIDIOUT handle, UINT* deviceId);
 // Waits, sleeping, while the cable is still busy with earlier bytes.
@@ -96,8 +95,7 @@ MMRESULT midiOutGetSerial(HMIDIOUT handle, DWORD* serial);
 
 UINT midiInGetNumDevs();
 MMRESULT midiInGetDevCaps(UINT deviceId, MIDIINCAPS* caps, UINT size);
-MMRESULT midiInOpen(HMIDIIN* handle, UINT deviceId, DWORD callback, DWORD instance,
-                    DWORD flags);
+MMRESULT midiInOpen(HMIDIIN* handle, UINT deviceId, DWORD callback, DWORD instance, DWORD flags);
 MMRESULT midiInClose(HMIDIIN handle);
 MMRESULT midiInGetID(HMIDIIN handle, UINT* deviceId);
 MMRESULT midiInGetErrorText(MMRESULT error, LPSTR text, UINT size);

@@ -178,7 +178,7 @@ BOOL GetCursorPos(POINT* point);
 
 // --- resources ------------------------------------------------------------------------------
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
-HICON LoadIcon(HINSTANCE instance, LPCSTR name); // 0 without a screen (headless back-end)
+HICON LoadIcon(HINSTANCE instance, LPCSTR name);     // 0 without a screen (headless back-end)
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name); // likewise 0 headless
 extern const LPCSTR IDC_ARROW;
 extern const LPCSTR IDC_WAIT;

@@ -28,17 +28,19 @@ class ListBoxTest : public ::testing::Test {
         wc.lpfnWndProc = parentProc;
         wc.lpszClassName = "ListBoxTestParent";
         RegisterClass(&wc); // a second registration fails; the first one stays
-        parent = CreateWindow("ListBoxTestParent", "Test", WS_OVERLAPPED | WS_CAPTION, 0, 0, 400, 300, 0, 0, 0,
-                              nullptr);
-        list = CreateWindow("LISTBOX", "Liste", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY |
-                                                    LBS_SORT | LBS_USETABSTOPS,
+        parent = CreateWindow("ListBoxTestParent", "Test", WS_OVERLAPPED | WS_CAPTION, 0, 0, 400,
+                              300, 0, 0, 0, nullptr);
+        list = CreateWindow("LISTBOX", "Liste",
+                            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_SORT |
+                                LBS_USETABSTOPS,
                             17, 49, 314, 218, parent, 300, 0, nullptr);
         notifications.clear();
     }
     void TearDown() override { DestroyWindow(parent); }
 
     int add(const std::string& s) {
-        return static_cast<int>(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str())));
+        return static_cast<int>(
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str())));
     }
     std::string text(int i) {
         char buf[256] = {};
@@ -48,7 +50,8 @@ class ListBoxTest : public ::testing::Test {
     std::vector<std::string> rows() {
         std::vector<std::string> out;
         const int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) out.push_back(text(i));
+        for (int i = 0; i < n; ++i)
+            out.push_back(text(i));
         return out;
     }
     int find(int start, const std::string& prefix) {
@@ -61,11 +64,13 @@ class ListBoxTest : public ::testing::Test {
 };
 
 TEST_F(ListBoxTest, sorts_rows_of_each_kind_together_ignoring_case) {
-    for (const char* row : {"Stimmen\t\tPitch: 2", "Kanal\t10    \tPtch   ", "hall\tRaum 1", "Kanäle\t",
-                            "Kanal\t  5    \tSt", "Chorus\tL64", "Drum\t      36\tT", "Drum\t      27\t", "CHORUS\tR3"})
+    for (const char* row : {"Stimmen\t\tPitch: 2", "Kanal\t10    \tPtch   ", "hall\tRaum 1",
+                            "Kanäle\t", "Kanal\t  5    \tSt", "Chorus\tL64", "Drum\t      36\tT",
+                            "Drum\t      27\t", "CHORUS\tR3"})
         add(row);
-    EXPECT_EQ(rows(), (std::vector<std::string>{"Chorus\tL64", "CHORUS\tR3", "Drum\t      27\t", "Drum\t      36\tT",
-                                                "hall\tRaum 1", "Kanal\t  5    \tSt", "Kanal\t10    \tPtch   ",
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Chorus\tL64", "CHORUS\tR3", "Drum\t      27\t",
+                                                "Drum\t      36\tT", "hall\tRaum 1",
+                                                "Kanal\t  5    \tSt", "Kanal\t10    \tPtch   ",
                                                 "Kanäle\t", "Stimmen\t\tPitch: 2"}));
 }
 
@@ -79,7 +84,8 @@ TEST_F(ListBoxTest, add_returns_the_sorted_index_and_keeps_the_selection_on_its_
 }
 
 TEST_F(ListBoxTest, findstring_is_a_case_insensitive_prefix_search_that_wraps) {
-    for (const char* row : {"Kanal\t  1", "Kanal\t  2", "Kanäle\t", "Hall\tEcho"}) add(row);
+    for (const char* row : {"Kanal\t  1", "Kanal\t  2", "Kanäle\t", "Hall\tEcho"})
+        add(row);
     struct Case {
         int start;
         const char* prefix;
@@ -99,22 +105,39 @@ TEST_F(ListBoxTest, findstring_is_a_case_insensitive_prefix_search_that_wraps) {
 // A C3 lead byte folds only the byte right after it, and only U+00C0..U+00DE without the
 // multiplication sign; the order is that of the folded bytes.
 TEST_F(ListBoxTest, sorts_and_finds_latin1_letters_by_their_folded_bytes) {
-    for (const char* row : {"\xC3\xC3" "B", "\xC3\xB7", "\xC3\x84pfel", "\xC3\x97", "a\xC3", "\xC3\x96l",
-                            "\xC3\xA4", "\xC3\x9F", "\xC3\xC3" "a"})
+    for (const char* row :
+         {"\xC3\xC3"
+          "B",
+          "\xC3\xB7", "\xC3\x84pfel", "\xC3\x97", "a\xC3", "\xC3\x96l", "\xC3\xA4", "\xC3\x9F",
+          "\xC3\xC3"
+          "a"})
         add(row);
-    EXPECT_EQ(rows(), (std::vector<std::string>{"a\xC3", "×", "ß", "ä", "Äpfel", "Öl", "÷", "\xC3\xC3" "a",
-                                                "\xC3\xC3" "B"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"a\xC3", "×", "ß", "ä", "Äpfel", "Öl", "÷",
+                                                "\xC3\xC3"
+                                                "a",
+                                                "\xC3\xC3"
+                                                "B"}));
     struct Case {
         const char* prefix;
         int expected;
     };
-    for (const Case& c : std::vector<Case>{{"ä", 3}, {"äP", 4}, {"ÄPFEL", 4}, {"ö", 5}, {"\xC3\xC3" "b", 8},
-                                           {"\xC3\xB7", 6}, {"\xC3\x97", 1}, {"A\xC3", 0}, {"a\xC3\xA4", -1}})
+    for (const Case& c : std::vector<Case>{{"ä", 3},
+                                           {"äP", 4},
+                                           {"ÄPFEL", 4},
+                                           {"ö", 5},
+                                           {"\xC3\xC3"
+                                            "b",
+                                            8},
+                                           {"\xC3\xB7", 6},
+                                           {"\xC3\x97", 1},
+                                           {"A\xC3", 0},
+                                           {"a\xC3\xA4", -1}})
         EXPECT_EQ(find(-1, c.prefix), c.expected) << c.prefix;
 }
 
 TEST_F(ListBoxTest, delete_and_reset_and_out_of_range_requests) {
-    for (const char* row : {"a", "b", "c"}) add(row);
+    for (const char* row : {"a", "b", "c"})
+        add(row);
     SendMessage(list, LB_SETCURSEL, 2, 0);
     EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 0, 0), 2);
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1); // still on "c"
@@ -129,19 +152,22 @@ TEST_F(ListBoxTest, delete_and_reset_and_out_of_range_requests) {
 }
 
 TEST_F(ListBoxTest, program_changes_do_not_notify_but_a_user_choice_does) {
-    for (const char* row : {"a", "b"}) add(row);
+    for (const char* row : {"a", "b"})
+        add(row);
     SendMessage(list, LB_SETCURSEL, 1, 0);
     EXPECT_TRUE(notifications.empty());
     win::testing::chooseItem(list, 0);
     win::testing::doubleClickItem(list, 1);
-    EXPECT_EQ(notifications, (std::vector<std::pair<int, int>>{{300, LBN_SELCHANGE}, {300, LBN_SELCHANGE}, {300, LBN_DBLCLK}}));
+    EXPECT_EQ(notifications, (std::vector<std::pair<int, int>>{
+                                 {300, LBN_SELCHANGE}, {300, LBN_SELCHANGE}, {300, LBN_DBLCLK}}));
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
 }
 
 // A list that is not shown yet scrolls its selection into view when it is shown, as one that is
 // shown scrolls at once: both show the same rows, and they are not the first rows.
 TEST_F(ListBoxTest, a_selection_made_while_hidden_is_in_view_once_the_list_is_shown) {
-    for (int i = 10; i < 70; ++i) add("Zeile " + std::to_string(i));
+    for (int i = 10; i < 70; ++i)
+        add("Zeile " + std::to_string(i));
     SendMessage(list, LB_SETCURSEL, 55, 0);
     ShowWindow(parent, SW_SHOW);
     win::testing::pumpMessages();
