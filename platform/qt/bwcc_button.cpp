@@ -7,6 +7,7 @@
 #include "qt/button_messages.h"
 #include "qt/control_hands.h"
 #include "qt/control_look.h"
+#include "qt/gdi_objects.h"
 #include "qt/widgets.h"
 
 #include <QAbstractButton>
@@ -87,9 +88,14 @@ void drawGlyph(QPainter& p, const QRect& r, Glyph g, bool enabled) {
     p.restore();
 }
 
-class BorBtnWidget : public QAbstractButton {
+class BorBtnWidget : public QAbstractButton, public FontOnDemand {
   public:
     BorBtnWidget(HWND hwnd, QWidget* parent) : QAbstractButton(parent), hwnd_(hwnd) {}
+    void fontGiven(HFONT font) override {
+        given_ = font;
+        fontTaken_ = false;
+        update();
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -107,11 +113,20 @@ class BorBtnWidget : public QAbstractButton {
         const int inset = isDefault ? 4 : 3;
         QRect area = rect().adjusted(inset, inset, -inset, -inset);
         if (pressed) area.translate(1, 1);
+        takeFont();
         p.setFont(font());
         paintContent(p, area, look::textOf(*w), glyphOf(w->id));
     }
 
   private:
+    // The font given last, else the system font.
+    void takeFont() {
+        if (fontTaken_) return;
+        fontTaken_ = true;
+        const QFont* given = fontOf(given_);
+        setFont(given ? *given : look::systemFont());
+    }
+
     void paintPicture(QPainter& p, const Window& w, const QImage& normal, bool pressed) {
         QImage shown = normal;
         QPoint shift;
@@ -174,6 +189,8 @@ class BorBtnWidget : public QAbstractButton {
     }
 
     HWND hwnd_;
+    HFONT given_ = 0;
+    bool fontTaken_ = false;
 };
 
 LRESULT CALLBACK_borBtn(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -197,7 +214,6 @@ LRESULT CALLBACK_borBtn(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 QWidget* makeBorBtn(Window& w, QWidget* parent) {
     w.control = std::make_unique<BorBtnState>();
     auto* b = new BorBtnWidget(w.handle, parent);
-    b->setFont(look::systemFont());
     const HWND hwnd = w.handle;
     QObject::connect(b, &QAbstractButton::clicked, b, [hwnd] { userClickButton(hwnd); });
     holdCaptureWhilePressed(b, hwnd);

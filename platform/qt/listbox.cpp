@@ -1,6 +1,7 @@
 // The LISTBOX control on screen: a Qt list view reading the rows of the core's list box, so a
 // row is turned into a Qt string and measured only when it is painted.
 #include "core/listbox.h"
+#include "qt/gdi_objects.h"
 #include "qt/qt_backend.h"
 #include "qt/widgets.h"
 
@@ -77,9 +78,19 @@ class ListRows : public QAbstractListModel {
     int rows_ = 0;
 };
 
-class ListView : public QListView {
+class ListView : public QListView, public FontOnDemand {
   public:
     explicit ListView(QWidget* parent) : QListView(parent) {}
+    void fontGiven(HFONT font) override {
+        given_ = font;
+        if (rows && rows->rowCount({}) > 0) takeFont();
+    }
+    // Before the first row comes: the rows are laid out in the font they are drawn in.
+    void takeFont() {
+        if (!given_) return;
+        if (const QFont* f = fontOf(given_)) setFont(*f);
+        given_ = 0;
+    }
     ListRows* rows = nullptr;
     bool mirroring = false; // the program sets the selection: no notification
     HWND hwnd = 0;
@@ -93,6 +104,9 @@ class ListView : public QListView {
         mirroring = false;
         if (Window* w = findWindow(hwnd)) currentBackend().listSelectionChanged(*w);
     }
+
+  private:
+    HFONT given_ = 0; // not yet turned into the view's font
 };
 
 // A press in the list holds the mouse capture until its release, so that a modal box or dialog
@@ -164,6 +178,7 @@ void registerListBox() {
 void QtBackend::listInserted(Window& list, int index) {
     if (ListView* v = viewOf(list)) {
         v->mirroring = true;
+        v->takeFont();
         v->rows->inserted(index);
         v->mirroring = false;
     }

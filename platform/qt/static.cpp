@@ -1,6 +1,7 @@
 // The STATIC control and BWCC's "BorStatic": text labels, and the plain rectangles and frames.
 // Mouse input passes through them to the dialog, as it did.
 #include "qt/control_look.h"
+#include "qt/gdi_objects.h"
 #include "qt/widgets.h"
 
 #include <QPainter>
@@ -62,12 +63,17 @@ void paintSystemIcon(QPainter& p, const QRect& r, const std::string& name) {
     p.restore();
 }
 
-class StaticWidget : public QWidget {
+class StaticWidget : public QWidget, public FontOnDemand {
   public:
     StaticWidget(HWND hwnd, QWidget* parent, bool bwcc)
         : QWidget(parent), hwnd_(hwnd), bwcc_(bwcc) {
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void fontGiven(HFONT font) override {
+        given_ = font;
+        fontTaken_ = false;
+        update();
     }
 
   protected:
@@ -111,12 +117,23 @@ class StaticWidget : public QWidget {
         else
             flags |= Qt::AlignLeft; // SS_SIMPLE, SS_LEFTNOWORDWRAP: one line, cut at the edge
         flags |= (w->style & SS_NOPREFIX) ? 0 : Qt::TextShowMnemonic;
+        takeFont();
         p.setFont(font());
         look::controlText(p, r, flags, look::textOf(*w), isEnabled(), bwcc_);
     }
 
   private:
+    // The font given last, else the system font.
+    void takeFont() {
+        if (fontTaken_) return;
+        fontTaken_ = true;
+        const QFont* given = fontOf(given_);
+        setFont(given ? *given : look::systemFont());
+    }
+
     HWND hwnd_;
+    HFONT given_ = 0;
+    bool fontTaken_ = false;
     bool bwcc_;
 };
 
@@ -130,13 +147,11 @@ LRESULT CALLBACK_static(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 QWidget* makeStatic(Window& w, QWidget* parent) {
     auto* s = new StaticWidget(w.handle, parent, false);
-    s->setFont(look::systemFont());
     return s;
 }
 
 QWidget* makeBorStatic(Window& w, QWidget* parent) {
     auto* s = new StaticWidget(w.handle, parent, true);
-    s->setFont(look::systemFont());
     return s;
 }
 

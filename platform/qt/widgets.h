@@ -41,6 +41,17 @@ class WindowWidget : public QWidget {
     QRect dirty_;
 };
 
+// A control that turns the font it is given into a toolkit font only when it draws or lays out
+// text: making one measures it, and the first measuring of a face reads its files. Bitmap
+// buttons and empty lists never do.
+class FontOnDemand {
+  public:
+    virtual void fontGiven(HFONT font) = 0;
+
+  protected:
+    ~FontOnDemand() = default;
+};
+
 using ControlFactory = QWidget* (*)(Window& w, QWidget* parent);
 void registerControl(const char* className, WNDPROC proc, ControlFactory factory);
 void registerBuiltInControls();

@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <QScreen>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -82,7 +83,7 @@ WindowWidget::WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags)
 QImage& WindowWidget::surface() {
     const QSize want = size().expandedTo(QSize(1, 1));
     if (surface_.size() != want) {
-        QImage grown(want, QImage::Format_ARGB32_Premultiplied);
+        QImage grown(want, QImage::Format_RGB32);
         grown.fill(Qt::white);
         if (!surface_.isNull()) {
             QPainter p(&grown);
@@ -126,11 +127,19 @@ bool WindowWidget::takeDirty(QRect* area) {
     return true;
 }
 
-void WindowWidget::paintEvent(QPaintEvent*) {
+void WindowWidget::paintEvent(QPaintEvent* e) {
     surface();
     if (!dirty_.isEmpty() && findWindow(hwnd_)) SendMessage(hwnd_, WM_PAINT, 0, 0);
     QPainter p(this);
-    p.drawImage(0, 0, surface_);
+    // Qt hands a copy of more than 65536 pixels to a pool of threads, started on first use: eight
+    // threads to copy one window. In bands below that the copy stays a row-by-row memcpy here.
+    const int bandRows = std::max(1, 16383 / std::max(1, width()));
+    for (const QRect& area : e->region())
+        for (int y = area.top(); y <= area.bottom(); y += bandRows) {
+            const QRect band(area.left(), y, area.width(),
+                             std::min(bandRows, area.bottom() + 1 - y));
+            p.drawImage(band.topLeft(), surface_, band);
+        }
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* e) {
@@ -419,6 +428,10 @@ void QtBackend::applyEnabled(Window& w) {
 void QtBackend::applyFont(Window& w) {
     auto* q = static_cast<QWidget*>(w.widget);
     if (!q) return;
+    if (auto* onDemand = dynamic_cast<FontOnDemand*>(q)) {
+        onDemand->fontGiven(w.font);
+        return;
+    }
     if (const QFont* f = fontOf(w.font)) q->setFont(*f);
 }
 
