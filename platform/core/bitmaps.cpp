@@ -14,4 +14,14 @@ void registerBitmap(HINSTANCE instance, UINT id, int width, int height, const st
     detail::registerImage(instance, detail::ImageKind::Bitmap, id, std::move(image));
 }
 
+void registerDrawnBitmap(HINSTANCE instance, UINT id, int width, int height,
+                         std::function<void(std::uint32_t* argb)> draw) {
+    if (width <= 0 || height <= 0 || !draw) return;
+    detail::ImageResource image;
+    image.width = width;
+    image.height = height;
+    image.draw = std::move(draw);
+    detail::registerImage(instance, detail::ImageKind::Bitmap, id, std::move(image));
+}
+
 } // namespace win

@@ -49,7 +49,15 @@ const ImageResource* findImage(HINSTANCE instance, ImageKind kind, UINT id) {
                   : kind == ImageKind::Cursor ? m->cursors
                                               : m->bitmaps;
     auto it = table.find(id);
-    return it == table.end() ? nullptr : &it->second;
+    if (it == table.end()) return nullptr;
+    ImageResource& image = it->second;
+    if (image.draw) {
+        image.argb.assign(static_cast<std::size_t>(image.width) * image.height, 0);
+        const auto draw = std::move(image.draw);
+        image.draw = nullptr;
+        draw(image.argb.data());
+    }
+    return &image;
 }
 
 } // namespace win::detail

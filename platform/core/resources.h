@@ -4,6 +4,7 @@
 #include "win/types.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace win::detail {
@@ -15,6 +16,8 @@ struct ImageResource {
     int height = 0;
     std::vector<std::uint32_t> argb; // row by row from the top, 0xAARRGGBB
     int hotX = 0, hotY = 0;          // cursors
+    // A picture drawn in code: fills argb when it is first looked up, then dropped.
+    std::function<void(std::uint32_t* argb)> draw;
 };
 
 void registerImage(HINSTANCE instance, ImageKind kind, UINT id, ImageResource image);

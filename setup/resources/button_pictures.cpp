@@ -4,6 +4,7 @@
 
 #include <win/kernel.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -300,23 +301,28 @@ Picture buttonPicture(const ButtonLabel& button, ButtonState state, bool arrow) 
     return c.take();
 }
 
+namespace {
+
+// Drawn when a button first shows it: hidden buttons and pressed looks cost nothing at start.
+void registerPicture(win::HINSTANCE instance, int base, const ButtonLabel& button,
+                     ButtonState state, bool arrow) {
+    win::registerDrawnBitmap(instance, static_cast<win::UINT>(base + button.id), button.width,
+                             button.height, [button, state, arrow](std::uint32_t* argb) {
+                                 const Picture p = buttonPicture(button, state, arrow);
+                                 std::copy(p.argb.begin(), p.argb.end(), argb);
+                             });
+}
+
+} // namespace
+
 void registerButtonPictures(win::HINSTANCE instance) {
     for (const ButtonLabel& b : labels) {
-        const Picture normal = buttonPicture(b, ButtonState::normal);
-        const Picture pressed = buttonPicture(b, ButtonState::pressed);
-        win::registerBitmap(instance, static_cast<win::UINT>(1000 + b.id), normal.width,
-                            normal.height, normal.argb.data());
-        win::registerBitmap(instance, static_cast<win::UINT>(3000 + b.id), pressed.width,
-                            pressed.height, pressed.argb.data());
+        registerPicture(instance, 1000, b, ButtonState::normal, false);
+        registerPicture(instance, 3000, b, ButtonState::pressed, false);
     }
-    const ButtonLabel& send = sendButtonLabel;
-    const ButtonState states[] = {ButtonState::normal, ButtonState::pressed, ButtonState::focused};
-    const int bases[] = {1000, 3000, 5000};
-    for (int i = 0; i < 3; ++i) {
-        const Picture p = buttonPicture(send, states[i], true);
-        win::registerBitmap(instance, static_cast<win::UINT>(bases[i] + send.id), p.width, p.height,
-                            p.argb.data());
-    }
+    registerPicture(instance, 1000, sendButtonLabel, ButtonState::normal, true);
+    registerPicture(instance, 3000, sendButtonLabel, ButtonState::pressed, true);
+    registerPicture(instance, 5000, sendButtonLabel, ButtonState::focused, true);
 }
 
 // A grey set-up desk: a row of five sliders over a small piano octave, framed like a card.

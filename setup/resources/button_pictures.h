@@ -1,5 +1,5 @@
 // The pictures of the main window's bitmap buttons and of the parameter dialogs' send button,
-// drawn in code from their labels when the program starts.
+// drawn in code from their labels the first time a button shows one.
 #pragma once
 
 #include <win/types.h>
@@ -38,7 +38,8 @@ std::vector<std::string> labelLines(const std::string& label, int width);
 int letteringWidth(const std::string& text);
 Picture buttonPicture(const ButtonLabel& button, ButtonState state, bool arrow = false);
 
-// Registers bitmaps 1000 + id and 3000 + id of every button, and 1500, 3500, 5500.
+// Registers bitmaps 1000 + id and 3000 + id of every button, and 1500, 3500, 5500, each drawn
+// when it is first used.
 void registerButtonPictures(win::HINSTANCE instance);
 
 // Icon 1 of the program, 32 x 32.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -24,6 +25,10 @@ void registerStrings(HINSTANCE instance, const StringResource* strings, std::siz
 // Registers a bitmap resource (pixels row by row from the top, 0xAARRGGBB) under an instance;
 // bitmap buttons of class "BorBtn" take their pictures from here.
 void registerBitmap(HINSTANCE instance, UINT id, int width, int height, const std::uint32_t* argb);
+// The same for a bitmap drawn in code: draw fills width x height pixels the first time the
+// bitmap is used, and they are kept from then on.
+void registerDrawnBitmap(HINSTANCE instance, UINT id, int width, int height,
+                         std::function<void(std::uint32_t* argb)> draw);
 // Icons and cursors likewise; a pixel whose alpha is 0 is transparent. hotX/hotY: the cursor's
 // point.
 void registerIcon(HINSTANCE instance, UINT id, int width, int height, const std::uint32_t* argb);
