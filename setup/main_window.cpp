@@ -474,6 +474,8 @@ HWND createMainWindow(HINSTANCE instance, int cmdShow) {
     self.instance = instance;
     self.keyboard = 0; // nothing of an earlier window in this process is taken over
     self.openDialog.reset();
+    // The card is looked for once the window is shown; the devices are listed meanwhile.
+    midiOutLookAhead();
     self.captionHeight = GetSystemMetrics(SM_CYCAPTION);
     registerProgramIcon(instance);
     registerButtonPictures(instance);

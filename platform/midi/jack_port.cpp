@@ -22,11 +22,22 @@ using EventLength = std::uint32_t;
 
 } // namespace
 
+namespace {
+
+std::mutex abandonedLock;
+std::vector<jack_client_t*>* abandoned = nullptr; // reachable to the very end
+
+} // namespace
+
 void abandonClient(jack_client_t* client) {
-    static std::mutex lock;
-    static auto* abandoned = new std::vector<jack_client_t*>; // reachable to the very end
-    std::lock_guard guard(lock);
+    std::lock_guard guard(abandonedLock);
+    if (!abandoned) abandoned = new std::vector<jack_client_t*>;
     abandoned->push_back(client);
+}
+
+bool clientsAbandoned() {
+    std::lock_guard guard(abandonedLock);
+    return abandoned && !abandoned->empty();
 }
 
 MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool output,

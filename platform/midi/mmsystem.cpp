@@ -3,6 +3,7 @@
 #include "win/mmsystem.h"
 
 #include "core/handles.h"
+#include "midi/look_ahead.h"
 #include "midi/ports.h"
 #include "midi/sysex_pause.h"
 
@@ -137,10 +138,16 @@ MMRESULT getPortName(bool input, UINT deviceId, LPSTR text, UINT size) {
 }
 
 UINT numDevs(bool input) {
-    std::lock_guard lock(midiLock());
-    Call call("numdevs", input);
-    const UINT n = activeDevices().count(input);
-    call.answer(MMSYSERR_NOERROR);
+    UINT n = 0;
+    {
+        std::lock_guard lock(midiLock());
+        detail::midi::settleLookAhead();
+        Call call("numdevs", input);
+        n = activeDevices().count(input);
+        call.answer(MMSYSERR_NOERROR);
+    }
+    detail::midi::joinLookAhead();
+    if (n == 0) detail::midi::releaseUnusedDevices();
     return n;
 }
 

@@ -87,9 +87,17 @@ class MidiDevices {
     // The whole name of the port, which describe() cuts to what szPname holds.
     virtual MMRESULT describeWhole(bool input, UINT deviceId, std::string& label) = 0;
     virtual MMRESULT open(bool input, UINT deviceId, std::unique_ptr<MidiPort>& port) = 0;
+    // Lists the devices now for the next count(), made a moment later.
+    virtual void prepare(bool /*input*/) {}
+    // Whether the table holds nothing the process needs: no device found, no client kept.
+    virtual bool unused() { return false; }
 };
 
+// RtMidi's ports, from the library loaded on first use; under midiLock().
 MidiDevices& rtmidiDevices();
+// Lets that library go when it found no device and nothing of it is open; the next use loads
+// it again. Takes midiLock() itself.
+void releaseUnusedDevices();
 
 // The test back-end: its device table, and the record of every call while it lives.
 class FakeBackend final : public MidiDevices {

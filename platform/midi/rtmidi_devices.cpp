@@ -174,6 +174,7 @@ class JackDirectory {
         return names;
     }
     bool serverRunning() { return connect(); }
+    bool holdsClient() const { return client_ != nullptr; }
     void close() {
         if (client_ && lost_)
             abandonClient(client_);
@@ -205,8 +206,12 @@ class JackDirectory {
     std::atomic<bool> lost_{false};
 };
 
+// Never torn down at exit (see openPorts()); freed when the library is let go while it holds
+// nothing (winplatformRtmidiRelease).
+JackDirectory* directory = nullptr;
+
 JackDirectory& jackDirectory() {
-    static auto* directory = new JackDirectory; // see openPorts() for why it is never torn down
+    if (!directory) directory = new JackDirectory;
     return *directory;
 }
 
@@ -356,7 +361,13 @@ class RtMidiDevices final : public MidiDevices {
   public:
     UINT count(bool input) override {
         Table& t = table(input);
-        t.devices = enumerate(input);
+        // A list made ahead serves the count it was made for, not one much later.
+        Table& early = prepared(input);
+        if (early.enumerated && Clock::now() - early.madeAt < std::chrono::seconds(2))
+            t.devices = std::move(early.devices);
+        else
+            t.devices = enumerate(input);
+        early = Table{};
         t.enumerated = true;
         return static_cast<UINT>(std::min<std::size_t>(t.devices.size(), MIDI_MAPPER - 1));
     }
@@ -390,13 +401,30 @@ class RtMidiDevices final : public MidiDevices {
         return input ? openInput(*device, deviceId, port) : openOutput(*device, deviceId, port);
     }
 
+    // Nothing found, no client kept: the library can go until a device is asked for again.
+    bool unused() override {
+        return outputs_.devices.empty() && inputs_.devices.empty() &&
+               preparedOutputs_.devices.empty() && preparedInputs_.devices.empty() &&
+               !(directory && directory->holdsClient()) && !clientsAbandoned();
+    }
+
+    void prepare(bool input) override {
+        Table& early = prepared(input);
+        early.devices = enumerate(input);
+        early.enumerated = true;
+        early.madeAt = Clock::now();
+    }
+
   private:
+    using Clock = std::chrono::steady_clock;
     struct Table {
         bool enumerated = false;
         std::vector<Device> devices;
+        Clock::time_point madeAt;
     };
 
     Table& table(bool input) { return input ? inputs_ : outputs_; }
+    Table& prepared(bool input) { return input ? preparedInputs_ : preparedOutputs_; }
 
     // The ids of the last enumeration; a program that opens before it ever counted gets one.
     const Device* lookUp(bool input, UINT deviceId) {
@@ -542,15 +570,26 @@ class RtMidiDevices final : public MidiDevices {
 
     Table outputs_;
     Table inputs_;
+    Table preparedOutputs_;
+    Table preparedInputs_;
 };
 
 } // namespace
 
 } // namespace win::detail::midi
 
-// The library's one entry point, found by name when it is loaded.
+// The library's entry points, found by name when it is loaded.
 extern "C" __attribute__((visibility("default"))) win::detail::midi::MidiDevices*
 winplatformRtmidiDevices() {
-    static auto* devices = new win::detail::midi::RtMidiDevices;
-    return devices;
+    return new win::detail::midi::RtMidiDevices;
+}
+
+// Before the library is closed: what it made for the process, and ALSA's configuration, which
+// libasound keeps for the process otherwise.
+extern "C" __attribute__((visibility("default"))) void
+winplatformRtmidiRelease(win::detail::midi::MidiDevices* devices) {
+    delete devices;
+    delete win::detail::midi::directory;
+    win::detail::midi::directory = nullptr;
+    snd_config_update_free_global();
 }

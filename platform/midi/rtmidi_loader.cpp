@@ -1,6 +1,7 @@
 // The RtMidi devices live in a library of their own (liborvialplatform-rtmidi), loaded beside this
 // one when a program first asks for a device: a program that never touches MIDI does not load
 // RtMidi, JACK and ALSA at all.
+#include "midi/look_ahead.h"
 #include "midi/ports.h"
 
 #include <dlfcn.h>
@@ -35,21 +36,52 @@ void* openModule() {
     return ::dlopen(moduleName, RTLD_NOW | RTLD_LOCAL);
 }
 
-MidiDevices* loadDevices() {
-    void* module = openModule();
+struct Module {
+    void* handle = nullptr;
+    MidiDevices* devices = nullptr;
+    bool missing = false; // not found once: not looked for again
+};
+
+Module& module() {
+    static Module loaded;
+    return loaded;
+}
+
+MidiDevices& loadDevices() {
+    static NoDevices none;
+    Module& m = module();
+    if (m.missing) return none;
+    if (!m.handle) m.handle = openModule();
     using Entry = MidiDevices* (*)();
     auto entry =
-        module ? reinterpret_cast<Entry>(::dlsym(module, "winplatformRtmidiDevices")) : nullptr;
-    if (MidiDevices* devices = entry ? entry() : nullptr) return devices;
-    static NoDevices none;
-    return &none;
+        m.handle ? reinterpret_cast<Entry>(::dlsym(m.handle, "winplatformRtmidiDevices")) : nullptr;
+    m.devices = entry ? entry() : nullptr;
+    m.missing = !m.devices;
+    return m.devices ? *m.devices : none;
 }
 
 } // namespace
 
 MidiDevices& rtmidiDevices() {
-    static MidiDevices* devices = loadDevices();
-    return *devices;
+    Module& m = module();
+    return m.devices ? *m.devices : loadDevices();
+}
+
+// Without a sequencer and a JACK server the library would hold some megabytes of ALSA, JACK
+// and their databases for nothing.
+void releaseUnusedDevices() {
+    std::lock_guard lock(midiLock());
+    Module& m = module();
+    if (!m.handle || !m.devices || !openPorts().empty() || lookAheadRunning() ||
+        !m.devices->unused())
+        return;
+    using Release = void (*)(MidiDevices*);
+    auto release = reinterpret_cast<Release>(::dlsym(m.handle, "winplatformRtmidiRelease"));
+    if (!release) return; // an older library: kept
+    release(m.devices);
+    m.devices = nullptr;
+    ::dlclose(m.handle);
+    m.handle = nullptr;
 }
 
 } // namespace win::detail::midi

@@ -92,6 +92,10 @@ MMRESULT midiOutGetVirtualPort(HMIDIOUT handle, LPSTR name, UINT size, BOOL* con
 // Not in MMSYSTEM: a number no other open in this process gets, so that a handle value given
 // out again after a close can be told from the open it was before.
 MMRESULT midiOutGetSerial(HMIDIOUT handle, DWORD* serial);
+// Not in MMSYSTEM: lists the output devices on a thread of their own, for the first
+// midiOutGetNumDevs to come, which waits for it. A program that looks for its device right
+// after it started gets the list made while its window was being made.
+void midiOutLookAhead();
 
 UINT midiInGetNumDevs();
 MMRESULT midiInGetDevCaps(UINT deviceId, MIDIINCAPS* caps, UINT size);

@@ -1,0 +1,65 @@
+#include "midi/look_ahead.h"
+
+#include "midi/ports.h"
+#include "win/mmsystem.h"
+
+#include <cstdlib>
+#include <thread>
+
+namespace win::detail::midi {
+namespace {
+
+// Joined at exit at the latest, so no program ends with the listing still running.
+struct LookAhead {
+    bool pending = false; // started, and nobody has counted since
+    std::thread thread;
+    ~LookAhead() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+LookAhead& lookAhead() {
+    static LookAhead state;
+    return state;
+}
+
+} // namespace
+
+void settleLookAhead() {
+    lookAhead().pending = false;
+}
+
+bool lookAheadRunning() {
+    return lookAhead().thread.joinable();
+}
+
+void joinLookAhead() {
+    LookAhead& state = lookAhead();
+    std::thread finished;
+    {
+        std::lock_guard lock(midiLock());
+        if (!state.pending && state.thread.joinable()) finished = std::move(state.thread);
+    }
+    if (finished.joinable()) finished.join();
+}
+
+} // namespace win::detail::midi
+
+namespace win {
+
+void midiOutLookAhead() {
+    using namespace detail::midi;
+    std::lock_guard lock(midiLock());
+    LookAhead& state = lookAhead();
+    if (state.pending || state.thread.joinable()) return;
+    // The transports ask for this while they start; setting it on the other thread would race
+    // with the toolkit reading the environment.
+    ::setenv("JACK_NO_START_SERVER", "1", 0);
+    state.pending = true;
+    state.thread = std::thread([] {
+        std::lock_guard lock(midiLock());
+        if (lookAhead().pending) activeDevices().prepare(false);
+    });
+}
+
+} // namespace win
