@@ -292,6 +292,33 @@ TEST_F(LiveMidi, APortThatVanishedAfterCountingIsNoDevice) {
     EXPECT_FALSE(outputNamed("orvgone:in").has_value());
 }
 
+TEST_F(LiveMidi, AListMadeAheadServesTheNextCountWhileItIsFresh) {
+    // The list made ahead is what the next count answers, a port that came after it included
+    // only from the count after.
+    midiOutLookAhead();
+    std::this_thread::sleep_for(300ms);
+    {
+        orvtest::JackCapture late("orvlate", "in");
+        ASSERT_TRUE(late.running());
+        std::optional<UINT> found;
+        const UINT n = midiOutGetNumDevs();
+        for (UINT id = 0; id < n; ++id) {
+            MIDIOUTCAPS caps;
+            if (midiOutGetDevCaps(id, &caps, sizeof caps) == 0 &&
+                std::string(caps.szPname) == "orvlate:in")
+                found = id;
+        }
+        EXPECT_FALSE(found.has_value()) << "the first count answers from the list made ahead";
+        EXPECT_TRUE(outputNamed("orvlate:in").has_value()) << "the next count lists anew";
+    }
+    // A list made long before the count is not used.
+    midiOutLookAhead();
+    std::this_thread::sleep_for(2100ms);
+    orvtest::JackCapture later("orvlater", "in");
+    ASSERT_TRUE(later.running());
+    EXPECT_TRUE(outputNamed("orvlater:in").has_value());
+}
+
 TEST_F(LiveMidi, AnInputDeviceOpensAndHoldsAConnection) {
     orvtest::JackSource source;
     ASSERT_TRUE(source.running());

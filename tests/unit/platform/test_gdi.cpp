@@ -504,4 +504,59 @@ TEST(GdiNullBrush, a_window_without_background_starts_with_the_screen_beneath_it
     DestroyWindow(desk);
 }
 
+TEST(GdiScreen, a_large_window_reaches_the_screen_whole) {
+    // The window's picture goes to the screen in bands of rows; every row must arrive. A black
+    // stripe every seven rows on grey makes a lost or shifted band show as the wrong colour.
+    constexpr int width = 700, height = 420;
+    constexpr COLORREF grey = RGB(192, 192, 192), black = RGB(0, 0, 0);
+    const HWND desk = makePopup("GdiTestLargeDesk", LTGRAY_BRUSH, 0, 0, width, height);
+    ASSERT_NE(desk, 0);
+    const HDC deskDc = GetDC(desk);
+    for (int y = 0; y < height; y += 7) {
+        RECT row{0, y, width, y + 1};
+        FillRect(deskDc, &row, GetStockObject(BLACK_BRUSH));
+    }
+    ReleaseDC(desk, deskDc);
+    for (int i = 0; i < 10; ++i) {
+        Sleep(10);
+        win::testing::pumpMessages();
+    }
+    // A window without background starts with what the screen shows beneath it.
+    const HWND glass = makePopup("GdiTestLargeGlass", NULL_BRUSH, 0, 0, width, height);
+    ASSERT_NE(glass, 0);
+    const HDC dc = GetDC(glass);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x : {0, width / 2, width - 1})
+            if (GetPixel(dc, x, y) != (y % 7 == 0 ? black : grey)) ++wrong;
+    EXPECT_EQ(wrong, 0) << "rows missing or moved on the screen";
+    ReleaseDC(glass, dc);
+    DestroyWindow(glass);
+    DestroyWindow(desk);
+}
+
+TEST(GdiBitmaps, a_bitmap_drawn_in_code_is_drawn_once_when_first_loaded) {
+    int drawings = 0;
+    registerDrawnBitmap(testInstance(), 77, 3, 2, [&drawings](std::uint32_t* argb) {
+        ++drawings;
+        for (int i = 0; i < 6; ++i)
+            argb[i] = i == 4 ? 0xFF0000C8u : 0xFF00A000u;
+    });
+    EXPECT_EQ(drawings, 0) << "registering draws nothing";
+    const HBITMAP first = LoadBitmap(testInstance(), MAKEINTRESOURCE(77));
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(drawings, 1);
+    const HDC dc = CreateCompatibleDC(0);
+    const HGDIOBJ old = SelectObject(dc, first);
+    EXPECT_EQ(GetPixel(dc, 0, 0), green);
+    EXPECT_EQ(GetPixel(dc, 1, 1), blue); // pixel 4: row 1, column 1
+    EXPECT_EQ(GetPixel(dc, 2, 1), green);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    const HBITMAP second = LoadBitmap(testInstance(), MAKEINTRESOURCE(77));
+    EXPECT_EQ(drawings, 1) << "the pixels are kept";
+    DeleteObject(first);
+    DeleteObject(second);
+}
+
 } // namespace

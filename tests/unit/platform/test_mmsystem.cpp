@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
@@ -539,6 +540,36 @@ template <class F> std::string stderrOf(F body) {
         text += static_cast<char>(c);
     std::fclose(capture);
     return text;
+}
+
+// Whether RtMidi's library, and with it libjack and libasound, is loaded in this process.
+bool devicesLibraryLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("liborvialplatform-rtmidi.so") != std::string::npos) return true;
+    return false;
+}
+
+TEST(RealDevices, ALookUpThatFoundNothingLetsTheDevicesLibraryGoUntilTheNextOne) {
+    const std::string server = "orvnone-" + std::to_string(::getpid());
+    ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+    struct stat st;
+    if (::stat("/dev/snd/seq", &st) == 0) {
+        ::unsetenv("JACK_DEFAULT_SERVER");
+        GTEST_SKIP() << "this machine has an ALSA sequencer, so a look-up finds something";
+    }
+    midiOutLookAhead(); // as the editor starts
+    EXPECT_EQ(midiOutGetNumDevs(), 0u);
+    EXPECT_FALSE(devicesLibraryLoaded()) << "nothing found, nothing open: the library went";
+    // Asked again, it is there again and answers as before.
+    MIDIOUTCAPS caps;
+    EXPECT_EQ(midiOutGetDevCaps(MIDI_MAPPER, &caps, sizeof caps), MMSYSERR_NODRIVER);
+    HMIDIOUT mapper = 0;
+    EXPECT_EQ(midiOutOpen(&mapper, MIDI_MAPPER, 0, 0, 0), MMSYSERR_NODRIVER);
+    EXPECT_EQ(midiInGetNumDevs(), 0u);
+    EXPECT_EQ(midiOutGetNumDevs(), 0u);
+    EXPECT_FALSE(devicesLibraryLoaded());
+    ::unsetenv("JACK_DEFAULT_SERVER");
 }
 
 TEST(RealDevices, WithoutAJackServerEnumerationIsQuickAndSilent) {
