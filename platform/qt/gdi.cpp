@@ -224,8 +224,12 @@ HDC QtBackend::BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     Window* w = findWindow(hwnd);
     if (paint->hdc && w && w->classBackground) {
         if (const QBrush* b = brushOf(w->classBackground); b && b->style() != Qt::NoBrush) {
-            QPainter p(&ww->surface());
-            p.fillRect(area, *b);
+            if (area == ww->rect() && b->style() == Qt::SolidPattern) {
+                ww->paintAll(b->color());
+            } else {
+                QPainter p(&ww->surface());
+                p.fillRect(area, *b);
+            }
         }
     }
     return paint->hdc;

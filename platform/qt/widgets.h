@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <optional>
+
 namespace win::detail {
 
 // The widget of a window of a registered class: input becomes posted messages, and painting goes
@@ -14,7 +16,10 @@ class WindowWidget : public QWidget {
   public:
     WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags);
     HWND hwnd() const { return hwnd_; }
+    // The window's picture, made when something draws into it or reads it.
     QImage& surface();
+    // The whole window painted one colour, as a background often is: no picture is kept.
+    void paintAll(const QColor& colour);
     // Before a window without background is shown: its surface becomes the screen beneath it.
     void startFromScreen();
     void markDirty(const QRect& area);
@@ -36,8 +41,12 @@ class WindowWidget : public QWidget {
     void changeEvent(QEvent*) override;
 
   private:
+    void noteSize();
+
     HWND hwnd_;
     QImage surface_;
+    std::optional<QColor> uniform_; // instead of a picture all of that colour
+    QSize seenSize_;
     QRect dirty_;
 };
 

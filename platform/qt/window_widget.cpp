@@ -80,19 +80,33 @@ WindowWidget::WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void WindowWidget::noteSize() {
+    if (size() == seenSize_) return;
+    seenSize_ = size();
+    dirty_ = rect(); // a new size is painted anew
+    if (surface_.isNull()) return;
+    QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    grown.fill(Qt::white);
+    QPainter p(&grown);
+    p.drawImage(0, 0, surface_);
+    p.end();
+    surface_ = grown;
+}
+
 QImage& WindowWidget::surface() {
-    const QSize want = size().expandedTo(QSize(1, 1));
-    if (surface_.size() != want) {
-        QImage grown(want, QImage::Format_RGB32);
-        grown.fill(Qt::white);
-        if (!surface_.isNull()) {
-            QPainter p(&grown);
-            p.drawImage(0, 0, surface_);
-        }
-        surface_ = grown;
-        dirty_ = rect();
+    noteSize();
+    if (surface_.isNull()) {
+        surface_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        surface_.fill(uniform_ ? *uniform_ : QColor(Qt::white));
     }
+    uniform_.reset();
     return surface_;
+}
+
+void WindowWidget::paintAll(const QColor& colour) {
+    noteSize();
+    surface_ = QImage();
+    uniform_ = colour;
 }
 
 void WindowWidget::startFromScreen() {
@@ -128,9 +142,15 @@ bool WindowWidget::takeDirty(QRect* area) {
 }
 
 void WindowWidget::paintEvent(QPaintEvent* e) {
-    surface();
+    noteSize();
     if (!dirty_.isEmpty() && findWindow(hwnd_)) SendMessage(hwnd_, WM_PAINT, 0, 0);
     QPainter p(this);
+    if (uniform_) {
+        for (const QRect& area : e->region())
+            p.fillRect(area, *uniform_);
+        return;
+    }
+    surface();
     // Qt hands a copy of more than 65536 pixels to a pool of threads, started on first use: eight
     // threads to copy one window. In bands below that the copy stays a row-by-row memcpy here.
     const int bandRows = std::max(1, 16383 / std::max(1, width()));

@@ -535,6 +535,40 @@ TEST(GdiScreen, a_large_window_reaches_the_screen_whole) {
     DestroyWindow(desk);
 }
 
+TEST(GdiScreen, a_window_painted_only_by_its_background_keeps_it_under_later_drawing) {
+    // A background that fills the whole window is kept as its colour alone; what is drawn
+    // later lands on that colour, on the screen and for GetPixel.
+    constexpr COLORREF grey = RGB(192, 192, 192), black = RGB(0, 0, 0);
+    const HWND desk = makePopup("GdiTestGreyDesk", LTGRAY_BRUSH, 0, 0, 300, 200);
+    ASSERT_NE(desk, 0);
+    HDC dc = GetDC(desk);
+    EXPECT_EQ(GetPixel(dc, 150, 100), grey);
+    RECT block{10, 10, 20, 20};
+    FillRect(dc, &block, GetStockObject(BLACK_BRUSH));
+    EXPECT_EQ(GetPixel(dc, 15, 15), black);
+    EXPECT_EQ(GetPixel(dc, 25, 15), grey) << "the background around what was drawn";
+    EXPECT_EQ(GetPixel(dc, 299, 199), grey);
+    ReleaseDC(desk, dc);
+    // Painted anew, the background covers the block again.
+    InvalidateRect(desk, nullptr, TRUE);
+    win::testing::pumpMessages();
+    dc = GetDC(desk);
+    EXPECT_EQ(GetPixel(dc, 15, 15), grey);
+    ReleaseDC(desk, dc);
+    for (int i = 0; i < 10; ++i) {
+        Sleep(10);
+        win::testing::pumpMessages();
+    }
+    const HWND glass = makePopup("GdiTestGreyGlass", NULL_BRUSH, 0, 0, 300, 200);
+    ASSERT_NE(glass, 0);
+    dc = GetDC(glass);
+    EXPECT_EQ(GetPixel(dc, 15, 15), grey) << "what the screen shows";
+    EXPECT_EQ(GetPixel(dc, 299, 199), grey);
+    ReleaseDC(glass, dc);
+    DestroyWindow(glass);
+    DestroyWindow(desk);
+}
+
 TEST(GdiBitmaps, a_bitmap_drawn_in_code_is_drawn_once_when_first_loaded) {
     int drawings = 0;
     registerDrawnBitmap(testInstance(), 77, 3, 2, [&drawings](std::uint32_t* argb) {
