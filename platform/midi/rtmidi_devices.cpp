@@ -18,6 +18,7 @@
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 
 namespace win::detail::midi {
 namespace {
@@ -58,6 +59,13 @@ class CerrMuted {
     std::streambuf* saved_;
 };
 
+// ALSA's sequencer is the kernel's device node (made at boot even while its module is not yet
+// loaded): without it no sequencer client can start, and finding that out through libasound
+// means reading its whole configuration first.
+bool sequencerPresent() {
+    return ::access("/dev/snd/seq", F_OK) == 0;
+}
+
 struct Transport {
     RtMidi::Api api;
     PortSystem system;
@@ -91,6 +99,7 @@ template <class Rt> class Client {
 
     // false when the back-end cannot start at all (no sequencer device, for instance).
     bool start(RtMidi::Api api) {
+        if (api == RtMidi::LINUX_ALSA && !sequencerPresent()) return false;
         quietTransports();
         CerrMuted muted;
         try {

@@ -22,7 +22,9 @@ class NoDevices final : public MidiDevices {
     MMRESULT open(bool, UINT, std::unique_ptr<MidiPort>&) override { return MMSYSERR_NODRIVER; }
 };
 
-// Beside this library first (where the build and the installation put it), then by name.
+// Beside this library first (where the build and the installation put it), then by name. Bound
+// lazily: loading holds the dynamic loader's lock, which the toolkit's start may be waiting for
+// on another thread.
 void* openModule() {
     Dl_info self{};
     if (::dladdr(reinterpret_cast<void*>(&rtmidiDevices), &self) && self.dli_fname) {
@@ -30,10 +32,10 @@ void* openModule() {
         const auto slash = path.rfind('/');
         if (slash != std::string::npos) {
             path = path.substr(0, slash + 1) + moduleName;
-            if (void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
+            if (void* module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL)) return module;
         }
     }
-    return ::dlopen(moduleName, RTLD_NOW | RTLD_LOCAL);
+    return ::dlopen(moduleName, RTLD_LAZY | RTLD_LOCAL);
 }
 
 struct Module {
