@@ -474,8 +474,6 @@ HWND createMainWindow(HINSTANCE instance, int cmdShow) {
     self.instance = instance;
     self.keyboard = 0; // nothing of an earlier window in this process is taken over
     self.openDialog.reset();
-    // The card is looked for once the window is shown; the devices are listed meanwhile.
-    midiOutLookAhead();
     self.captionHeight = GetSystemMetrics(SM_CYCAPTION);
     registerProgramIcon(instance);
     registerButtonPictures(instance);
@@ -489,6 +487,8 @@ HWND createMainWindow(HINSTANCE instance, int cmdShow) {
     wc.hbrBackground = GetStockObject(LTGRAY_BRUSH);
     wc.lpszClassName = mainClassName;
     RegisterClass(&wc); // already registered by an earlier run of this process: kept
+    // The card is looked for once the window is shown; the devices are listed meanwhile.
+    midiOutLookAhead();
 
     const HWND main = CreateWindow(
         mainClassName, programName, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
