@@ -236,7 +236,8 @@ class TransportsAtExit {
         if (!lock.owns_lock()) return; // another thread is inside a MIDI call; leave it be
         for (auto& [handle, port] : openPorts())
             port->releaseTransport();
-        jackDirectory().close();
+        // Also run when the library is let go, after the directory was freed: nothing is made.
+        if (directory) directory->close();
     }
 };
 

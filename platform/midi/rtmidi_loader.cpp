@@ -41,8 +41,23 @@ void* openModule() {
 struct Module {
     void* handle = nullptr;
     MidiDevices* devices = nullptr;
-    bool missing = false; // not found once: not looked for again
+    bool missing = false;      // not found once: not looked for again
+    bool releasedOnce = false; // loaded again after that: kept
 };
+
+// Under LeakSanitizer libjack is kept loaded when the library goes: it allocates two mutexes
+// each time it is loaded and frees neither, which would be reported after it was unloaded.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool leakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool leakChecked = true;
+#else
+constexpr bool leakChecked = false;
+#endif
+#else
+constexpr bool leakChecked = false;
+#endif
 
 Module& module() {
     static Module loaded;
@@ -70,11 +85,13 @@ MidiDevices& rtmidiDevices() {
 }
 
 // Without a sequencer and a JACK server the library would hold some megabytes of ALSA, JACK
-// and their databases for nothing.
+// and their databases for nothing. That is found out at a program's start; a program that asks
+// for devices again later keeps the library from then on, rather than loading it for each
+// question.
 void releaseUnusedDevices() {
     std::lock_guard lock(midiLock());
     Module& m = module();
-    if (!m.handle || !m.devices || !openPorts().empty() || lookAheadRunning() ||
+    if (m.releasedOnce || !m.handle || !m.devices || !openPorts().empty() || lookAheadRunning() ||
         !m.devices->unused())
         return;
     using Release = void (*)(MidiDevices*);
@@ -82,8 +99,10 @@ void releaseUnusedDevices() {
     if (!release) return; // an older library: kept
     release(m.devices);
     m.devices = nullptr;
+    if (leakChecked) ::dlopen("libjack.so.0", RTLD_LAZY | RTLD_NOLOAD);
     ::dlclose(m.handle);
     m.handle = nullptr;
+    m.releasedOnce = true;
 }
 
 } // namespace win::detail::midi

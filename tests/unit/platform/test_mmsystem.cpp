@@ -550,7 +550,7 @@ bool devicesLibraryLoaded() {
     return false;
 }
 
-TEST(RealDevices, ALookUpThatFoundNothingLetsTheDevicesLibraryGoUntilTheNextOne) {
+TEST(RealDevices, ALookUpThatFoundNothingLetsTheDevicesLibraryGoOnce) {
     const std::string server = "orvnone-" + std::to_string(::getpid());
     ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
     struct stat st;
@@ -561,14 +561,14 @@ TEST(RealDevices, ALookUpThatFoundNothingLetsTheDevicesLibraryGoUntilTheNextOne)
     midiOutLookAhead(); // as the editor starts
     EXPECT_EQ(midiOutGetNumDevs(), 0u);
     EXPECT_FALSE(devicesLibraryLoaded()) << "nothing found, nothing open: the library went";
-    // Asked again, it is there again and answers as before.
+    // Asked again, it is there again, answers as before and stays.
     MIDIOUTCAPS caps;
     EXPECT_EQ(midiOutGetDevCaps(MIDI_MAPPER, &caps, sizeof caps), MMSYSERR_NODRIVER);
     HMIDIOUT mapper = 0;
     EXPECT_EQ(midiOutOpen(&mapper, MIDI_MAPPER, 0, 0, 0), MMSYSERR_NODRIVER);
     EXPECT_EQ(midiInGetNumDevs(), 0u);
     EXPECT_EQ(midiOutGetNumDevs(), 0u);
-    EXPECT_FALSE(devicesLibraryLoaded());
+    EXPECT_TRUE(devicesLibraryLoaded()) << "needed again, it is kept";
     ::unsetenv("JACK_DEFAULT_SERVER");
 }
 
