@@ -7,16 +7,26 @@
 
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace win::detail {
 namespace {
 
+// A string table as its deliverable holds it; the newest table of an id wins.
+struct StringTable {
+    const StringResource* entries;
+    std::size_t count;
+};
+
 struct Module {
     std::string name;
-    std::map<UINT, std::string> strings;
+    std::vector<StringTable> stringTables;         // kept in place, not copied
+    std::deque<std::vector<StringResource>> owned; // copies of tables given for the moment
+    std::deque<std::string> ownedTexts;
     std::map<UINT, ImageResource> icons;
     std::map<UINT, ImageResource> cursors;
     std::map<UINT, ImageResource> bitmaps;
@@ -69,38 +79,45 @@ HINSTANCE moduleInstance(const char* moduleName) {
     const std::string name = moduleName ? moduleName : "";
     auto& all = modulesByName();
     if (auto it = all.find(name); it != all.end()) return it->second;
-    auto* m = keepUntilExit(new Module{name, {}, {}, {}, {}});
+    auto* m = keepUntilExit(new Module{name, {}, {}, {}, {}, {}, {}});
     const HINSTANCE h = allocHandle(HandleKind::Instance, m);
     all[name] = h;
     return h;
 }
 
 void registerStrings(HINSTANCE instance, std::initializer_list<StringResource> strings) {
-    registerStrings(instance, strings.begin(), strings.size());
-}
-
-void registerStrings(HINSTANCE instance, const StringResource* strings, std::size_t count) {
     Module* m = findModule(instance);
     if (!m) return;
-    for (std::size_t i = 0; i < count; ++i)
-        m->strings[strings[i].id] = strings[i].text;
+    std::vector<StringResource>& copy = m->owned.emplace_back();
+    for (const StringResource& s : strings)
+        copy.push_back({s.id, m->ownedTexts.emplace_back(s.text ? s.text : "").c_str()});
+    m->stringTables.push_back({copy.data(), copy.size()});
+}
+
+// Registering at load copies nothing: the tables are the deliverables' own constant arrays.
+void registerStrings(HINSTANCE instance, const StringResource* strings, std::size_t count) {
+    Module* m = findModule(instance);
+    if (!m || !strings) return;
+    m->stringTables.push_back({strings, count});
 }
 
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
     Module* m = findModule(instance);
     if (!m || !buffer || bufferMax <= 0) return 0;
-    auto it = m->strings.find(id);
-    if (it == m->strings.end()) {
+    const char* text = nullptr;
+    for (auto table = m->stringTables.rbegin(); !text && table != m->stringTables.rend(); ++table)
+        for (std::size_t i = 0; i < table->count; ++i)
+            if (table->entries[i].id == id) text = table->entries[i].text;
+    if (!text) {
         buffer[0] = '\0';
         return 0;
     }
     // Cut at a character boundary, so a short buffer never ends in half a letter.
-    std::size_t n =
-        std::min<std::size_t>(it->second.size(), static_cast<std::size_t>(bufferMax - 1));
-    while (n > 0 && n < it->second.size() &&
-           (static_cast<unsigned char>(it->second[n]) & 0xC0) == 0x80)
+    const std::size_t length = std::strlen(text);
+    std::size_t n = std::min<std::size_t>(length, static_cast<std::size_t>(bufferMax - 1));
+    while (n > 0 && n < length && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
         --n;
-    std::memcpy(buffer, it->second.data(), n);
+    std::memcpy(buffer, text, n);
     buffer[n] = '\0';
     return static_cast<int>(n);
 }

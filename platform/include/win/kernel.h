@@ -18,7 +18,9 @@ struct StringResource {
     UINT id;
     const char* text;
 };
-// Registers a string table under an instance; LoadString reads from it.
+// Registers a string table under an instance; LoadString reads from it, the table registered
+// last first. The list is copied; the array is kept in place and must live as long as the
+// program (a deliverable's constant table).
 void registerStrings(HINSTANCE instance, std::initializer_list<StringResource> strings);
 void registerStrings(HINSTANCE instance, const StringResource* strings, std::size_t count);
 

@@ -164,6 +164,14 @@ TEST(Resources, strings_belong_to_their_instance_and_are_cut_at_a_letter) {
     EXPECT_EQ(LoadString(b, 102, buf, sizeof buf), 0);
     EXPECT_EQ(LoadString(a, 102, buf, 5), 3); // "Kan" rather than half an "ä"
     EXPECT_STREQ(buf, "Kan");
+    // A table registered later answers first; ids it lacks still come from the earlier one.
+    static constexpr StringResource later[] = {{102, "Kanal"}, {103, "Hall"}};
+    registerStrings(a, later, std::size(later));
+    EXPECT_EQ(LoadString(a, 102, buf, sizeof buf), 5);
+    EXPECT_STREQ(buf, "Kanal");
+    EXPECT_EQ(LoadString(a, 103, buf, sizeof buf), 4);
+    EXPECT_EQ(LoadString(a, 104, buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "");
 }
 
 // A class registered on every call loads its icon and cursor on every call; they must be the same
