@@ -487,14 +487,15 @@ HWND createMainWindow(HINSTANCE instance, int cmdShow) {
     wc.hbrBackground = GetStockObject(LTGRAY_BRUSH);
     wc.lpszClassName = mainClassName;
     RegisterClass(&wc); // already registered by an earlier run of this process: kept
-    // The card is looked for once the window is shown; the devices are listed meanwhile.
-    midiOutLookAhead();
 
     const HWND main = CreateWindow(
         mainClassName, programName, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
         CW_USEDEFAULT, largeWidth, self.captionHeight + largeClientHeight, 0, 0, instance, nullptr);
     if (!main) return 0;
     editor.mainWindow = main;
+    // The card is looked for once the window is shown; the devices are listed meanwhile (from
+    // here on nothing ends the program before that look, which waits for the list).
+    midiOutLookAhead();
     editor.listBox = CreateWindow("LISTBOX", "Liste",
                                   WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY |
                                       LBS_SORT | LBS_USETABSTOPS,
