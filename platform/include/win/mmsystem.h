@@ -95,7 +95,8 @@ MMRESULT midiOutGetSerial(HMIDIOUT handle, DWORD* serial);
 // Not in MMSYSTEM: lists the output devices on a thread of their own, for the first
 // midiOutGetNumDevs to come, which waits for it. A program that looks for its device right
 // after it started gets the list made while its window was being made. The listing reads the
-// environment on that thread: call it once the program no longer changes its environment.
+// environment on that thread: call it once the program no longer changes its environment, and
+// count before the program can end (the libraries the listing loads are torn down at exit).
 void midiOutLookAhead();
 
 UINT midiInGetNumDevs();

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace win;
@@ -569,6 +570,19 @@ TEST(RealDevices, ALookUpThatFoundNothingLetsTheDevicesLibraryGoOnce) {
     EXPECT_EQ(midiInGetNumDevs(), 0u);
     EXPECT_EQ(midiOutGetNumDevs(), 0u);
     EXPECT_TRUE(devicesLibraryLoaded()) << "needed again, it is kept";
+    ::unsetenv("JACK_DEFAULT_SERVER");
+}
+
+TEST(RealDevices, ACountMeetingAListMadeAheadAtAnyMomentGivesTheSameAnswer) {
+    // The count may come before the listing's thread has started, while it runs or after it.
+    const std::string server = "orvnone-" + std::to_string(::getpid());
+    ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+    const UINT plain = midiOutGetNumDevs();
+    for (int i = 0; i < 30; ++i) {
+        midiOutLookAhead();
+        std::this_thread::sleep_for(std::chrono::microseconds(i % 6 * 500));
+        EXPECT_EQ(midiOutGetNumDevs(), plain) << "round " << i;
+    }
     ::unsetenv("JACK_DEFAULT_SERVER");
 }
 
