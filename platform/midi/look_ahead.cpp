@@ -9,7 +9,7 @@
 namespace win::detail::midi {
 namespace {
 
-// Joined at exit at the latest, so no program ends with the listing still running.
+// Joined by the count that takes its list (or calls it off), else at exit.
 struct LookAhead {
     bool pending = false; // started, and nobody has counted since
     std::thread thread;
