@@ -7,7 +7,6 @@
 #include "qt/button_messages.h"
 #include "qt/control_hands.h"
 #include "qt/control_look.h"
-#include "qt/gdi_objects.h"
 #include "qt/widgets.h"
 
 #include <QAbstractButton>
@@ -88,14 +87,10 @@ void drawGlyph(QPainter& p, const QRect& r, Glyph g, bool enabled) {
     p.restore();
 }
 
-class BorBtnWidget : public QAbstractButton, public FontOnDemand {
+class BorBtnWidget : public QAbstractButton, public LabelFont {
   public:
-    BorBtnWidget(HWND hwnd, QWidget* parent) : QAbstractButton(parent), hwnd_(hwnd) {}
-    void fontGiven(HFONT font) override {
-        given_ = font;
-        fontTaken_ = false;
-        update();
-    }
+    BorBtnWidget(HWND hwnd, QWidget* parent)
+        : QAbstractButton(parent), LabelFont(static_cast<QWidget&>(*this)), hwnd_(hwnd) {}
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -119,14 +114,6 @@ class BorBtnWidget : public QAbstractButton, public FontOnDemand {
     }
 
   private:
-    // The font given last, else the system font.
-    void takeFont() {
-        if (fontTaken_) return;
-        fontTaken_ = true;
-        const QFont* given = fontOf(given_);
-        setFont(given ? *given : look::systemFont());
-    }
-
     void paintPicture(QPainter& p, const Window& w, const QImage& normal, bool pressed) {
         QImage shown = normal;
         QPoint shift;
@@ -189,8 +176,6 @@ class BorBtnWidget : public QAbstractButton, public FontOnDemand {
     }
 
     HWND hwnd_;
-    HFONT given_ = 0;
-    bool fontTaken_ = false;
 };
 
 LRESULT CALLBACK_borBtn(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,6 @@
 // The STATIC control and BWCC's "BorStatic": text labels, and the plain rectangles and frames.
 // Mouse input passes through them to the dialog, as it did.
 #include "qt/control_look.h"
-#include "qt/gdi_objects.h"
 #include "qt/widgets.h"
 
 #include <QPainter>
@@ -63,17 +62,12 @@ void paintSystemIcon(QPainter& p, const QRect& r, const std::string& name) {
     p.restore();
 }
 
-class StaticWidget : public QWidget, public FontOnDemand {
+class StaticWidget : public QWidget, public LabelFont {
   public:
     StaticWidget(HWND hwnd, QWidget* parent, bool bwcc)
-        : QWidget(parent), hwnd_(hwnd), bwcc_(bwcc) {
+        : QWidget(parent), LabelFont(static_cast<QWidget&>(*this)), hwnd_(hwnd), bwcc_(bwcc) {
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void fontGiven(HFONT font) override {
-        given_ = font;
-        fontTaken_ = false;
-        update();
     }
 
   protected:
@@ -123,17 +117,7 @@ class StaticWidget : public QWidget, public FontOnDemand {
     }
 
   private:
-    // The font given last, else the system font.
-    void takeFont() {
-        if (fontTaken_) return;
-        fontTaken_ = true;
-        const QFont* given = fontOf(given_);
-        setFont(given ? *given : look::systemFont());
-    }
-
     HWND hwnd_;
-    HFONT given_ = 0;
-    bool fontTaken_ = false;
     bool bwcc_;
 };
 

@@ -61,6 +61,21 @@ class FontOnDemand {
     ~FontOnDemand() = default;
 };
 
+// The labels' way: the font given last, else the system font, set before the first text.
+class LabelFont : public FontOnDemand {
+  public:
+    explicit LabelFont(QWidget& control) : control_(control) {}
+    void fontGiven(HFONT font) override;
+
+  protected:
+    void takeFont();
+
+  private:
+    QWidget& control_;
+    HFONT given_ = 0;
+    bool taken_ = false;
+};
+
 using ControlFactory = QWidget* (*)(Window& w, QWidget* parent);
 void registerControl(const char* className, WNDPROC proc, ControlFactory factory);
 void registerBuiltInControls();

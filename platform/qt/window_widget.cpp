@@ -1,5 +1,6 @@
 #include "qt/widgets.h"
 
+#include "qt/control_look.h"
 #include "qt/gdi_objects.h"
 #include "qt/qt_backend.h"
 
@@ -443,6 +444,19 @@ void QtBackend::applyEnabled(Window& w) {
             const Window* control = findWindow(windowOfWidget(c));
             c->setEnabled(w.enabled && (!control || control == &w || control->enabled));
         }
+}
+
+void LabelFont::fontGiven(HFONT font) {
+    given_ = font;
+    taken_ = false;
+    control_.update();
+}
+
+void LabelFont::takeFont() {
+    if (taken_) return;
+    taken_ = true;
+    const QFont* given = fontOf(given_);
+    control_.setFont(given ? *given : look::systemFont());
 }
 
 void QtBackend::applyFont(Window& w) {
