@@ -296,7 +296,8 @@ TEST_F(LiveMidi, AListMadeAheadServesTheNextCountWhileItIsFresh) {
     // The list made ahead is what the next count answers, a port that came after it included
     // only from the count after.
     midiOutLookAhead();
-    std::this_thread::sleep_for(300ms);
+    // Time for the list to be made even on a slow machine, well inside the two seconds.
+    std::this_thread::sleep_for(1000ms);
     {
         orvtest::JackCapture late("orvlate", "in");
         ASSERT_TRUE(late.running());
