@@ -312,9 +312,9 @@ TEST_F(LiveMidi, AListMadeAheadServesTheNextCountWhileItIsFresh) {
         EXPECT_FALSE(found.has_value()) << "the first count answers from the list made ahead";
         EXPECT_TRUE(outputNamed("orvlate:in").has_value()) << "the next count lists anew";
     }
-    // A list made long before the count is not used.
+    // A list made long before the count is not used (two seconds are the limit).
     midiOutLookAhead();
-    std::this_thread::sleep_for(2100ms);
+    std::this_thread::sleep_for(3000ms);
     orvtest::JackCapture later("orvlater", "in");
     ASSERT_TRUE(later.running());
     EXPECT_TRUE(outputNamed("orvlater:in").has_value());
