@@ -5,6 +5,7 @@
 #include "entries.h"
 #include "export_files.h"
 #include "file_fixture.h"
+#include "gs_data_set.h"
 #include "gs_encoder.h"
 
 #include "entry_import.h"
@@ -255,17 +256,7 @@ TEST_F(RoundTrip, entries_come_in_the_order_of_their_first_message) {
 
 // --- messages from elsewhere ---
 
-B dataSet(int device, int model, std::initializer_list<int> payload) {
-    B m = {0xF0, 0x41, static_cast<std::uint8_t>(device), static_cast<std::uint8_t>(model), 0x12};
-    int sum = 0;
-    for (int b : payload) {
-        m.push_back(static_cast<std::uint8_t>(b));
-        sum += b;
-    }
-    m.push_back(static_cast<std::uint8_t>((128 - sum % 128) % 128));
-    m.push_back(0xF7);
-    return m;
-}
+using orvtest::dataSet;
 
 B joined(std::initializer_list<B> parts) {
     B out;

@@ -1,6 +1,7 @@
 // Each message's text in the editor's terms: the entry kind and key, the value as the dialog
 // shows it, names from the string table; and what it is when it maps to no entry.
 #include "decoded_messages.h"
+#include "gs_data_set.h"
 #include "message_meaning.h"
 #include "message_text.h"
 
@@ -12,16 +13,9 @@ namespace {
 
 using B = std::vector<std::uint8_t>;
 
+// To device 16, as the editor sends.
 B dataSet(int model, std::initializer_list<int> payload) {
-    B m = {0xF0, 0x41, 0x10, static_cast<std::uint8_t>(model), 0x12};
-    int sum = 0;
-    for (int b : payload) {
-        m.push_back(static_cast<std::uint8_t>(b));
-        sum += b;
-    }
-    m.push_back(static_cast<std::uint8_t>((128 - sum % 128) % 128));
-    m.push_back(0xF7);
-    return m;
+    return orvtest::dataSet(0x10, model, payload);
 }
 
 // The text of the last message the bytes hold.
