@@ -82,7 +82,7 @@ TEST_F(OpenSaveDialogTest, an_accepted_save_leaves_name_type_and_content_in_the_
         std::vector<int> clicksFirst;
         const char* typed;
         std::vector<int> clicksAfter;
-        const char* filePath;
+        const char* filePath; // in the folder of the test
         bool midiFile;
         int selection;
         int destination;
@@ -92,13 +92,15 @@ TEST_F(OpenSaveDialogTest, an_accepted_save_leaves_name_type_and_content_in_the_
         {{}, "Lied.Mid", {126, 124}, "lied.mid", true, controllersOnly, toMidiFileTrack},
         {{}, "roh.syx", {}, "roh.syx", false, sysexOnly, toSysexFile},
         {{126}, "Neu.ORV", {}, "neu.orv", false, bothMessages, toMidiFileTrack},
-        // With one of the three extensions only the file part counts.
-        {{}, "sub\\Ding.mid", {}, "ding.mid", true, bothMessages, toMidiFileTrack},
+        // A typed folder stays with the name, whatever its extension.
+        {{}, "sub\\Ding.mid", {}, "sub\\ding.mid", true, bothMessages, toMidiFileTrack},
         // Without an extension the name gets the chosen type's.
         {{126}, "ohne", {}, "ohne.mid", true, bothMessages, toMidiFileTrack},
         {{}, "SUB\\OHNE", {}, "sub\\ohne.orv", false, bothMessages, toMidiFileTrack},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(enterDos(dosOf(folder)));
         setMessageSelection(controllersOnly == c.selection ? sysexOnly : controllersOnly);
         setMidiFileFormat(!c.midiFile);
         setDestination(toMidiFileTrack); // as the save command sets it
@@ -112,7 +114,7 @@ TEST_F(OpenSaveDialogTest, an_accepted_save_leaves_name_type_and_content_in_the_
                                    press(d, 1);
                                }});
         EXPECT_EQ(result, 1) << c.typed;
-        EXPECT_STREQ(editor.filePath, c.filePath) << c.typed;
+        EXPECT_EQ(editor.filePath, dosOf(folder) + "\\" + c.filePath);
         EXPECT_EQ(midiFileFormat(), c.midiFile) << c.typed;
         EXPECT_EQ(messageSelection(), c.selection) << c.typed;
         EXPECT_EQ(destination(), c.destination) << c.typed;
@@ -131,7 +133,7 @@ TEST_F(OpenSaveDialogTest, the_kind_boxes_become_the_kind_bits_and_open_leaves_t
                                press(d, 1);
                            }});
     EXPECT_EQ(result, 1);
-    EXPECT_STREQ(editor.filePath, "a.orv");
+    EXPECT_EQ(editor.filePath, dosOf(folder) + "\\a.orv");
     for (int kind = 100; kind <= 105; ++kind)
         EXPECT_EQ(kindIncluded(kind), kind != 104 && kind != 101) << kind;
     EXPECT_EQ(messageSelection(), controllersOnly);
@@ -170,9 +172,8 @@ TEST_F(OpenSaveDialogTest, moves_between_directories_by_typing_and_double_clicki
                       doubleClick(d, "alt.orv"); // a file is accepted
                   }});
     EXPECT_EQ(result, 1);
-    EXPECT_STREQ(editor.filePath, "alt.orv");
+    EXPECT_EQ(editor.filePath, top + "\\lieder\\alt.orv");
     EXPECT_EQ(win::getCurrentDosDirectory(), top + "\\lieder");
-    EXPECT_TRUE(fs::exists(editor.filePath)) << "the bare name is meant in the listed directory";
 }
 
 TEST_F(OpenSaveDialogTest, patterns_list_without_closing_and_a_missing_path_keeps_the_dialog) {
