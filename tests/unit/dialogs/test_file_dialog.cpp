@@ -198,6 +198,7 @@ TEST_F(FileDialog, a_typed_pattern_keeps_filtering_the_lists_wherever_the_dialog
               EXPECT_EQ(filesShown(dlg), Rows{"stueck.mid"});
               EXPECT_EQ(text(dlg, idName), "*.mid")
                   << "the name shows what the list is filtered by";
+              picture(dlg, "file_dialog_typed_pattern");
               choose(dlg, idDrives, "[-d-]");
               EXPECT_EQ(filesShown(dlg), Rows{"e.mid"});
               type(dlg, "*.*");
