@@ -1,6 +1,7 @@
 #include "entries.h"
 #include "file_commands.h"
 #include "file_fixture.h"
+#include "gs_data_set.h"
 #include "settings_file.h"
 
 #include <vector>
@@ -228,6 +229,14 @@ TEST_F(FileCommands, the_file_named_at_start_is_read_with_every_kind) {
 
     readStartupFile(""); // no name, nothing read and nothing said
     EXPECT_EQ(boxes.shown().size(), 1u);
+
+    // An export is read through the import, as Öffnen reads it.
+    clearEntries();
+    writeFile(path("start.syx"), orvtest::dataSet(0x10, 0x42, {0x40, 0x00, 0x05, 64 + 3}));
+    readStartupFile(path("start.syx"));
+    ASSERT_EQ(listed().size(), 1u);
+    EXPECT_EQ(listed()[0]->kind, kindTuning);
+    EXPECT_EQ(listed()[0]->values[slot::keyShift], 64 + 3);
 }
 
 TEST_F(FileCommands, the_start_file_is_every_argument_joined_and_a_first_double_dash_ends_options) {
