@@ -212,6 +212,41 @@ TEST_F(OpenSaveDialogTest, patterns_list_without_closing_and_a_missing_path_keep
     EXPECT_EQ(result, 2);
 }
 
+// Said in the dialog, the name can be mended at once; nothing is taken.
+TEST_F(OpenSaveDialogTest, a_name_that_cannot_be_opened_or_written_is_told_and_the_dialog_stays) {
+    struct Case {
+        int dialog;
+        const char* typed;
+        const char* told;
+    };
+    const Case cases[] = {
+        {123, "fehlt.orv", "Die Datei existiert nicht!"},
+        {123, "fehlt\\a.orv", "Die Datei existiert nicht!"},
+        {133, "fehlt\\neu.orv",
+         "Das Verzeichnis der Datei existiert nicht oder ist nicht zugänglich!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::strcpy(editor.filePath, "*.orv");
+        win::testing::BoxScript boxes;
+        boxes.answer(win::IDOK);
+        HWND dialog = 0;
+        const int result = run(c.dialog, {[&](HWND d) {
+                                              dialog = d;
+                                              type(d, c.typed);
+                                              press(d, 1);
+                                              EXPECT_EQ(text(d, 121), dosOf(folder));
+                                          },
+                                          [](HWND d) { press(d, 2); }});
+        EXPECT_EQ(result, 2);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, c.told);
+        EXPECT_EQ(boxes.shown()[0].caption, c.dialog == 123 ? "Datei öffnen" : "Datei speichern");
+        EXPECT_EQ(boxes.shown()[0].owner, dialog);
+        EXPECT_STREQ(editor.filePath, "*.orv");
+    }
+}
+
 TEST_F(OpenSaveDialogTest, an_empty_name_disables_ok) {
     run(123, {[&](HWND d) {
             type(d, "");
