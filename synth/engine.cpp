@@ -2,11 +2,10 @@
 // voice reserve, drum notes, tunings, modulation and echo on top of fluidsynth's voices.
 #include "engine.h"
 
+#include "fluid_api.h"
 #include "midi_numbers.h"
 #include "setting_entry.h"
 #include "texts.h"
-
-#include <fluidsynth.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,8 @@ namespace orvsynth {
 namespace slot = orvialst::slot;
 
 namespace {
+
+const FluidApi* fl = nullptr; // bound by the first start
 
 constexpr int drumPartAddress = 0;
 // fluidsynth renders in blocks of its own; we hand it at most this many frames at once so the
@@ -56,13 +57,14 @@ double attenuationOf(double gain) {
 
 // A default modulator of fluidsynth's that our part map replaces: controller 1 and channel
 // pressure to the vibrato's depth are the card's "modLfoPitch" and "cafLfoPitch".
-void removeDefault(fluid_synth_t* synth, int source, int flags) {
-    fluid_mod_t* mod = new_fluid_mod();
-    fluid_mod_set_source1(mod, source, flags);
-    fluid_mod_set_source2(mod, 0, 0);
-    fluid_mod_set_dest(mod, GEN_VIBLFOTOPITCH);
-    fluid_synth_remove_default_mod(synth, mod);
-    delete_fluid_mod(mod);
+void removeDefault(fluid_synth_t* synth, int source, int flags, int source2, int flags2,
+                   int destination) {
+    fluid_mod_t* mod = fl->new_fluid_mod();
+    fl->fluid_mod_set_source1(mod, source, flags);
+    fl->fluid_mod_set_source2(mod, source2, flags2);
+    fl->fluid_mod_set_dest(mod, destination);
+    fl->fluid_synth_remove_default_mod(synth, mod);
+    fl->delete_fluid_mod(mod);
 }
 
 } // namespace
@@ -78,34 +80,39 @@ std::vector<std::string> defaultSoundFonts() {
 }
 
 Engine::~Engine() {
-    if (synth_) delete_fluid_synth(synth_);
-    if (settings_) delete_fluid_settings(settings_);
+    if (synth_) fl->delete_fluid_synth(synth_);
+    if (settings_) fl->delete_fluid_settings(settings_);
 }
 
 bool Engine::start(const Options& options, std::string* error) {
+    if (!fl) fl = fluidApi();
+    if (!fl) {
+        *error = texts::libraryMissing;
+        return false;
+    }
     // fluidsynth would print its warnings into the user's terminal; our failures are values.
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-        fluid_set_log_function(level, nullptr, nullptr);
+        fl->fluid_set_log_function(level, nullptr, nullptr);
     voices_ = std::max(1, options.voices);
-    settings_ = new_fluid_settings();
+    settings_ = fl->new_fluid_settings();
     if (!settings_) {
         *error = texts::engineFailed;
         return false;
     }
-    fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
+    fl->fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
     // One core and no threads of its own: the same input renders the same samples.
-    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-    fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
-    fluid_settings_setint(settings_, "synth.polyphony", fluidVoices);
-    fluid_settings_setint(settings_, "synth.midi-channels", partCount);
-    fluid_settings_setint(settings_, "synth.audio-groups", partCount);
-    fluid_settings_setint(settings_, "synth.audio-channels", partCount);
-    fluid_settings_setint(settings_, "synth.effects-groups", 1);
-    fluid_settings_setint(settings_, "synth.effects-channels", 2);
-    fluid_settings_setstr(settings_, "synth.midi-bank-select", "gs");
-    fluid_settings_setint(settings_, "synth.reverb.active", 1);
-    fluid_settings_setint(settings_, "synth.chorus.active", 1);
-    synth_ = new_fluid_synth(settings_);
+    fl->fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+    fl->fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
+    fl->fluid_settings_setint(settings_, "synth.polyphony", fluidVoices);
+    fl->fluid_settings_setint(settings_, "synth.midi-channels", partCount);
+    fl->fluid_settings_setint(settings_, "synth.audio-groups", partCount);
+    fl->fluid_settings_setint(settings_, "synth.audio-channels", partCount);
+    fl->fluid_settings_setint(settings_, "synth.effects-groups", 1);
+    fl->fluid_settings_setint(settings_, "synth.effects-channels", 2);
+    fl->fluid_settings_setstr(settings_, "synth.midi-bank-select", "gs");
+    fl->fluid_settings_setint(settings_, "synth.reverb.active", 1);
+    fl->fluid_settings_setint(settings_, "synth.chorus.active", 1);
+    synth_ = fl->new_fluid_synth(settings_);
     if (!synth_) {
         *error = texts::engineFailed;
         return false;
@@ -119,33 +126,38 @@ bool Engine::start(const Options& options, std::string* error) {
             return false;
         }
         std::fclose(f);
-        if (fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) {
+        if (fl->fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) {
             *error = format(texts::soundFontUnreadable, font, packageOf(font));
             return false;
         }
     }
-    removeDefault(synth_, 1,
-                  FLUID_MOD_CC | FLUID_MOD_UNIPOLAR | FLUID_MOD_POSITIVE | FLUID_MOD_LINEAR);
-    removeDefault(synth_, FLUID_MOD_CHANNELPRESSURE,
-                  FLUID_MOD_GC | FLUID_MOD_UNIPOLAR | FLUID_MOD_POSITIVE | FLUID_MOD_LINEAR);
+    constexpr int unipolar = FLUID_MOD_UNIPOLAR | FLUID_MOD_POSITIVE | FLUID_MOD_LINEAR;
+    removeDefault(synth_, midi::modulation, FLUID_MOD_CC | unipolar, 0, 0, GEN_VIBLFOTOPITCH);
+    removeDefault(synth_, FLUID_MOD_CHANNELPRESSURE, FLUID_MOD_GC | unipolar, 0, 0,
+                  GEN_VIBLFOTOPITCH);
+    removeDefault(synth_, FLUID_MOD_PITCHWHEEL,
+                  FLUID_MOD_GC | FLUID_MOD_BIPOLAR | FLUID_MOD_POSITIVE | FLUID_MOD_LINEAR,
+                  FLUID_MOD_PITCHWHEELSENS, FLUID_MOD_GC | unipolar, GEN_PITCH);
+    removeDefault(synth_, midi::pan,
+                  FLUID_MOD_CC | FLUID_MOD_BIPOLAR | FLUID_MOD_POSITIVE | FLUID_MOD_LINEAR, 0, 0,
+                  GEN_PAN);
     buffers_.assign((outputs + effects + 1) * chunk, 0.0f);
     gsReset();
     return true;
 }
 
 void Engine::gsReset() {
-    fluid_synth_system_reset(synth_);
+    fl->fluid_synth_system_reset(synth_);
     for (int p = 0; p < partCount; ++p) {
         const int reserve = parts_[p].voiceReserve; // a GS reset keeps the reserve, as GS does
         parts_[p] = PartState{};
         parts_[p].voiceReserve = reserve;
         parts_[p].rxChannel = channelOfPart(p);
         parts_[p].drum = p == drumPartAddress;
-        fluid_synth_set_channel_type(synth_, p,
-                                     parts_[p].drum ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
-        fluid_synth_bank_select(synth_, p, parts_[p].drum ? 128 : 0);
-        fluid_synth_program_change(synth_, p, 0);
-        fluid_synth_pitch_wheel_sens(synth_, p, 2);
+        fl->fluid_synth_set_channel_type(synth_, p,
+                                         parts_[p].drum ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+        fl->fluid_synth_bank_select(synth_, p, parts_[p].drum ? 128 : 0);
+        fl->fluid_synth_program_change(synth_, p, 0);
     }
     for (DrumNote& d : drumNotes_)
         d = DrumNote{};
@@ -174,9 +186,11 @@ void Engine::applyTuning(int p) {
     const PartState& s = parts_[p];
     // GS master key shift moves the melodic parts only; the drum set keeps its notes.
     const int shift = s.drum ? 0 : keyShift_ - 64;
-    const double cents = (masterTune_ - 1024) / 10.0 + (s.fineTune - 1024) * 100.0 / 1024.0;
-    fluid_synth_set_gen(synth_, p, GEN_COARSETUNE, static_cast<float>(s.coarseTune - 64 + shift));
-    fluid_synth_set_gen(synth_, p, GEN_FINETUNE, static_cast<float>(cents));
+    const double bend = (s.bend - 8192) / 8192.0 * s.bendRange * 100.0;
+    const double cents = (masterTune_ - 1024) / 10.0 + (s.fineTune - 1024) * 100.0 / 1024.0 + bend;
+    fl->fluid_synth_set_gen(synth_, p, GEN_COARSETUNE,
+                            static_cast<float>(s.coarseTune - 64 + shift));
+    fl->fluid_synth_set_gen(synth_, p, GEN_FINETUNE, static_cast<float>(cents));
 }
 
 void Engine::applyModulation(int p) {
@@ -192,10 +206,10 @@ void Engine::applyModulation(int p) {
     const double cutoff = (s.cafTvfCutoff - 64) * 9600.0 / 64.0 * caf;
     // Amplitude -64..63 is -100..+100 % at full pressure.
     const double gain = 1.0 + (s.cafAmplitude - 64) / 64.0 * caf;
-    fluid_synth_set_gen(synth_, p, GEN_VIBLFOTOPITCH, static_cast<float>(depth));
-    fluid_synth_set_gen(synth_, p, GEN_VIBLFOFREQ, static_cast<float>(rate));
-    fluid_synth_set_gen(synth_, p, GEN_FILTERFC, static_cast<float>(cutoff));
-    fluid_synth_set_gen(synth_, p, GEN_ATTENUATION, static_cast<float>(attenuationOf(gain)));
+    fl->fluid_synth_set_gen(synth_, p, GEN_VIBLFOTOPITCH, static_cast<float>(depth));
+    fl->fluid_synth_set_gen(synth_, p, GEN_VIBLFOFREQ, static_cast<float>(rate));
+    fl->fluid_synth_set_gen(synth_, p, GEN_FILTERFC, static_cast<float>(cutoff));
+    fl->fluid_synth_set_gen(synth_, p, GEN_ATTENUATION, static_cast<float>(attenuationOf(gain)));
 }
 
 // --- notes and the voice reserve ---
@@ -210,10 +224,10 @@ void Engine::noteOn(int channel, int key, int velocity) {
 
 void Engine::startNote(int p, int key, int velocity) {
     releaseHeld(p, key); // the same key again ends the note before it
-    fluid_synth_noteoff(synth_, p, key);
+    fl->fluid_synth_noteoff(synth_, p, key);
     makeRoomFor(p);
     if (static_cast<int>(held_.size()) >= voices_) return; // every voice is reserved elsewhere
-    if (fluid_synth_noteon(synth_, p, key, velocity) != FLUID_OK) return;
+    if (fl->fluid_synth_noteon(synth_, p, key, velocity) != FLUID_OK) return;
     held_.push_back(Held{p, key, ++order_, false});
     if (parts_[p].drum) adjustDrumVoices(p, key);
 }
@@ -240,16 +254,17 @@ void Engine::makeRoomFor(int p) {
 void Engine::silenceNote(const Held& h) {
     // Ended at once, sustain pedal or not: the card's voice goes to the new note.
     fluid_voice_t* list[fluidVoices];
-    fluid_synth_get_voicelist(synth_, list, fluidVoices, -1);
+    fl->fluid_synth_get_voicelist(synth_, list, fluidVoices, -1);
     for (int i = 0; i < fluidVoices && list[i]; ++i) {
         fluid_voice_t* v = list[i];
-        if (fluid_voice_get_channel(v) != h.part || fluid_voice_get_key(v) != h.key) continue;
-        fluid_voice_gen_set(v, GEN_VOLENVRELEASE, -7200); // about 8 ms, no click
-        fluid_voice_update_param(v, GEN_VOLENVRELEASE);
-        fluid_voice_gen_set(v, GEN_ATTENUATION, 1440);
-        fluid_voice_update_param(v, GEN_ATTENUATION);
+        if (fl->fluid_voice_get_channel(v) != h.part || fl->fluid_voice_get_key(v) != h.key)
+            continue;
+        fl->fluid_voice_gen_set(v, GEN_VOLENVRELEASE, -7200); // about 8 ms, no click
+        fl->fluid_voice_update_param(v, GEN_VOLENVRELEASE);
+        fl->fluid_voice_gen_set(v, GEN_ATTENUATION, 1440);
+        fl->fluid_voice_update_param(v, GEN_ATTENUATION);
     }
-    fluid_synth_noteoff(synth_, h.part, h.key);
+    fl->fluid_synth_noteoff(synth_, h.part, h.key);
 }
 
 void Engine::releaseHeld(int p, int key) {
@@ -260,7 +275,7 @@ void Engine::releaseHeld(int p, int key) {
 
 void Engine::noteOff(int channel, int key) {
     forParts(channel, [&](int p) {
-        fluid_synth_noteoff(synth_, p, key);
+        fl->fluid_synth_noteoff(synth_, p, key);
         for (Held& h : held_)
             if (h.part == p && h.key == key) h.released = true;
         if (!parts_[p].sustain) {
@@ -277,36 +292,38 @@ void Engine::adjustDrumVoices(int p, int key) {
     const DrumNote& d = drumNotes_[key];
     if (d.pitch < 0 && d.pan < 0 && d.level < 0 && d.chorusSend < 0 && d.reverbSend < 0) return;
     fluid_voice_t* list[fluidVoices];
-    fluid_synth_get_voicelist(synth_, list, fluidVoices, -1);
+    fl->fluid_synth_get_voicelist(synth_, list, fluidVoices, -1);
     unsigned newest = 0;
     for (int i = 0; i < fluidVoices && list[i]; ++i)
-        if (fluid_voice_get_channel(list[i]) == p && fluid_voice_get_key(list[i]) == key)
-            newest = std::max(newest, fluid_voice_get_id(list[i]));
+        if (fl->fluid_voice_get_channel(list[i]) == p && fl->fluid_voice_get_key(list[i]) == key)
+            newest = std::max(newest, fl->fluid_voice_get_id(list[i]));
     for (int i = 0; i < fluidVoices && list[i]; ++i) {
         fluid_voice_t* v = list[i];
-        if (fluid_voice_get_channel(v) != p || fluid_voice_get_key(v) != key ||
-            fluid_voice_get_id(v) != newest)
+        if (fl->fluid_voice_get_channel(v) != p || fl->fluid_voice_get_key(v) != key ||
+            fl->fluid_voice_get_id(v) != newest)
             continue;
         if (d.pitch >= 0) {
-            fluid_voice_gen_incr(v, GEN_COARSETUNE, static_cast<float>(d.pitch - 64));
-            fluid_voice_update_param(v, GEN_COARSETUNE);
+            fl->fluid_voice_gen_incr(v, GEN_COARSETUNE, static_cast<float>(d.pitch - 64));
+            fl->fluid_voice_update_param(v, GEN_COARSETUNE);
         }
         if (d.level >= 0) {
             const double gain = (d.level / 127.0) * (d.level / 127.0);
-            fluid_voice_gen_incr(v, GEN_ATTENUATION, static_cast<float>(attenuationOf(gain)));
-            fluid_voice_update_param(v, GEN_ATTENUATION);
+            fl->fluid_voice_gen_incr(v, GEN_ATTENUATION, static_cast<float>(attenuationOf(gain)));
+            fl->fluid_voice_update_param(v, GEN_ATTENUATION);
         }
         if (d.pan >= 0) {
-            fluid_voice_gen_set(v, GEN_PAN, static_cast<float>((d.pan - 64) * 500.0 / 64.0));
-            fluid_voice_update_param(v, GEN_PAN);
+            fl->fluid_voice_gen_set(v, GEN_PAN, static_cast<float>((d.pan - 64) * 500.0 / 64.0));
+            fl->fluid_voice_update_param(v, GEN_PAN);
         }
         if (d.reverbSend >= 0) {
-            fluid_voice_gen_set(v, GEN_REVERBSEND, static_cast<float>(d.reverbSend * 1000.0 / 127));
-            fluid_voice_update_param(v, GEN_REVERBSEND);
+            fl->fluid_voice_gen_set(v, GEN_REVERBSEND,
+                                    static_cast<float>(d.reverbSend * 1000.0 / 127));
+            fl->fluid_voice_update_param(v, GEN_REVERBSEND);
         }
         if (d.chorusSend >= 0) {
-            fluid_voice_gen_set(v, GEN_CHORUSSEND, static_cast<float>(d.chorusSend * 1000.0 / 127));
-            fluid_voice_update_param(v, GEN_CHORUSSEND);
+            fl->fluid_voice_gen_set(v, GEN_CHORUSSEND,
+                                    static_cast<float>(d.chorusSend * 1000.0 / 127));
+            fl->fluid_voice_update_param(v, GEN_CHORUSSEND);
         }
     }
 }
@@ -345,7 +362,7 @@ void Engine::drumNote(int channel, int note, int slotIndex, int value) {
 // --- controllers ---
 
 void Engine::keyPressure(int channel, int key, int value) {
-    forParts(channel, [&](int p) { fluid_synth_key_pressure(synth_, p, key, value); });
+    forParts(channel, [&](int p) { fl->fluid_synth_key_pressure(synth_, p, key, value); });
 }
 
 void Engine::controller(int channel, int number, int value) {
@@ -368,6 +385,9 @@ void Engine::controller(int channel, int number, int value) {
         case midi::reverbSend:
             s.reverbSend = value;
             break;
+        case midi::pan:
+            s.pan = value;
+            break;
         case midi::allSoundOff:
         case midi::allNotesOff:
             held_.erase(std::remove_if(held_.begin(), held_.end(),
@@ -377,7 +397,7 @@ void Engine::controller(int channel, int number, int value) {
         default:
             break;
         }
-        fluid_synth_cc(synth_, p, number, value);
+        fl->fluid_synth_cc(synth_, p, number, value);
     });
 }
 
@@ -387,13 +407,15 @@ void Engine::resetControllers(int channel) {
         s.modulation = 0;
         s.pressure = 0;
         s.sustain = false;
-        fluid_synth_cc(synth_, p, midi::resetAll, 0);
+        s.bend = 8192;
+        fl->fluid_synth_cc(synth_, p, midi::resetAll, 0);
         applyModulation(p);
+        applyTuning(p);
     });
 }
 
 void Engine::program(int channel, int number) {
-    forParts(channel, [&](int p) { fluid_synth_program_change(synth_, p, number); });
+    forParts(channel, [&](int p) { fl->fluid_synth_program_change(synth_, p, number); });
 }
 
 void Engine::channelPressure(int channel, int value) {
@@ -404,11 +426,17 @@ void Engine::channelPressure(int channel, int value) {
 }
 
 void Engine::pitchBend(int channel, int value) {
-    forParts(channel, [&](int p) { fluid_synth_pitch_bend(synth_, p, value); });
+    forParts(channel, [&](int p) {
+        parts_[p].bend = value;
+        applyTuning(p);
+    });
 }
 
 void Engine::bendRange(int channel, int semitones) {
-    forParts(channel, [&](int p) { fluid_synth_pitch_wheel_sens(synth_, p, semitones); });
+    forParts(channel, [&](int p) {
+        parts_[p].bendRange = semitones;
+        applyTuning(p);
+    });
 }
 
 void Engine::coarseTune(int channel, int value) {
@@ -457,7 +485,7 @@ void Engine::setPartValue(int p, int slotIndex, int value) {
 
 void Engine::setRxChannel(int p, int channel) {
     // Notes held on the old channel would never hear their note-off.
-    fluid_synth_all_notes_off(synth_, p);
+    fl->fluid_synth_all_notes_off(synth_, p);
     held_.erase(
         std::remove_if(held_.begin(), held_.end(), [&](const Held& h) { return h.part == p; }),
         held_.end());
@@ -466,9 +494,9 @@ void Engine::setRxChannel(int p, int channel) {
 
 void Engine::setDrumPart(int p, bool drum) {
     parts_[p].drum = drum;
-    fluid_synth_set_channel_type(synth_, p, drum ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
-    fluid_synth_bank_select(synth_, p, drum ? 128 : 0);
-    fluid_synth_program_change(synth_, p, 0);
+    fl->fluid_synth_set_channel_type(synth_, p, drum ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+    fl->fluid_synth_bank_select(synth_, p, drum ? 128 : 0);
+    fl->fluid_synth_program_change(synth_, p, 0);
     applyTuning(p);
 }
 
@@ -549,7 +577,7 @@ constexpr int balancedEchoType = 7;
 void Engine::applyReverb() {
     const ReverbState& r = reverb_;
     const bool echo = r.type == echoType || r.type == balancedEchoType;
-    fluid_synth_reverb_on(synth_, -1, echo ? 0 : 1);
+    fl->fluid_synth_reverb_on(synth_, -1, echo ? 0 : 1);
     if (echo) {
         // Delay time 0..127 is 10..645 ms; feedback 0..127 lets each repeat keep 0..90 %.
         const std::size_t delay =
@@ -561,22 +589,23 @@ void Engine::applyReverb() {
     const Room room = rooms[std::clamp(r.type, 0, 5)];
     // Time 0..127 scales the room from a fifth to twice its size (capped at fluidsynth's 1).
     const double size = clampd(room.size * std::pow(2.0, (r.time - 64) / 40.0), 0.0, 1.0);
-    fluid_synth_set_reverb_group_roomsize(synth_, -1, size);
-    fluid_synth_set_reverb_group_damp(synth_, -1, room.damp);
-    fluid_synth_set_reverb_group_width(synth_, -1, 1.0);
-    fluid_synth_set_reverb_group_level(synth_, -1, r.level / 127.0);
+    fl->fluid_synth_set_reverb_group_roomsize(synth_, -1, size);
+    fl->fluid_synth_set_reverb_group_damp(synth_, -1, room.damp);
+    fl->fluid_synth_set_reverb_group_width(synth_, -1, 1.0);
+    fl->fluid_synth_set_reverb_group_level(synth_, -1, r.level / 127.0);
     echo_.clear();
 }
 
 void Engine::applyChorus() {
     const ChorusState& c = chorus_;
-    fluid_synth_set_chorus_group_nr(synth_, -1, 3);
+    fl->fluid_synth_set_chorus_group_nr(synth_, -1, 3);
     // Level 0..127 is fluidsynth's 0..2; rate 0..127 is 0.1..5 Hz; depth 0..127 is 0..20 ms of
     // sweep, to which delay 0..127 adds 0..10 ms (fluidsynth's chorus sweeps around its depth).
-    fluid_synth_set_chorus_group_level(synth_, -1, c.level * 2.0 / 127.0);
-    fluid_synth_set_chorus_group_speed(synth_, -1, 0.1 + c.rate * 4.9 / 127.0);
-    fluid_synth_set_chorus_group_depth(synth_, -1, c.depth * 20.0 / 127.0 + c.delay * 10.0 / 127.0);
-    fluid_synth_set_chorus_group_type(synth_, -1, FLUID_CHORUS_MOD_SINE);
+    fl->fluid_synth_set_chorus_group_level(synth_, -1, c.level * 2.0 / 127.0);
+    fl->fluid_synth_set_chorus_group_speed(synth_, -1, 0.1 + c.rate * 4.9 / 127.0);
+    fl->fluid_synth_set_chorus_group_depth(synth_, -1,
+                                           c.depth * 20.0 / 127.0 + c.delay * 10.0 / 127.0);
+    fl->fluid_synth_set_chorus_group_type(synth_, -1, FLUID_CHORUS_MOD_SINE);
 }
 
 // --- audio ---
@@ -593,7 +622,7 @@ void Engine::render(float* left, float* right, std::size_t frames) {
         for (int i = 0; i < effects; ++i)
             fx[i] = &buffers_[(outputs + i) * chunk];
         float* send = &buffers_[(outputs + effects) * chunk];
-        fluid_synth_process(synth_, static_cast<int>(n), effects, fx, outputs, out);
+        fl->fluid_synth_process(synth_, static_cast<int>(n), effects, fx, outputs, out);
         for (std::size_t i = 0; i < n; ++i) {
             left[i] = fx[0][i] + fx[2][i];
             right[i] = fx[1][i] + fx[3][i];
@@ -602,9 +631,13 @@ void Engine::render(float* left, float* right, std::size_t frames) {
             const float* l = out[2 * p];
             const float* r = out[2 * p + 1];
             const float s = echo ? parts_[p].reverbSend / 127.0f : 0.0f;
+            // Pan 0..127 as a balance: the centre leaves both sides, 0 only the left.
+            const int pan = parts_[p].pan;
+            const float x = pan >= 64 ? (pan - 64) / 63.0f : (pan - 64) / 64.0f;
+            const float gl = std::min(1.0f, 1.0f - x), gr = std::min(1.0f, 1.0f + x);
             for (std::size_t i = 0; i < n; ++i) {
-                left[i] += l[i];
-                right[i] += r[i];
+                left[i] += gl * l[i];
+                right[i] += gr * r[i];
                 send[i] += s * 0.5f * (l[i] + r[i]);
             }
         }

@@ -22,6 +22,8 @@ inline constexpr int noNote = -1;
 struct PartState {
     int rxChannel = 0; // 1..16, 17 = none
     bool drum = false;
+    int bend = 8192;       // the pitch wheel, 0..16383
+    int bendRange = 2;     // RPN 0: semitones
     int coarseTune = 64;   // RPN 2: 40..88
     int fineTune = 1024;   // RPN 1: 24..2024, 1024 the centre
     int modLfoRate = 64;   // -64..63 + 64
@@ -33,6 +35,7 @@ struct PartState {
     int modulation = 0;  // controller 1
     int pressure = 0;    // channel aftertouch
     int reverbSend = 40; // controller 91, for the echo's input
+    int pan = 64;        // controller 10
     int voiceReserve = 0;
     bool sustain = false;
 };

@@ -5,6 +5,7 @@ namespace orvsynth::midi {
 
 inline constexpr int modulation = 1;
 inline constexpr int dataEntry = 6;
+inline constexpr int pan = 10;
 inline constexpr int sustain = 64;
 inline constexpr int reverbSend = 91;
 inline constexpr int allSoundOff = 120;

@@ -10,7 +10,9 @@ inline constexpr const char* soundFontMissing =
 inline constexpr const char* soundFontUnreadable =
     "Die SoundFont-Datei \"%s\" kann nicht gelesen werden: sie ist keine gültige .sf2- oder "
     ".sf3-Datei. Bitte das Paket %s neu installieren oder eine andere SoundFont nennen.";
-inline constexpr const char* otherSoundFontPackage = "fluid-soundfont-gm";
+inline constexpr const char* libraryMissing =
+    "Die Bibliothek libfluidsynth.so.3 fehlt oder ist zu alt. Bitte das Paket libfluidsynth3 "
+    "installieren.";
 inline constexpr const char* engineFailed =
     "Der Klangerzeuger (libfluidsynth) konnte nicht gestartet werden.";
 
