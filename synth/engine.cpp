@@ -24,10 +24,15 @@ constexpr int drumPartAddress = 0;
 // fluidsynth renders in blocks of its own; we hand it at most this many frames at once so the
 // parts' buffers stay small.
 constexpr std::size_t chunk = 256;
-constexpr int outputs = 2 * partCount;  // each part's left and right
-constexpr int effects = 4;              // reverb left/right, chorus left/right (wet)
+constexpr int outputs = 2 * fluidChannels; // each channel's left and right
+constexpr int effects = 4;                 // reverb left/right, chorus left/right (wet)
 constexpr int fluidVoices = 256;        // fluidsynth never steals on its own: the reserve decides
 constexpr double vibratoBaseHz = 8.176; // the SoundFont's vibrato LFO at 0 cents
+// What a note channel takes over from its drum part.
+constexpr int mirroredControllers[] = {0, 1, 7, 11, 32, 64, 66, 67, 71, 72, 73, 74, 91, 93};
+constexpr int partGenerators[] = {GEN_COARSETUNE, GEN_FINETUNE, GEN_VIBLFOTOPITCH,
+                                  GEN_VIBLFOFREQ, GEN_FILTERFC, GEN_ATTENUATION};
+constexpr int noteGenerators[] = {GEN_PAN, GEN_REVERBSEND, GEN_CHORUSSEND};
 
 const char* packageOf(const std::string& path) {
     if (path.find("FluidR3_GS") != std::string::npos) return "fluid-soundfont-gs";
@@ -104,9 +109,9 @@ bool Engine::start(const Options& options, std::string* error) {
     fl->fluid_settings_setint(settings_, "synth.cpu-cores", 1);
     fl->fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
     fl->fluid_settings_setint(settings_, "synth.polyphony", fluidVoices);
-    fl->fluid_settings_setint(settings_, "synth.midi-channels", partCount);
-    fl->fluid_settings_setint(settings_, "synth.audio-groups", partCount);
-    fl->fluid_settings_setint(settings_, "synth.audio-channels", partCount);
+    fl->fluid_settings_setint(settings_, "synth.midi-channels", fluidChannels);
+    fl->fluid_settings_setint(settings_, "synth.audio-groups", fluidChannels);
+    fl->fluid_settings_setint(settings_, "synth.audio-channels", fluidChannels);
     fl->fluid_settings_setint(settings_, "synth.effects-groups", 1);
     fl->fluid_settings_setint(settings_, "synth.effects-channels", 2);
     fl->fluid_settings_setstr(settings_, "synth.midi-bank-select", "gs");
@@ -161,6 +166,13 @@ void Engine::gsReset() {
     }
     for (DrumNote& d : drumNotes_)
         d = DrumNote{};
+    for (int& c : channelOfNote_)
+        c = -1;
+    for (int c = 0; c < fluidChannels; ++c) {
+        owner_[c] = c < partCount ? c : -1;
+        noteOfChannel_[c] = 0;
+    }
+    nextNoteChannel_ = partCount;
     masterTune_ = 1024;
     keyShift_ = 64;
     reverb_ = ReverbState{};
@@ -188,9 +200,8 @@ void Engine::applyTuning(int p) {
     const int shift = s.drum ? 0 : keyShift_ - 64;
     const double bend = (s.bend - 8192) / 8192.0 * s.bendRange * 100.0;
     const double cents = (masterTune_ - 1024) / 10.0 + (s.fineTune - 1024) * 100.0 / 1024.0 + bend;
-    fl->fluid_synth_set_gen(synth_, p, GEN_COARSETUNE,
-                            static_cast<float>(s.coarseTune - 64 + shift));
-    fl->fluid_synth_set_gen(synth_, p, GEN_FINETUNE, static_cast<float>(cents));
+    setGen(p, GEN_COARSETUNE, static_cast<float>(s.coarseTune - 64 + shift));
+    setGen(p, GEN_FINETUNE, static_cast<float>(cents));
 }
 
 void Engine::applyModulation(int p) {
@@ -206,10 +217,62 @@ void Engine::applyModulation(int p) {
     const double cutoff = (s.cafTvfCutoff - 64) * 9600.0 / 64.0 * caf;
     // Amplitude -64..63 is -100..+100 % at full pressure.
     const double gain = 1.0 + (s.cafAmplitude - 64) / 64.0 * caf;
-    fl->fluid_synth_set_gen(synth_, p, GEN_VIBLFOTOPITCH, static_cast<float>(depth));
-    fl->fluid_synth_set_gen(synth_, p, GEN_VIBLFOFREQ, static_cast<float>(rate));
-    fl->fluid_synth_set_gen(synth_, p, GEN_FILTERFC, static_cast<float>(cutoff));
-    fl->fluid_synth_set_gen(synth_, p, GEN_ATTENUATION, static_cast<float>(attenuationOf(gain)));
+    setGen(p, GEN_VIBLFOTOPITCH, static_cast<float>(depth));
+    setGen(p, GEN_VIBLFOFREQ, static_cast<float>(rate));
+    setGen(p, GEN_FILTERFC, static_cast<float>(cutoff));
+    setGen(p, GEN_ATTENUATION, static_cast<float>(attenuationOf(gain)));
+}
+
+// A part's generator, on its own channel and on the note channels it plays through, there with
+// the note's own settings added.
+void Engine::setGen(int p, int gen, float value) {
+    partGens_[p][gen] = value;
+    fl->fluid_synth_set_gen(synth_, p, gen, value);
+    for (int c = partCount; c < fluidChannels; ++c)
+        if (owner_[c] == p) fl->fluid_synth_set_gen(synth_, c, gen, value + noteGen(c, gen));
+}
+
+// --- drum notes of their own: a fluidsynth channel per edited note ---
+
+// What the note's own settings add to its part's generators (fluidsynth's generators of a
+// channel add to those of the instrument).
+float Engine::noteGen(int c, int gen) const {
+    const DrumNote& d = drumNotes_[noteOfChannel_[c]];
+    switch (gen) {
+    case GEN_COARSETUNE:
+        return d.pitch >= 0 ? static_cast<float>(d.pitch - 64) : 0.0f;
+    case GEN_ATTENUATION:
+        return d.level >= 0
+                   ? static_cast<float>(attenuationOf((d.level / 127.0) * (d.level / 127.0)))
+                   : 0.0f;
+    case GEN_PAN:
+        return d.pan >= 0 ? static_cast<float>((d.pan - 64) * 1000.0 / 64.0) : 0.0f;
+    case GEN_REVERBSEND:
+        return d.reverbSend >= 0 ? static_cast<float>(d.reverbSend * 1000.0 / 127.0) : 0.0f;
+    case GEN_CHORUSSEND:
+        return d.chorusSend >= 0 ? static_cast<float>(d.chorusSend * 1000.0 / 127.0) : 0.0f;
+    default:
+        return 0.0f;
+    }
+}
+
+// The note's channel made a copy of the drum part's: its drum set, controllers and generators,
+// with the note's own settings on top.
+void Engine::takeNoteChannel(int p, int c) {
+    owner_[c] = p;
+    int font = 0, bank = 0, preset = 0;
+    fl->fluid_synth_set_channel_type(synth_, c, CHANNEL_TYPE_DRUM);
+    if (fl->fluid_synth_get_program(synth_, p, &font, &bank, &preset) == FLUID_OK)
+        fl->fluid_synth_program_select(synth_, c, font, bank, preset);
+    for (int number : mirroredControllers) {
+        int value = 0;
+        if (fl->fluid_synth_get_cc(synth_, p, number, &value) == FLUID_OK)
+            fl->fluid_synth_cc(synth_, c, number, value);
+    }
+    for (int gen : partGenerators)
+        fl->fluid_synth_set_gen(synth_, c, gen, partGens_[p][gen] + noteGen(c, gen));
+    for (int gen : noteGenerators)
+        fl->fluid_synth_set_gen(synth_, c, gen, noteGen(c, gen));
 }
 
 // --- notes and the voice reserve ---
@@ -223,13 +286,19 @@ void Engine::noteOn(int channel, int key, int velocity) {
 }
 
 void Engine::startNote(int p, int key, int velocity) {
+    const int c = channelFor(p, key);
     releaseHeld(p, key); // the same key again ends the note before it
-    fl->fluid_synth_noteoff(synth_, p, key);
+    fl->fluid_synth_noteoff(synth_, c, key);
     makeRoomFor(p);
     if (static_cast<int>(held_.size()) >= voices_) return; // every voice is reserved elsewhere
-    if (fl->fluid_synth_noteon(synth_, p, key, velocity) != FLUID_OK) return;
-    held_.push_back(Held{p, key, ++order_, false});
-    if (parts_[p].drum) adjustDrumVoices(p, key);
+    if (c != p) takeNoteChannel(p, c);
+    if (fl->fluid_synth_noteon(synth_, c, key, velocity) != FLUID_OK) return;
+    held_.push_back(Held{p, c, key, ++order_, false});
+}
+
+int Engine::channelFor(int p, int key) const {
+    if (!parts_[p].drum || key < 0 || key > 127 || channelOfNote_[key] < 0) return p;
+    return channelOfNote_[key];
 }
 
 // When every voice is in use, the oldest note of a part that plays more than its reserve makes
@@ -252,19 +321,9 @@ void Engine::makeRoomFor(int p) {
 }
 
 void Engine::silenceNote(const Held& h) {
-    // Ended at once, sustain pedal or not: the card's voice goes to the new note.
-    fluid_voice_t* list[fluidVoices];
-    fl->fluid_synth_get_voicelist(synth_, list, fluidVoices, -1);
-    for (int i = 0; i < fluidVoices && list[i]; ++i) {
-        fluid_voice_t* v = list[i];
-        if (fl->fluid_voice_get_channel(v) != h.part || fl->fluid_voice_get_key(v) != h.key)
-            continue;
-        fl->fluid_voice_gen_set(v, GEN_VOLENVRELEASE, -7200); // about 8 ms, no click
-        fl->fluid_voice_update_param(v, GEN_VOLENVRELEASE);
-        fl->fluid_voice_gen_set(v, GEN_ATTENUATION, 1440);
-        fl->fluid_voice_update_param(v, GEN_ATTENUATION);
-    }
-    fl->fluid_synth_noteoff(synth_, h.part, h.key);
+    // Let go at once. Under a held pedal fluidsynth keeps it sounding to its end, but it no
+    // longer takes one of the card's voices.
+    fl->fluid_synth_noteoff(synth_, h.channel, h.key);
 }
 
 void Engine::releaseHeld(int p, int key) {
@@ -275,7 +334,7 @@ void Engine::releaseHeld(int p, int key) {
 
 void Engine::noteOff(int channel, int key) {
     forParts(channel, [&](int p) {
-        fl->fluid_synth_noteoff(synth_, p, key);
+        fl->fluid_synth_noteoff(synth_, channelFor(p, key), key);
         for (Held& h : held_)
             if (h.part == p && h.key == key) h.released = true;
         if (!parts_[p].sustain) {
@@ -286,48 +345,6 @@ void Engine::noteOff(int channel, int key) {
     });
 }
 
-// A drum note's own pitch, level, pan and sends, given to the voices it has just started.
-void Engine::adjustDrumVoices(int p, int key) {
-    if (key < 0 || key > 127) return;
-    const DrumNote& d = drumNotes_[key];
-    if (d.pitch < 0 && d.pan < 0 && d.level < 0 && d.chorusSend < 0 && d.reverbSend < 0) return;
-    fluid_voice_t* list[fluidVoices];
-    fl->fluid_synth_get_voicelist(synth_, list, fluidVoices, -1);
-    unsigned newest = 0;
-    for (int i = 0; i < fluidVoices && list[i]; ++i)
-        if (fl->fluid_voice_get_channel(list[i]) == p && fl->fluid_voice_get_key(list[i]) == key)
-            newest = std::max(newest, fl->fluid_voice_get_id(list[i]));
-    for (int i = 0; i < fluidVoices && list[i]; ++i) {
-        fluid_voice_t* v = list[i];
-        if (fl->fluid_voice_get_channel(v) != p || fl->fluid_voice_get_key(v) != key ||
-            fl->fluid_voice_get_id(v) != newest)
-            continue;
-        if (d.pitch >= 0) {
-            fl->fluid_voice_gen_incr(v, GEN_COARSETUNE, static_cast<float>(d.pitch - 64));
-            fl->fluid_voice_update_param(v, GEN_COARSETUNE);
-        }
-        if (d.level >= 0) {
-            const double gain = (d.level / 127.0) * (d.level / 127.0);
-            fl->fluid_voice_gen_incr(v, GEN_ATTENUATION, static_cast<float>(attenuationOf(gain)));
-            fl->fluid_voice_update_param(v, GEN_ATTENUATION);
-        }
-        if (d.pan >= 0) {
-            fl->fluid_voice_gen_set(v, GEN_PAN, static_cast<float>((d.pan - 64) * 500.0 / 64.0));
-            fl->fluid_voice_update_param(v, GEN_PAN);
-        }
-        if (d.reverbSend >= 0) {
-            fl->fluid_voice_gen_set(v, GEN_REVERBSEND,
-                                    static_cast<float>(d.reverbSend * 1000.0 / 127));
-            fl->fluid_voice_update_param(v, GEN_REVERBSEND);
-        }
-        if (d.chorusSend >= 0) {
-            fl->fluid_voice_gen_set(v, GEN_CHORUSSEND,
-                                    static_cast<float>(d.chorusSend * 1000.0 / 127));
-            fl->fluid_voice_update_param(v, GEN_CHORUSSEND);
-        }
-    }
-}
-
 void Engine::drumNote(int channel, int note, int slotIndex, int value) {
     if (note < 0 || note > 127) return;
     bool drumHere = false;
@@ -335,6 +352,15 @@ void Engine::drumNote(int channel, int note, int slotIndex, int value) {
     if (!drumHere) {
         ++ignored;
         return;
+    }
+    if (channelOfNote_[note] < 0) {
+        if (nextNoteChannel_ >= fluidChannels) {
+            ++ignored; // more edited notes than channels: the note keeps the part's sound
+            return;
+        }
+        channelOfNote_[note] = nextNoteChannel_;
+        noteOfChannel_[nextNoteChannel_] = note;
+        ++nextNoteChannel_;
     }
     DrumNote& d = drumNotes_[note];
     switch (slotIndex) {
@@ -398,6 +424,8 @@ void Engine::controller(int channel, int number, int value) {
             break;
         }
         fl->fluid_synth_cc(synth_, p, number, value);
+        for (int c = partCount; c < fluidChannels; ++c)
+            if (owner_[c] == p) fl->fluid_synth_cc(synth_, c, number, value);
     });
 }
 
@@ -627,9 +655,11 @@ void Engine::render(float* left, float* right, std::size_t frames) {
             left[i] = fx[0][i] + fx[2][i];
             right[i] = fx[1][i] + fx[3][i];
         }
-        for (int p = 0; p < partCount; ++p) {
-            const float* l = out[2 * p];
-            const float* r = out[2 * p + 1];
+        for (int c = 0; c < fluidChannels; ++c) {
+            const int p = owner_[c];
+            if (p < 0) continue;
+            const float* l = out[2 * c];
+            const float* r = out[2 * c + 1];
             const float s = echo ? parts_[p].reverbSend / 127.0f : 0.0f;
             // Pan 0..127 as a balance: the centre leaves both sides, 0 only the left.
             const int pan = parts_[p].pan;

@@ -16,6 +16,8 @@ typedef struct _fluid_hashtable_t fluid_settings_t;
 namespace orvsynth {
 
 inline constexpr int partCount = 16;
+// The parts' channels, then one for each drum note with settings of its own.
+inline constexpr int fluidChannels = 80;
 inline constexpr int noNote = -1;
 
 // What the card keeps of one part, in the values its messages carry (the entry's stored values).
@@ -114,6 +116,7 @@ class Engine {
   private:
     struct Held {
         int part;
+        int channel; // fluidsynth's: the part's, or the drum note's own
         int key;
         std::uint64_t order;
         bool released; // let go while the pedal holds it
@@ -127,7 +130,10 @@ class Engine {
     void startNote(int p, int key, int velocity);
     void makeRoomFor(int p);
     void silenceNote(const Held& h);
-    void adjustDrumVoices(int p, int key);
+    void setGen(int p, int gen, float value);
+    float noteGen(int c, int gen) const;
+    void takeNoteChannel(int p, int c);
+    int channelFor(int p, int key) const;
     void releaseHeld(int p, int key);
 
     fluid_settings_t* settings_ = nullptr;
@@ -135,6 +141,11 @@ class Engine {
     int voices_ = cardVoices;
     PartState parts_[partCount];
     DrumNote drumNotes_[128];
+    float partGens_[partCount][64] = {};
+    int channelOfNote_[128];
+    int noteOfChannel_[fluidChannels] = {};
+    int owner_[fluidChannels]; // the part whose sound a channel is, -1 for none
+    int nextNoteChannel_ = partCount;
     int masterTune_ = 1024;
     int keyShift_ = 64;
     ReverbState reverb_;

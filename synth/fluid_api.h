@@ -21,6 +21,8 @@ namespace orvsynth {
     X(fluid_synth_all_notes_off)                                                                   \
     X(fluid_synth_bank_select)                                                                     \
     X(fluid_synth_cc)                                                                              \
+    X(fluid_synth_get_cc)                                                                          \
+    X(fluid_synth_get_program)                                                                     \
     X(fluid_synth_get_voicelist)                                                                   \
     X(fluid_synth_key_pressure)                                                                    \
     X(fluid_synth_noteoff)                                                                         \
@@ -28,6 +30,7 @@ namespace orvsynth {
     X(fluid_synth_pitch_bend)                                                                      \
     X(fluid_synth_pitch_wheel_sens)                                                                \
     X(fluid_synth_process)                                                                         \
+    X(fluid_synth_program_select)                                                                  \
     X(fluid_synth_program_change)                                                                  \
     X(fluid_synth_remove_default_mod)                                                              \
     X(fluid_synth_reverb_on)                                                                       \

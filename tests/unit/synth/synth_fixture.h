@@ -45,6 +45,13 @@ inline Bytes parameter(int channel, bool registered, int msb, int lsb, int value
             b, 6,         static_cast<std::uint8_t>(value)};
 }
 
+inline Bytes join(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
 class SynthPlayer {
   public:
     SynthPlayer() {

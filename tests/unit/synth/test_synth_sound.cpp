@@ -28,13 +28,6 @@ Bytes pressure(int channel, int value) {
     return {static_cast<std::uint8_t>(0xD0 + channel - 1), static_cast<std::uint8_t>(value)};
 }
 
-Bytes join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 // A4 on a flute on channel 1 after the set-up and `during` (sent just after the note starts),
 // 1.5 s of it.
 Stereo fluteNote(const Bytes& setup, const Bytes& during = {}) {
