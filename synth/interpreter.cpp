@@ -236,14 +236,31 @@ void Synth::Module::answer(const MidiMessage& request) {
     m.pieces = &piece;
     m.pieceCount = 1;
     orvialst::readMeaning(m, probe_);
-    if (probe_.sort != MeaningSort::settings) return;
-    std::size_t kept = size;
-    for (const ForeignPart& f : probe_.foreign)
-        kept = std::min(kept, f.dataIndex - 8);
-    std::vector<std::uint8_t> data;
+    if (probe_.sort != MeaningSort::settings && probe_.sort != MeaningSort::foreign) return;
+    // The bytes the map reads as settings, in address order; the rest it leaves to the module.
+    std::vector<std::uint8_t> known;
     for (const SlotSetting& s : probe_.settings)
-        currentBytes(s, data);
-    kept = std::min(kept, data.size());
+        currentBytes(s, known);
+    std::vector<bool> foreignAt(size, false);
+    for (const ForeignPart& f : probe_.foreign)
+        for (std::size_t i = f.dataIndex - 8; i < f.dataIndex - 8 + f.dataCount && i < size; ++i)
+            foreignAt[i] = true;
+    std::vector<std::uint8_t> data;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (!foreignAt[i]) {
+            if (next >= known.size()) break;
+            data.push_back(known[next++]);
+            continue;
+        }
+        // The drum switch of a part, which the map knows only as part 10's switching on.
+        const int at = addressPlus(address, i);
+        if (model != 0x56 || (at >> 16) != midi::cardPartBlock || (at & 0xFF) != midi::drumSwitch ||
+            ((at >> 8) & 0xFF) >= partCount)
+            break;
+        data.push_back(engine.part((at >> 8) & 0xFF).drum ? 1 : 0);
+    }
+    const std::size_t kept = data.size();
     for (std::size_t at = 0; at < kept; at += answerChunk) {
         const std::size_t n = std::min(answerChunk, kept - at);
         const std::vector<std::uint8_t> set =
