@@ -19,9 +19,9 @@ install(TARGETS winplatform winplatform_qt kxdialog kxmidi EXPORT OrvialTargets
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvial)
 # The RtMidi devices: a module the platform library loads from its own folder on first use.
 if(CMAKE_INSTALL_RPATH)
-  set_target_properties(winplatform_rtmidi PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set_target_properties(winplatform_rtmidi winplatform_synth PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()
-install(TARGETS winplatform_rtmidi LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS winplatform_rtmidi winplatform_synth LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS orvialst orvorgel orvtool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The libraries' headers include the platform's, so those go along; the test hands do not.

@@ -104,7 +104,8 @@ bool Engine::start(const Options& options, std::string* error) {
         *error = texts::engineFailed;
         return false;
     }
-    fl->fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
+    rate_ = options.sampleRate > 0 ? options.sampleRate : sampleRate;
+    fl->fluid_settings_setnum(settings_, "synth.sample-rate", rate_);
     // One core and no threads of its own: the same input renders the same samples.
     fl->fluid_settings_setint(settings_, "synth.cpu-cores", 1);
     fl->fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
@@ -608,8 +609,7 @@ void Engine::applyReverb() {
     fl->fluid_synth_reverb_on(synth_, -1, echo ? 0 : 1);
     if (echo) {
         // Delay time 0..127 is 10..645 ms; feedback 0..127 lets each repeat keep 0..90 %.
-        const std::size_t delay =
-            static_cast<std::size_t>((10 + 5 * r.delayTime) * sampleRate / 1000);
+        const std::size_t delay = static_cast<std::size_t>((10 + 5 * r.delayTime) * rate_ / 1000);
         echo_.set(delay, static_cast<float>(r.feedback * 0.9 / 127.0),
                   static_cast<float>(r.level / 127.0), r.type == balancedEchoType);
         return;

@@ -139,6 +139,7 @@ class Engine {
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     int voices_ = cardVoices;
+    int rate_ = sampleRate; // samples per second, as the audio output runs
     PartState parts_[partCount];
     DrumNote drumNotes_[128];
     float partGens_[partCount][64] = {};

@@ -1,4 +1,5 @@
 #include "midi/messages.h"
+#include "midi/failure_text.h"
 
 #include <cstring>
 
@@ -123,6 +124,8 @@ const char* errorText(MMRESULT error) {
                "eingeschaltet ist.";
     case MIDIERR_INVALIDSETUP:
         return "Die Einstellungen des Midi-Mappers sind beschädigt.";
+    case MIDIERR_NOAUDIO:
+        return "Der Klangerzeuger kann keinen Ton ausgeben.";
     default:
         return nullptr;
     }
@@ -142,7 +145,8 @@ std::size_t copyWholeCharacters(const char* text, std::size_t length, char* out,
 }
 
 MMRESULT copyErrorText(MMRESULT error, LPSTR text, UINT size) {
-    const char* known = errorText(error);
+    const std::string noted = notedFailureText(error);
+    const char* known = noted.empty() ? errorText(error) : noted.c_str();
     if (text && size > 0) {
         const char* source = known ? known : "";
         copyWholeCharacters(source, std::strlen(source), text, size);

@@ -5,6 +5,7 @@
 #include "core/handles.h"
 #include "midi/look_ahead.h"
 #include "midi/ports.h"
+#include "midi/synth_tier.h"
 #include "midi/sysex_pause.h"
 
 #include <algorithm>
@@ -147,7 +148,9 @@ UINT numDevs(bool input) {
         call.answer(MMSYSERR_NOERROR);
     }
     detail::midi::joinLookAhead();
-    if (n == 0) detail::midi::releaseUnusedDevices();
+    // The module is no reason to keep the system's transports loaded.
+    if (n == 0 || (!detail::midi::activeFake() && detail::midi::systemDeviceCount(input) == 0))
+        detail::midi::releaseUnusedDevices();
     return n;
 }
 

@@ -41,9 +41,6 @@ RecordingDevices* activeFake() {
     return seam && seam->activeFake ? seam->activeFake() : nullptr;
 }
 
-MidiDevices& activeDevices() {
-    if (RecordingDevices* fake = activeFake()) return *fake;
-    return rtmidiDevices();
-}
+// activeDevices() is with the table of the system's devices (synth_loader.cpp).
 
 } // namespace win::detail::midi

@@ -601,5 +601,10 @@ winplatformRtmidiRelease(win::detail::midi::MidiDevices* devices) {
     delete devices;
     delete win::detail::midi::directory;
     win::detail::midi::directory = nullptr;
+    // libasound and libjack stay loaded where another library of the process links them (the
+    // sound module's): their printers must not point into this library once it is gone.
+    snd_lib_error_set_handler(nullptr);
+    jack_set_error_function(nullptr);
+    jack_set_info_function(nullptr);
     snd_config_update_free_global();
 }

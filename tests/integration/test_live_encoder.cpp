@@ -85,7 +85,9 @@ TEST(LiveEncoder, ServerStop_the_editors_send_tells_the_vanished_device_and_goes
 
     orvtest::JackCapture card;
     ASSERT_TRUE(card.running());
-    const auto id = outputNamed(card.portName());
+    // Its name is taken while the server is there: the capture has none once it has gone.
+    const std::string cardName = card.portName();
+    const auto id = outputNamed(cardName);
     ASSERT_TRUE(id.has_value());
     HMIDIOUT out = 0;
     ASSERT_EQ(midiOutOpen(&out, *id, 0, 0, 0), 0u);
@@ -114,7 +116,7 @@ TEST(LiveEncoder, ServerStop_the_editors_send_tells_the_vanished_device_and_goes
     for (UINT i = 0; i < devices; ++i) {
         MIDIOUTCAPS caps;
         ASSERT_EQ(midiOutGetDevCaps(i, &caps, sizeof caps), 0u);
-        EXPECT_NE(std::string(caps.szPname), card.portName());
+        EXPECT_NE(std::string(caps.szPname), cardName);
     }
     EXPECT_EQ(listLength(list), 82) << "the list is left as it was";
 

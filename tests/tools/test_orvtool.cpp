@@ -362,13 +362,12 @@ TEST_F(Orvtool, option_values_may_follow_an_equals_sign_and_double_dash_ends_the
 
 TEST_F(Orvtool, without_a_midi_system_ports_says_so_and_a_chosen_device_fails_alike) {
     const std::vector<std::string> none = noMidiSystem();
+    // The software sound module is there all the same, each way, and nothing else.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"ports"}, std::vector<std::string>{"ports", "--inputs"}}) {
         const ToolRun r = run(args, none);
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(r.out.empty()) << r.out;
-        EXPECT_NE(r.err.find("läuft ein JACK-Server oder der ALSA-Sequencer?"), std::string::npos)
-            << r.err;
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "0\tOrvial GS-Synthesizer\n");
     }
     // An unknown number and an unknown name are the same kind of failure; ids are 16 bits, so
     // 65536 is no device rather than device 0.
@@ -379,9 +378,9 @@ TEST_F(Orvtool, without_a_midi_system_ports_says_so_and_a_chosen_device_fails_al
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find("Kein MIDI-Ausgabegerät"), std::string::npos) << r.err;
     }
-    const ToolRun r = run({"receive", "--timeout", "1", path("r.syx")}, none);
+    const ToolRun r = run({"receive", "--device", "1", "--timeout", "1", path("r.syx")}, none);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("Es gibt kein MIDI-Eingabegerät"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Kein MIDI-Eingabegerät"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(path("r.syx")));
 }
 

@@ -27,6 +27,8 @@ constexpr MMRESULT MIDIERR_NOMAP = 66;
 constexpr MMRESULT MIDIERR_NOTREADY = 67;
 constexpr MMRESULT MIDIERR_NODEVICE = 68;
 constexpr MMRESULT MIDIERR_INVALIDSETUP = 69;
+// Ours: the software sound module could not start its audio or its SoundFont (the text says which).
+constexpr MMRESULT MIDIERR_NOAUDIO = 70;
 
 constexpr DWORD CALLBACK_NULL = 0x00000000;
 constexpr DWORD CALLBACK_WINDOW = 0x00010000;

@@ -17,6 +17,9 @@ struct Options {
     // stacked on it where installed (defaultSoundFonts()).
     std::vector<std::string> soundFonts;
     int voices = cardVoices;
+    // What the audio output runs at (a JACK server's own rate); offline rendering keeps the
+    // default.
+    int sampleRate = orvsynth::sampleRate;
 };
 
 // The SoundFonts the module loads when Options names none: FluidR3_GM, and FluidR3_GS on it

@@ -486,7 +486,7 @@ TEST(ErrorText, EveryCodeHasItsOwnGermanSentence) {
 }
 
 TEST(ErrorText, UnknownCodesAreRefused) {
-    for (MMRESULT code : {12, 63, 70, 100, 0xFFFF}) {
+    for (MMRESULT code : {12, 63, 71, 100, 0xFFFF}) {
         char text[64] = "unchanged";
         EXPECT_EQ(midiOutGetErrorText(static_cast<MMRESULT>(code), text, sizeof text),
                   MMSYSERR_BADERRNUM)
@@ -560,15 +560,16 @@ TEST(RealDevices, ALookUpThatFoundNothingLetsTheDevicesLibraryGoOnce) {
         GTEST_SKIP() << "this machine has an ALSA sequencer, so a look-up finds something";
     }
     midiOutLookAhead(); // as the editor starts
-    EXPECT_EQ(midiOutGetNumDevs(), 0u);
+    // Only the software sound module, which needs no transport.
+    EXPECT_EQ(midiOutGetNumDevs(), 1u);
     EXPECT_FALSE(devicesLibraryLoaded()) << "nothing found, nothing open: the library went";
     // Asked again, it is there again, answers as before and stays.
     MIDIOUTCAPS caps;
     EXPECT_EQ(midiOutGetDevCaps(MIDI_MAPPER, &caps, sizeof caps), MMSYSERR_NODRIVER);
     HMIDIOUT mapper = 0;
     EXPECT_EQ(midiOutOpen(&mapper, MIDI_MAPPER, 0, 0, 0), MMSYSERR_NODRIVER);
-    EXPECT_EQ(midiInGetNumDevs(), 0u);
-    EXPECT_EQ(midiOutGetNumDevs(), 0u);
+    EXPECT_EQ(midiInGetNumDevs(), 1u);
+    EXPECT_EQ(midiOutGetNumDevs(), 1u);
     EXPECT_TRUE(devicesLibraryLoaded()) << "needed again, it is kept";
     ::unsetenv("JACK_DEFAULT_SERVER");
 }
@@ -612,9 +613,9 @@ TEST(RealDevices, WithoutAJackServerEnumerationIsQuickAndSilent) {
     EXPECT_EQ(printed, "");
     EXPECT_LT(elapsed, std::chrono::seconds(2));
     EXPECT_EQ(firstOpen, MMSYSERR_BADDEVICEID); // one past the last device
-    if (!alsaSequencer) {
-        EXPECT_EQ(outputs, 0);
-        EXPECT_EQ(inputs, 0);
+    if (!alsaSequencer) {                       // the software sound module alone
+        EXPECT_EQ(outputs, 1);
+        EXPECT_EQ(inputs, 1);
         EXPECT_EQ(mapperCaps, MMSYSERR_NODRIVER);
         EXPECT_EQ(mapperOpen, MMSYSERR_NODRIVER);
         EXPECT_EQ(mapper, 0);

@@ -1,0 +1,133 @@
+// The module's device tier, loaded beside this library on first use like the RtMidi devices, and
+// the table that lists it after the system's devices.
+#include "midi/synth_tier.h"
+
+#include <dlfcn.h>
+
+#include <map>
+
+namespace win::detail::midi {
+namespace {
+
+constexpr const char* moduleName = "liborvialplatform-synth.so";
+
+class NoSynth final : public MidiDevices {
+  public:
+    UINT count(bool) override { return 0; }
+    MMRESULT describe(bool, UINT, std::string&) override { return MMSYSERR_BADDEVICEID; }
+    MMRESULT describeWhole(bool, UINT, std::string&) override { return MMSYSERR_BADDEVICEID; }
+    MMRESULT open(bool, UINT, std::unique_ptr<MidiPort>&) override { return MMSYSERR_NODRIVER; }
+};
+
+// Beside this library first, then by name, as the RtMidi tier is found. Loading it binds
+// libfluidsynth and libjack: a missing one means the tier is missing.
+void* openModule() {
+    Dl_info self{};
+    if (::dladdr(reinterpret_cast<void*>(&systemDevices), &self) && self.dli_fname) {
+        std::string path(self.dli_fname);
+        const auto slash = path.rfind('/');
+        if (slash != std::string::npos) {
+            path = path.substr(0, slash + 1) + moduleName;
+            if (void* module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL)) return module;
+        }
+    }
+    return ::dlopen(moduleName, RTLD_LAZY | RTLD_LOCAL);
+}
+
+// Kept loaded once found: the SoundFont and the audio client it may hold outlive no call.
+MidiDevices& synthDevices() {
+    static MidiDevices* devices = []() -> MidiDevices* {
+        void* handle = openModule();
+        using Entry = MidiDevices* (*)();
+        auto entry =
+            handle ? reinterpret_cast<Entry>(::dlsym(handle, "winplatformSynthDevices")) : nullptr;
+        MidiDevices* made = entry ? entry() : nullptr;
+        if (!made && handle) ::dlclose(handle);
+        return made;
+    }();
+    static NoSynth none;
+    return devices ? *devices : none;
+}
+
+// Ids count the system's devices first; the mapper keeps its own id.
+class SystemDevices final : public MidiDevices {
+  public:
+    UINT count(bool input) override {
+        UINT& own = system(input);
+        own = base().count(input);
+        (input ? inputsCounted_ : outputsCounted_) = true;
+        return own + synthDevices().count(input);
+    }
+    MMRESULT describe(bool input, UINT id, std::string& name) override {
+        if (MidiDevices* tier = synthFor(input, id)) return tier->describe(input, id, name);
+        return base().describe(input, id, name);
+    }
+    MMRESULT describeWhole(bool input, UINT id, std::string& label) override {
+        if (MidiDevices* tier = synthFor(input, id)) return tier->describeWhole(input, id, label);
+        return base().describeWhole(input, id, label);
+    }
+    // The module's tier takes the id it was placed at: it has one device each way.
+    MMRESULT open(bool input, UINT id, std::unique_ptr<MidiPort>& port) override {
+        if (MidiDevices* tier = synthFor(input, id)) return tier->open(input, id, port);
+        return base().open(input, id, port);
+    }
+    void prepare(bool input) override { base().prepare(input); }
+    bool unused() override { return base().unused(); }
+
+    UINT& system(bool input) { return input ? inputs_ : outputs_; }
+
+  private:
+    static MidiDevices& base() { return rtmidiDevices(); }
+    // The module's tier when id is past the system's devices (counted now if never before).
+    MidiDevices* synthFor(bool input, UINT id) {
+        if (!input && id == MIDI_MAPPER) return nullptr;
+        if (!(input ? inputsCounted_ : outputsCounted_)) count(input);
+        const UINT own = system(input);
+        if (id < own) return nullptr;
+        return id - own < synthDevices().count(input) ? &synthDevices() : nullptr;
+    }
+
+    UINT outputs_ = 0;
+    UINT inputs_ = 0;
+    bool outputsCounted_ = false;
+    bool inputsCounted_ = false;
+};
+
+SystemDevices& table() {
+    static SystemDevices devices;
+    return devices;
+}
+
+std::map<MMRESULT, std::string>& notedTexts() {
+    static auto* texts = new std::map<MMRESULT, std::string>;
+    return *texts;
+}
+
+} // namespace
+
+MidiDevices& systemDevices() {
+    return table();
+}
+
+MidiDevices& activeDevices() {
+    // The test back-end's list is the whole list: the module is a device of the real system.
+    if (RecordingDevices* fake = activeFake()) return *fake;
+    return systemDevices();
+}
+
+UINT systemDeviceCount(bool input) {
+    return table().system(input);
+}
+
+void noteFailureText(MMRESULT code, const std::string& text) {
+    std::lock_guard lock(midiLock());
+    notedTexts()[code] = text;
+}
+
+std::string notedFailureText(MMRESULT code) {
+    std::lock_guard lock(midiLock());
+    auto it = notedTexts().find(code);
+    return it == notedTexts().end() ? std::string() : it->second;
+}
+
+} // namespace win::detail::midi

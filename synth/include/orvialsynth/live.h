@@ -1,0 +1,58 @@
+// The sound module playing live: the engine behind an audio output (JACK or fluidsynth's drivers).
+#pragma once
+
+#include "orvialsynth/synth.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvsynth {
+
+// Where the sound goes. Auto: JACK when a server runs, otherwise PulseAudio (PipeWire serves
+// its clients too), otherwise ALSA.
+enum class Audio { Auto, Jack, PulseAudio, Alsa };
+
+// "auto", "jack", "pulseaudio", "alsa" (case ignored); false for anything else.
+bool parseAudio(const std::string& text, Audio& audio);
+
+struct LiveOptions {
+    Options synth;
+    Audio audio = Audio::Auto;
+    std::string clientName = "orvklang"; // the JACK client's name
+    // Each whole message the module sends on its MIDI out (answers to data requests). Called on
+    // the audio thread: it must not wait long.
+    std::function<void(std::vector<std::uint8_t>)> answer;
+};
+
+class Live {
+  public:
+    // Starts the audio, loads the SoundFonts at its rate and plays. Null when either fails;
+    // *error then holds the German text saying why. Takes as long as the SoundFonts' loading.
+    static std::unique_ptr<Live> open(LiveOptions options, std::string* error);
+    // Stops the audio first (a JACK client is closed with its ports).
+    ~Live();
+    Live(const Live&) = delete;
+    Live& operator=(const Live&) = delete;
+
+    // MIDI bytes as a cable carries them; heard from the next audio period on. One thread at a
+    // time (any thread but the audio one).
+    void feed(const std::uint8_t* data, std::size_t size);
+
+    // The output in use: Audio::Jack, PulseAudio or Alsa, never Auto.
+    Audio audio() const;
+    int sampleRate() const;
+    // Periods the JACK server reported late since open (0 for the other outputs).
+    std::size_t xruns() const;
+
+    class Output;
+
+  private:
+    Live() = default;
+    std::unique_ptr<Output> output_;
+};
+
+} // namespace orvsynth

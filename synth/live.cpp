@@ -1,0 +1,275 @@
+// The sound module behind a live audio output: a JACK client of its own or a fluidsynth driver.
+#include "orvialsynth/live.h"
+
+#include "live_texts.h"
+
+#include <alsa/asoundlib.h>
+#include <fluidsynth.h>
+#include <jack/jack.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <mutex>
+
+namespace orvsynth {
+
+bool parseAudio(const std::string& text, Audio& audio) {
+    std::string t;
+    for (char c : text)
+        t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (t == "auto" || t.empty())
+        audio = Audio::Auto;
+    else if (t == "jack")
+        audio = Audio::Jack;
+    else if (t == "pulseaudio" || t == "pulse" || t == "pipewire")
+        audio = Audio::PulseAudio;
+    else if (t == "alsa")
+        audio = Audio::Alsa;
+    else
+        return false;
+    return true;
+}
+
+namespace {
+
+std::string formatted(const char* pattern, const char* value) {
+    char text[512];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+void quietJack(const char*) {}
+// A machine without a sound card is no reason to litter the user's terminal.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+} // namespace
+
+// The engine and what arrives for it. The audio thread takes the waiting bytes only when it gets
+// the lock at once: a feeding thread holds it for an append, so at worst they wait a period.
+class Live::Output {
+  public:
+    explicit Output(LiveOptions options) : options_(std::move(options)) {
+        pending_.reserve(1 << 16);
+        taken_.reserve(1 << 16);
+    }
+    virtual ~Output() = default;
+
+    bool loadSynth(int rate, std::string* error) {
+        Options o = options_.synth;
+        o.sampleRate = rate;
+        synth_ = Synth::open(o, error);
+        rate_ = rate;
+        return synth_ != nullptr;
+    }
+
+    void feed(const std::uint8_t* data, std::size_t size) {
+        std::lock_guard lock(pendingLock_);
+        pending_.insert(pending_.end(), data, data + size);
+    }
+
+    // One audio period: what arrived, then the samples, then the answers it gave.
+    void period(float* left, float* right, std::size_t frames) {
+        if (pendingLock_.try_lock()) {
+            taken_.swap(pending_);
+            pendingLock_.unlock();
+        }
+        if (!taken_.empty()) {
+            synth_->feed(taken_.data(), taken_.size());
+            taken_.clear();
+        }
+        synth_->render(left, right, frames);
+        const std::vector<std::uint8_t> answers = synth_->takeAnswers();
+        if (answers.empty() || !options_.answer) return;
+        // Whole data sets, one call each.
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < answers.size(); ++i)
+            if (answers[i] == 0xF7) {
+                options_.answer(
+                    std::vector<std::uint8_t>(answers.begin() + start, answers.begin() + i + 1));
+                start = i + 1;
+            }
+    }
+
+    Audio audio = Audio::Auto;
+    int rate_ = orvsynth::sampleRate;
+    std::atomic<std::size_t> xruns{0};
+
+  protected:
+    LiveOptions options_;
+    std::unique_ptr<Synth> synth_;
+
+  private:
+    std::mutex pendingLock_;
+    std::vector<std::uint8_t> pending_;
+    std::vector<std::uint8_t> taken_;
+};
+
+namespace {
+
+// A JACK client with two audio outputs wired to the system's playback ports.
+class JackOutput final : public Live::Output {
+  public:
+    using Output::Output;
+    ~JackOutput() override {
+        // Closing deactivates first: no process call runs once it returns.
+        if (client_) jack_client_close(client_);
+    }
+
+    // false with no server: the caller may try another output.
+    bool connectServer() {
+        jack_set_error_function(quietJack);
+        jack_set_info_function(quietJack);
+        client_ = jack_client_open(options_.clientName.c_str(), JackNoStartServer, nullptr);
+        return client_ != nullptr;
+    }
+
+    bool start(std::string* error) {
+        left_ = jack_port_register(client_, "left", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+        right_ = jack_port_register(client_, "right", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+        if (!left_ || !right_) {
+            *error = texts::jackPortsFailed;
+            return false;
+        }
+        if (!loadSynth(static_cast<int>(jack_get_sample_rate(client_)), error)) return false;
+        jack_set_process_callback(client_, &JackOutput::process, this);
+        jack_set_xrun_callback(client_, &JackOutput::xrun, this);
+        if (jack_activate(client_) != 0) {
+            *error = texts::jackPortsFailed;
+            return false;
+        }
+        audio = Audio::Jack;
+        // Heard at once, as a user expects of a sound module: wired to the first two speakers.
+        if (const char** playback = jack_get_ports(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE,
+                                                   JackPortIsPhysical | JackPortIsInput)) {
+            if (playback[0]) jack_connect(client_, jack_port_name(left_), playback[0]);
+            if (playback[0])
+                jack_connect(client_, jack_port_name(right_),
+                             playback[1] ? playback[1] : playback[0]);
+            jack_free(playback);
+        }
+        return true;
+    }
+
+  private:
+    static int process(jack_nframes_t frames, void* self) {
+        auto* out = static_cast<JackOutput*>(self);
+        auto* l = static_cast<float*>(jack_port_get_buffer(out->left_, frames));
+        auto* r = static_cast<float*>(jack_port_get_buffer(out->right_, frames));
+        out->period(l, r, frames);
+        return 0;
+    }
+    static int xrun(void* self) {
+        ++static_cast<JackOutput*>(self)->xruns;
+        return 0;
+    }
+
+    jack_client_t* client_ = nullptr;
+    jack_port_t* left_ = nullptr;
+    jack_port_t* right_ = nullptr;
+};
+
+// One of fluidsynth's audio drivers, calling back for each period.
+class DriverOutput final : public Live::Output {
+  public:
+    using Output::Output;
+    ~DriverOutput() override {
+        if (driver_) delete_fluid_audio_driver(driver_);
+        if (settings_) delete_fluid_settings(settings_);
+    }
+
+    bool start(Audio which, std::string* error) {
+        const char* name = which == Audio::Alsa ? "alsa" : "pulseaudio";
+        if (which == Audio::Alsa) snd_lib_error_set_handler(quietAlsa);
+        const char* shown = which == Audio::Alsa ? "ALSA" : "PulseAudio";
+        if (settings_) delete_fluid_settings(settings_);
+        settings_ = new_fluid_settings();
+        if (!settings_) {
+            *error = formatted(texts::driverFailed, shown);
+            return false;
+        }
+        fluid_settings_setstr(settings_, "audio.driver", name);
+        fluid_settings_setnum(settings_, "synth.sample-rate", orvsynth::sampleRate);
+        fluid_settings_setint(settings_, "audio.period-size", 256);
+        fluid_settings_setstr(settings_, "audio.pulseaudio.media-role", "music");
+        driver_ = new_fluid_audio_driver2(settings_, &DriverOutput::process, this);
+        if (!driver_) {
+            *error = formatted(texts::driverFailed, shown);
+            return false;
+        }
+        audio = which;
+        return true;
+    }
+
+    // The synth must be there before the driver calls.
+    static bool ready(DriverOutput& out, std::string* error) {
+        return out.loadSynth(orvsynth::sampleRate, error);
+    }
+
+  private:
+    static int process(void* self, int len, int, float**, int nout, float** out) {
+        if (nout < 2 || len <= 0) return FLUID_FAILED;
+        static_cast<DriverOutput*>(self)->period(out[0], out[1], static_cast<std::size_t>(len));
+        return FLUID_OK;
+    }
+
+    fluid_settings_t* settings_ = nullptr;
+    fluid_audio_driver_t* driver_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<Live> Live::open(LiveOptions options, std::string* error) {
+    std::string ignored;
+    if (!error) error = &ignored;
+    std::unique_ptr<Live> live(new Live);
+    const Audio wanted = options.audio;
+
+    if (wanted == Audio::Auto || wanted == Audio::Jack) {
+        auto jack = std::make_unique<JackOutput>(options);
+        if (jack->connectServer()) {
+            if (!jack->start(error)) return nullptr;
+            live->output_ = std::move(jack);
+            return live;
+        }
+        if (wanted == Audio::Jack) {
+            *error = texts::jackMissing;
+            return nullptr;
+        }
+    }
+
+    // The SoundFont's failure says more than any driver's: it is told first.
+    std::vector<Audio> drivers;
+    if (wanted == Audio::Auto || wanted == Audio::PulseAudio) drivers.push_back(Audio::PulseAudio);
+    if (wanted == Audio::Auto || wanted == Audio::Alsa) drivers.push_back(Audio::Alsa);
+    auto out = std::make_unique<DriverOutput>(options);
+    if (!DriverOutput::ready(*out, error)) return nullptr;
+    for (Audio which : drivers)
+        if (out->start(which, error)) {
+            live->output_ = std::move(out);
+            return live;
+        }
+    if (wanted == Audio::Auto) *error = texts::noAudioAtAll;
+    return nullptr;
+}
+
+Live::~Live() = default;
+
+void Live::feed(const std::uint8_t* data, std::size_t size) {
+    output_->feed(data, size);
+}
+
+Audio Live::audio() const {
+    return output_->audio;
+}
+
+int Live::sampleRate() const {
+    return output_->rate_;
+}
+
+std::size_t Live::xruns() const {
+    return output_->xruns.load();
+}
+
+} // namespace orvsynth

@@ -1,0 +1,18 @@
+// The texts the sound module shows when it plays live.
+#pragma once
+
+namespace orvsynth::texts {
+
+inline constexpr const char* jackMissing =
+    "Es läuft kein JACK-Server: der Klangerzeuger kann nicht über JACK spielen. Bitte JACK "
+    "starten oder eine andere Audio-Ausgabe wählen (audio=auto in [synth] der win.ini).";
+inline constexpr const char* jackPortsFailed =
+    "Der JACK-Server nimmt die Audio-Anschlüsse des Klangerzeugers nicht an.";
+// %s: the output ("PulseAudio", "ALSA")
+inline constexpr const char* driverFailed =
+    "Die Audio-Ausgabe über %s kann nicht gestartet werden: kein Tonausgang erreichbar.";
+inline constexpr const char* noAudioAtAll =
+    "Keine Audio-Ausgabe erreichbar: weder ein JACK-Server noch PulseAudio/PipeWire noch ein "
+    "ALSA-Gerät. Der Klangerzeuger kann nicht spielen.";
+
+} // namespace orvsynth::texts

@@ -1,0 +1,66 @@
+// The software sound module's device when it cannot play: the open fails and says why.
+#include "core/config.h"
+
+#include <win/mmsystem.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+using namespace win;
+
+namespace {
+
+std::optional<UINT> moduleId() {
+    const UINT n = midiOutGetNumDevs();
+    for (UINT id = 0; id < n; ++id) {
+        MIDIOUTCAPS caps;
+        if (midiOutGetDevCaps(id, &caps, sizeof caps) == 0 &&
+            std::string(caps.szPname) == "Orvial GS-Synthesizer")
+            return id;
+    }
+    return std::nullopt;
+}
+
+TEST(SynthDevice, a_module_that_cannot_play_fails_at_open_and_says_why) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orvsynthdev-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "orvial");
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    // No server of that name runs anywhere: JACK is not there.
+    const std::string server = "orvnoserver-" + std::to_string(::getpid());
+    ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+    struct Case {
+        const char* name;
+        const char* ini;
+        const char* says; // a part of the text
+    } const cases[] = {
+        {"JACK asked for without a server", "[synth]\naudio=jack\n", "kein JACK-Server"},
+        {"an output the module does not know", "[synth]\naudio=oss\n", "audio=oss"},
+        {"a missing SoundFont", "[synth]\nsoundfont=/nirgends/klang.sf2\n", "/nirgends/klang.sf2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / "orvial" / "win.ini") << c.ini;
+        detail::reloadConfig();
+        const std::optional<UINT> id = moduleId();
+        ASSERT_TRUE(id.has_value()) << "the module is not among the devices";
+        HMIDIOUT out = 0;
+        const MMRESULT r = midiOutOpen(&out, *id, 0, 0, CALLBACK_NULL);
+        EXPECT_EQ(r, MIDIERR_NOAUDIO);
+        EXPECT_EQ(out, 0u);
+        char text[512] = {};
+        ASSERT_EQ(midiOutGetErrorText(r, text, sizeof text), 0u);
+        EXPECT_NE(std::string(text).find(c.says), std::string::npos) << text;
+    }
+    ::unsetenv("JACK_DEFAULT_SERVER");
+    std::filesystem::remove_all(dir);
+    detail::reloadConfig();
+}
+
+} // namespace
