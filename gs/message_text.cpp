@@ -1,9 +1,7 @@
 #include "message_text.h"
 
-#include "instance.h"
+#include "gs_names.h"
 #include "setting_entry.h"
-
-#include <win/user.h>
 
 #include <charconv>
 #include <cstdio>
@@ -12,7 +10,6 @@ namespace orvialst {
 
 namespace {
 
-constexpr int reverbTypeNames = 200; // string ids 200..207
 constexpr const char* notTaken = "; außerhalb des Wertebereichs, nicht übernommen";
 
 void appendInt(std::string& out, long long v) {
@@ -25,34 +22,21 @@ void appendInt(std::string& out, long long v) {
     out.append(t, end);
 }
 
-std::string loadString(int id) {
-    char text[64] = {};
-    if (win::LoadString(programInstance(), static_cast<win::UINT>(id), text, sizeof text) <= 0)
-        return {};
-    return text;
-}
-
-// The string table's name of a drum note, loaded once.
+// A drum note's name, empty for a note that has none.
 const std::string& drumName(int note) {
     static const std::string empty;
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n(128);
-        for (int i = 27; i <= 88; ++i)
-            n[static_cast<std::size_t>(i)] = loadString(i);
+        for (const win::StringResource& name : drumNoteNames)
+            n[static_cast<std::size_t>(name.id)] = name.text;
         return n;
     }();
     return note >= 0 && note < 128 ? names[static_cast<std::size_t>(note)] : empty;
 }
 
 void appendReverbType(std::string& out, int type) {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n(8);
-        for (int t = 0; t < 8; ++t)
-            n[static_cast<std::size_t>(t)] = loadString(reverbTypeNames + t);
-        return n;
-    }();
-    if (type >= 0 && type < 8 && !names[static_cast<std::size_t>(type)].empty()) {
-        out += names[static_cast<std::size_t>(type)];
+    if (type >= 0 && type < 8) {
+        out += reverbTypeTexts[type];
         return;
     }
     out += "Typ ";
