@@ -44,32 +44,42 @@ win::UINT parameterGroup(const Destination& to, int channel,
     return total;
 }
 
-win::UINT channelSysex(const Destination& to, const SettingEntry& e) {
-    static constexpr struct {
-        int slot;
-        int parameter;
-    } order[] = {{slot::cafTvfCutoff, 0x04}, {slot::modLfoRate, 0x02},  {slot::cafLfoRate, 0x06},
-                 {slot::cafAmplitude, 0x05}, {slot::modLfoPitch, 0x03}, {slot::cafLfoPitch, 0x07}};
-    // Part addresses exist for channels 1..16 only.
-    const int part = partAddress(e.values[slot::channel]);
-    if (part < 0) return 0;
+// A data set of one byte at a row's address.
+win::UINT dataSet(const Destination& to, const MessageRow& row, int part, int value) {
+    const int address = rowAddress(row, part);
+    return sysex(to, row.model,
+                 {(address >> 16) & 0xFF, (address >> 8) & 0xFF, address & 0xFF, value});
+}
+
+// The set slots of the kind that one byte of the card's map each carries, in the table's order.
+win::UINT cardDataSets(const Destination& to, const SettingEntry& e, int part) {
     win::UINT total = 0;
-    for (const auto& o : order) {
-        if (isSet(e, o.slot))
-            total += sysex(to, modelCard, {0x01, part, o.parameter, e.values[o.slot]});
+    for (const MessageRow& row : messageTable) {
+        if (row.kind != e.kind || row.carrier != Carrier::cardSysex) continue;
+        if (isSet(e, row.slot)) total += dataSet(to, row, part, e.values[row.slot]);
     }
     return total;
 }
 
+win::UINT channelSysex(const Destination& to, const SettingEntry& e) {
+    // Part addresses exist for channels 1..16 only.
+    const int part = partAddress(e.values[slot::channel]);
+    if (part < 0) return 0;
+    return cardDataSets(to, e, part);
+}
+
 win::UINT assignSysex(const Destination& to, const SettingEntry& e) {
+    const MessageRow& rx = *messageRow(kindAssign, 0, SlotField::rxChannel);
     win::UINT total = 0;
     for (int i = 0; i < slotCount; ++i) {
         const std::int16_t word = e.values[i];
         if (word == notSet || rxChannel(word) == rxNoAssignment) continue;
-        total += sysex(to, modelCard, {0x01, i, 0x00, rxChannel(word) - 1});
+        total += dataSet(to, rx, i, rxChannel(word) - 1);
     }
-    if (isSet(e, 0) && voiceReserve(e.values[0]) != noReservation) {
-        int payload[maxPayload] = {0x40, 0x01, 0x10};
+    const int first = 0; // the first part's word tells whether the entry reserves voices
+    if (isSet(e, first) && voiceReserve(e.values[first]) != noReservation) {
+        const int address = messageRow(kindAssign, 0, SlotField::voiceReserve)->address;
+        int payload[maxPayload] = {(address >> 16) & 0xFF, (address >> 8) & 0xFF, address & 0xFF};
         for (int i = 0; i < slotCount; ++i)
             payload[3 + i] = voiceReserve(e.values[i]);
         total += emitSysex(to, modelGs, payload, maxPayload);
@@ -80,87 +90,49 @@ win::UINT assignSysex(const Destination& to, const SettingEntry& e) {
 win::UINT tuningSysex(const Destination& to, const SettingEntry& e) {
     win::UINT total = 0;
     if (isSet(e, slot::keyShift))
-        total += sysex(to, modelGs, {0x40, 0x00, 0x05, e.values[slot::keyShift]});
+        total += dataSet(to, *messageRow(kindTuning, slot::keyShift), 0, e.values[slot::keyShift]);
     // Four hexadecimal digits hold any stored tuning; a negative one is no tuning at all.
     const int tune = e.values[slot::masterTune];
     if (tune != notSet && tune >= 0) {
+        const int address = messageRow(kindTuning, slot::masterTune)->address;
         total += sysex(to, modelGs,
-                       {0x40, 0x00, 0x00, (tune >> 12) & 0xF, (tune >> 8) & 0xF, (tune >> 4) & 0xF,
-                        tune & 0xF});
+                       {(address >> 16) & 0xFF, (address >> 8) & 0xFF, address & 0xFF,
+                        (tune >> 12) & 0xF, (tune >> 8) & 0xF, (tune >> 4) & 0xF, tune & 0xF});
     }
     return total;
 }
 
-win::UINT reverbSysex(const Destination& to, const SettingEntry& e) {
-    win::UINT total = sysex(to, modelCard, {0x00, 0x00, 0x00, e.values[slot::reverbType]});
-    static constexpr struct {
-        int slot;
-        int parameter;
-    } order[] = {{slot::reverbLevel, 0x01},
-                 {slot::reverbTime, 0x02},
-                 {slot::reverbDelayTime, 0x03},
-                 {slot::reverbFeedback, 0x04}};
-    for (const auto& o : order) {
-        if (isSet(e, o.slot))
-            total += sysex(to, modelCard, {0x00, 0x00, o.parameter, e.values[o.slot]});
-    }
-    return total;
-}
-
-win::UINT chorusSysex(const Destination& to, const SettingEntry& e) {
-    static constexpr struct {
-        int slot;
-        int parameter;
-    } order[] = {{slot::chorusLevel, 0x05},
-                 {slot::chorusFeedback, 0x06},
-                 {slot::chorusDelay, 0x07},
-                 {slot::chorusRate, 0x08},
-                 {slot::chorusDepth, 0x09}};
-    win::UINT total = 0;
-    for (const auto& o : order) {
-        if (isSet(e, o.slot))
-            total += sysex(to, modelCard, {0x00, 0x00, o.parameter, e.values[o.slot]});
-    }
-    return total;
+win::UINT effectSysex(const Destination& to, const SettingEntry& e) {
+    return cardDataSets(to, e, 0);
 }
 
 win::UINT channelControllers(const Destination& to, const SettingEntry& e) {
     const int ch = e.values[slot::channel];
     win::UINT total = 0;
-    if (isSet(e, slot::pitchBendRange)) {
-        total += parameterGroup(to, ch, {{101, 0}, {100, 0}, {6, e.values[slot::pitchBendRange]}});
-    }
-    if (isSet(e, slot::fineTune)) {
-        const int fine = e.values[slot::fineTune];
-        // Below 0 the division and remainder would not give the two data bytes.
-        if (fine >= 0) {
-            total +=
-                parameterGroup(to, ch, {{101, 0}, {100, 1}, {6, fine / 16}, {38, (fine % 16) * 8}});
+    for (const MessageRow& row : messageTable) {
+        if (row.kind != kindChannel || row.carrier != Carrier::rpn || !isSet(e, row.slot)) continue;
+        const int value = e.values[row.slot];
+        const std::pair<int, int> select[] = {{101, row.address >> 7}, {100, row.address & 0x7F}};
+        if (row.slot != slot::fineTune) {
+            total += parameterGroup(to, ch, {select[0], select[1], {6, value}});
+        } else if (value >= 0) {
+            // Below 0 the division and remainder would not give the two data bytes.
+            total += parameterGroup(
+                to, ch, {select[0], select[1], {6, value / 16}, {38, (value % 16) * 8}});
         }
-    }
-    if (isSet(e, slot::coarseTune)) {
-        total += parameterGroup(to, ch, {{101, 0}, {100, 2}, {6, e.values[slot::coarseTune]}});
     }
     return total;
 }
 
 win::UINT drumControllers(const Destination& to, const SettingEntry& e) {
-    static constexpr struct {
-        int slot;
-        int parameter;
-    } order[] = {{slot::drumPitch, 0x18},
-                 {slot::drumPan, 0x1C},
-                 {slot::drumLevel, 0x1A},
-                 {slot::drumChorusSend, 0x1E},
-                 {slot::drumReverbSend, 0x1D}};
-    constexpr int drumChannel = 10;
     win::UINT total = 0;
-    for (const auto& o : order) {
-        if (!isSet(e, o.slot)) continue;
-        total +=
-            parameterGroup(to, drumChannel,
-                           {{99, o.parameter}, {98, e.values[slot::note]}, {6, e.values[o.slot]}});
+    for (const MessageRow& row : messageTable) {
+        if (row.carrier != Carrier::drumNrpn || !isSet(e, row.slot)) continue;
+        total += parameterGroup(
+            to, drumChannel,
+            {{99, row.address}, {98, e.values[slot::note]}, {6, e.values[row.slot]}});
     }
+    // The null RPN, so that no data entry after the list changes a drum instrument.
     total += emitController(to, drumChannel, 101, 127);
     total += emitController(to, drumChannel, 100, 127);
     return total;
@@ -232,7 +204,9 @@ win::UINT encodeEntries(const SettingEntry* list, const Destination& to, const S
             for (const SettingEntry* e = list; e != nullptr; e = e->next) {
                 if (e->kind != kindDrum) continue;
                 // Switches part 10 to drums, once for all drum notes.
-                total += sysex(to, modelCard, {0x01, 0x00, 0x01, 0x01});
+                total += sysex(to, modelCard,
+                               {drumPartAddress >> 16, (drumPartAddress >> 8) & 0xFF,
+                                drumPartAddress & 0xFF, 0x01});
                 break;
             }
         }
@@ -249,10 +223,8 @@ win::UINT encodeEntries(const SettingEntry* list, const Destination& to, const S
                 total += tuningSysex(to, *e);
                 break;
             case kindReverb:
-                total += reverbSysex(to, *e);
-                break;
             case kindChorus:
-                total += chorusSysex(to, *e);
+                total += effectSysex(to, *e);
                 break;
             default:
                 break;
@@ -264,7 +236,9 @@ win::UINT encodeEntries(const SettingEntry* list, const Destination& to, const S
         if (what.includes(kindChannel)) {
             for (const SettingEntry* e = list; e != nullptr; e = e->next) {
                 if (e->kind == kindChannel && isSet(*e, slot::resetControllers)) {
-                    total += emitController(to, e->values[slot::channel], 121, 0);
+                    total +=
+                        emitController(to, e->values[slot::channel],
+                                       messageRow(kindChannel, slot::resetControllers)->address, 0);
                 }
             }
         }

@@ -2,6 +2,7 @@
 // the card, and hands each message on to the device or the open export file at once.
 #pragma once
 
+#include "message_table.h"
 #include "setting_entry.h"
 
 #include <win/types.h>
@@ -50,9 +51,7 @@ struct Selection {
     }
 };
 
-inline constexpr int modelGs = 0x42;   // the published GS address map
-inline constexpr int modelCard = 0x56; // the card's own address map
-inline constexpr int maxPayload = 19;  // the voice reserve message
+inline constexpr int maxPayload = 19; // the voice reserve message
 
 // Frames a Roland data set message around payload[0..n) and hands it to the destination. The
 // count is what midiSendSX returned (live) or the number of bytes written (files). A message

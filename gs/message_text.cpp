@@ -1,6 +1,7 @@
 #include "message_text.h"
 
 #include "gs_names.h"
+#include "message_table.h"
 #include "setting_entry.h"
 
 #include <charconv>
@@ -83,85 +84,9 @@ struct Shown {
 };
 
 Shown shownAs(const SlotSetting& s) {
-    switch (s.kind) {
-    case kindChannel:
-        switch (s.slot) {
-        case slot::coarseTune:
-            return {"chrom. ", 64};
-        case slot::cafTvfCutoff:
-            return {"Channel Aftertouch TVF Cut ", 64};
-        case slot::modLfoRate:
-            return {"Modulation LFO Rate ", 64};
-        case slot::cafLfoRate:
-            return {"Channel Aftertouch LFO Rate ", 64};
-        case slot::cafAmplitude:
-            return {"Channel Aftertouch Amplitude ", 64};
-        case slot::fineTune:
-            return {"fein ", 1024};
-        case slot::modLfoPitch:
-            return {"Modulation LFO Pitch ", 0};
-        case slot::cafLfoPitch:
-            return {"Channel Aftertouch LFO Pitch ", 0};
-        case slot::pitchBendRange:
-            return {"Pitch ", 0};
-        default:
-            break;
-        }
-        break;
-    case kindDrum:
-        switch (s.slot) {
-        case slot::drumPitch:
-            return {"Pitch ", 64};
-        case slot::drumPan:
-            return {"Balance ", 64};
-        case slot::drumLevel:
-            return {"TVA ", 0};
-        case slot::drumChorusSend:
-            return {"Chorus ", 0};
-        case slot::drumReverbSend:
-            return {"Hall ", 0};
-        default:
-            break;
-        }
-        break;
-    case kindTuning:
-        if (s.slot == slot::keyShift) return {"chromatisch ", 64};
-        if (s.slot == slot::masterTune) return {"fein ", 1024};
-        break;
-    case kindReverb:
-        switch (s.slot) {
-        case slot::reverbLevel:
-            return {"Lautstärke ", 0};
-        case slot::reverbTime:
-            return {"Zeit ", 0};
-        case slot::reverbDelayTime:
-            return {"Echo-Zeit ", 0};
-        case slot::reverbFeedback:
-            return {"Rückkopplung ", 0};
-        default:
-            break;
-        }
-        break;
-    case kindChorus:
-        switch (s.slot) {
-        case slot::chorusLevel:
-            return {"Lautstärke ", 0};
-        case slot::chorusFeedback:
-            return {"Rückkopplung ", 0};
-        case slot::chorusDelay:
-            return {"Echo ", 0};
-        case slot::chorusRate:
-            return {"Rate ", 0};
-        case slot::chorusDepth:
-            return {"Grad ", 0};
-        default:
-            break;
-        }
-        break;
-    default:
-        break;
-    }
-    return {"Wert ", 0};
+    const MessageRow* row = s.kind == kindAssign ? nullptr : messageRow(s.kind, s.slot, s.field);
+    if (row == nullptr) return {"Wert", 0};
+    return {row->name, row->offset};
 }
 
 // The row label of a part, as the voice dialog shows it: 10, 1..9, 11..16.
@@ -171,7 +96,7 @@ void appendPart(std::string& out, int part) {
 
 void appendValue(std::string& out, const SlotSetting& s) {
     if (s.kind == kindChannel && s.slot == slot::resetControllers) {
-        out += "Controller zurücksetzen";
+        out += messageRow(kindChannel, slot::resetControllers)->name;
         return;
     }
     if (s.kind == kindReverb && s.slot == slot::reverbType) {
@@ -197,6 +122,7 @@ void appendValue(std::string& out, const SlotSetting& s) {
     }
     const Shown shown = shownAs(s);
     out += shown.label;
+    out += ' ';
     appendInt(out, s.value - shown.offset);
     if (s.kind == kindChannel && s.slot == slot::pitchBendRange) out += " Halbtöne";
 }
