@@ -35,8 +35,7 @@ constexpr auto slotRanges = [] {
 }();
 
 bool isKey(int kind, int index) {
-    return index == slot::channel &&
-           (kind == kindChannel || kind == kindDrum || kind == kindReverb);
+    return index == slot::key && (kind == kindChannel || kind == kindDrum || kind == kindReverb);
 }
 
 bool slotsInRange(const SettingEntry& e) {
@@ -52,7 +51,8 @@ bool slotsInRange(const SettingEntry& e) {
 // Either every part has a reserve (0..26 voices, at most 26 together) or none has; a part's
 // receive channel is 1..16, 17 for none, or 0 for no assignment.
 bool assignInRange(const SettingEntry& e) {
-    const bool reserved = e.values[0] != notSet && voiceReserve(e.values[0]) != noReservation;
+    const bool reserved = e.values[slot::firstPart] != notSet &&
+                          voiceReserve(e.values[slot::firstPart]) != noReservation;
     int voices = 0;
     for (int i = 0; i < slotCount; ++i) {
         const std::int16_t word = e.values[i];

@@ -76,8 +76,7 @@ win::UINT assignSysex(const Destination& to, const SettingEntry& e) {
         if (word == notSet || rxChannel(word) == rxNoAssignment) continue;
         total += dataSet(to, rx, i, rxChannel(word) - 1);
     }
-    const int first = 0; // the first part's word tells whether the entry reserves voices
-    if (isSet(e, first) && voiceReserve(e.values[first]) != noReservation) {
+    if (isSet(e, slot::firstPart) && voiceReserve(e.values[slot::firstPart]) != noReservation) {
         const int address = messageRow(kindAssign, 0, SlotField::voiceReserve)->address;
         int payload[maxPayload] = {(address >> 16) & 0xFF, (address >> 8) & 0xFF, address & 0xFF};
         for (int i = 0; i < slotCount; ++i)
