@@ -1,6 +1,6 @@
 #include "replacing_file.h"
 
-#include "messages.h"
+#include "file_texts.h"
 
 #include <win/bwcc.h>
 #include <win/files.h>

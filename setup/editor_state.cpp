@@ -34,6 +34,10 @@ int messageSelection() {
     return signedTwoBits(editor.kindFilter >> 6);
 }
 
+Selection currentSelection() {
+    return {messageSelection(), static_cast<std::uint8_t>(editor.kindFilter & allKinds)};
+}
+
 void setMessageSelection(int selection) {
     editor.kindFilter = withField(editor.kindFilter, 6, 2, selection);
 }
