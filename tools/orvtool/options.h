@@ -17,6 +17,7 @@ struct Options {
     std::string format; // export: "mid" or "syx", whatever the output's name
     std::uint8_t kinds = orvialst::allKinds;
     std::string device;
+    std::string input; // fetch: the input the device answers on
     bool help = false;
     bool hexGiven = false;
     std::string hex;     // --hex: the bytes to send
