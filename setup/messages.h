@@ -43,5 +43,18 @@ inline constexpr const char* programName =
     "Orvial Set-Up"; // the window caption, the info box title
 inline constexpr const char* infoVersion = "Version 1.0";
 inline constexpr const char* infoNotice = "(c) 1994 Kelvrix Software";
+// The open and save dialogs' checks of the chosen name.
+inline constexpr const char* textFileMissing = "Die Datei existiert nicht!";
+inline constexpr const char* textFileNoAccess = "Auf die Datei kann nicht zugegriffen werden!";
+inline constexpr const char* textFolderUnreachable =
+    "Das Verzeichnis der Datei existiert nicht oder ist nicht zugänglich!";
+
+// Opening an exported file through the import.
+inline constexpr const char* textNothingToImport =
+    "Die Datei enthält keine Meldung, die sich in Midi-Daten übernehmen lässt.";
+inline constexpr const char* textImportRefusedOne =
+    "Eine Meldung der Datei enthält ungültige Werte und wurde nicht übernommen.";
+inline constexpr const char* textImportRefusedMany = // after the number
+    " Meldungen der Datei enthalten ungültige Werte und wurden nicht übernommen.";
 
 } // namespace orvialst
