@@ -12,6 +12,7 @@
 #include <win/kernel.h>
 #include <win/user.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -26,16 +27,17 @@ constexpr std::size_t composedMax = 191;
 constexpr int errorTextMax = 180;
 constexpr const char* programExtensions[] = {"exe", "pif", "com", "bat", ""};
 
-// Up to three characters after the first "." of the name, lower-cased; the name ends at the
-// first blank, so a "." among the arguments does not count. None when the name has no ".".
+// Up to three characters after the first "." of the name's last component, lower-cased; the
+// name ends at the first blank, so a "." among the arguments does not count, and a "." in a
+// folder's name (c:\alt.dir\prog, ~/.local/bin/prog) is no extension of the program's.
+// None when the last component has no ".".
 std::optional<std::string> extensionOf(const std::string& text) {
-    const std::size_t blank = text.find(' ');
-    const std::size_t dot = text.find('.');
-    if (dot == std::string::npos || (blank != std::string::npos && dot > blank))
-        return std::nullopt;
-    std::string ext = text.substr(dot + 1, 3);
-    if (const std::size_t cut = ext.find(' '); cut != std::string::npos) ext.resize(cut);
-    std::vector<char> buffer(ext.begin(), ext.end());
+    const std::string name = text.substr(0, text.find(' '));
+    const std::size_t separator = name.find_last_of("\\/:");
+    const std::size_t dot = name.find('.', separator == std::string::npos ? 0 : separator + 1);
+    if (dot == std::string::npos) return std::nullopt;
+    std::vector<char> buffer(name.begin() + static_cast<long>(dot) + 1,
+                             name.begin() + static_cast<long>(std::min(name.size(), dot + 4)));
     buffer.push_back('\0');
     win::AnsiLower(buffer.data());
     return std::string(buffer.data());

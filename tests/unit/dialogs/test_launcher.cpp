@@ -68,9 +68,15 @@ TEST_F(LauncherTest, the_extension_decides_between_starting_and_opening) {
         {"brief.txt", "editor brief.txt"},
         {"BRIEF.TXT", "editor BRIEF.TXT"},
         {"seite.html", "browser seite.html"},
-        {"c:\\alt.dir\\prog", nullptr},
         {"bild.png", nullptr},
         {"a.b c.txt", nullptr},
+        // Only the last component of the name has the extension: a folder's "." does not count.
+        {"c:\\alt.dir\\prog", "c:\\alt.dir\\prog"},
+        {"c:\\home\\anna\\.local\\bin\\prog -v", "c:\\home\\anna\\.local\\bin\\prog -v"},
+        {"/x/dot.dir/Brief.txt", "editor /x/dot.dir/Brief.txt"},
+        {"d:prog.exe", "d:prog.exe"},
+        {"c:\\v1.2\\bild.png", nullptr},
+        {"c:\\v1.exe\\bild.png /x.exe", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -128,6 +134,8 @@ TEST_F(LauncherTest, a_failed_start_shows_the_code_and_its_text) {
 TEST_F(LauncherTest, programs_and_documents_start_for_real_with_their_arguments) {
     writeIni("[extensions]\ntxt=record_args --open ^.txt\ndat=record_args -d\n");
     std::ofstream(root / "Brief.txt") << "Hallo";
+    fs::create_directories(root / "werk.zeug");
+    fs::create_symlink(RECORD_ARGS, root / "werk.zeug" / "record_args");
     struct Case {
         std::string command;
         std::vector<std::string> args;
@@ -137,6 +145,7 @@ TEST_F(LauncherTest, programs_and_documents_start_for_real_with_their_arguments)
         {"brief.txt", {"--open", "brief.txt"}},
         {dosName(root / "brief.txt"), {"--open", (root / "Brief.txt").string()}},
         {"daten.dat", {"-d", "daten.dat"}},
+        {dosName(root / "werk.zeug" / "record_args") + " a.txt", {"a.txt"}},
         {"record_args ; rm -rf $(pwd) * | x > y",
          {";", "rm", "-rf", "$(pwd)", "*", "|", "x", ">", "y"}},
     };
