@@ -211,8 +211,13 @@ TEST_F(LauncherTest, a_link_that_cannot_be_read_is_reported_as_a_file_error) {
     hostile[77] = 0xFF;
     link_testing::writeFile(root / "boese.lnk", hostile);
     fs::create_directories(root / "ordner.lnk");
-    for (const char* name :
-         {"fehlt.lnk", "leer.lnk", "kurz.lnk", "boese.lnk", "ordner.lnk", "prog.lnk /x"}) {
+    // Cut to 143 characters, the target "...\prog_anderes" would name the program "...\prog".
+    const std::string cutToAProgram =
+        dosName(root / std::string(137 - dosName(root).size(), 'd')) + "\\prog";
+    ASSERT_EQ(cutToAProgram.size(), 143u);
+    link_testing::writeFile(root / "lang.lnk", link_testing::shellLink(cutToAProgram + "_anderes"));
+    for (const char* name : {"fehlt.lnk", "leer.lnk", "kurz.lnk", "boese.lnk", "ordner.lnk",
+                             "prog.lnk /x", "lang.lnk"}) {
         SCOPED_TRACE(name);
         win::testing::BoxScript boxes;
         win::testing::ExecScript starts;
