@@ -13,10 +13,14 @@
 #include <win/user.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kxdialog {
@@ -54,14 +58,28 @@ int report(const char* text, const char* caption, win::UINT style) {
 }
 
 // The target of the link file named by text; false when the file cannot be opened or holds no
-// target where the link layout puts it.
+// target where the link layout puts it. Only a regular file is read, opened without waiting: a
+// FIFO would hold exec until someone writes into it, a device might never end.
 bool followLink(const std::string& text, std::string& target) {
-    std::FILE* file = win::dosOpen(text.c_str(), "rb");
-    if (!file) return false;
-    std::vector<unsigned char> bytes(linkBytesReachable);
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    return readLinkTarget(bytes.data(), got, target);
+    const std::string path = win::hostPath(text.c_str());
+    if (path.empty()) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    std::vector<unsigned char> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        bytes.resize(linkBytesReachable);
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    ::close(fd);
+    return !bytes.empty() && readLinkTarget(bytes.data(), bytes.size(), target);
 }
 
 // "Fehler 2: " or "Fehler 12:", a line break, and the code's text if it has one.

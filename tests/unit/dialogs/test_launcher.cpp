@@ -11,8 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace win;
@@ -225,6 +231,37 @@ TEST_F(LauncherTest, a_link_that_cannot_be_read_is_reported_as_a_file_error) {
         expectOneBox(boxes, linkError, "Dateifehler", MB_OK);
         EXPECT_TRUE(starts.commands().empty());
     }
+}
+
+// A FIFO named like a link is refused at once. Should exec wait in it after all, a writer
+// opens it after a while to let it go, so the test fails instead of hanging.
+TEST_F(LauncherTest, a_link_that_is_a_fifo_is_refused_without_waiting) {
+    const fs::path fifo = root / "rohr.lnk";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> returned = false;
+    std::atomic<bool> released = false;
+    std::thread watchdog([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!returned && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (!returned) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                released = true;
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    win::testing::BoxScript boxes;
+    win::testing::ExecScript starts;
+    EXPECT_EQ(exec("rohr.lnk", SW_SHOWNORMAL), 0);
+    returned = true;
+    watchdog.join();
+    EXPECT_FALSE(released) << "exec waited in the FIFO until a writer came";
+    expectOneBox(boxes, linkError, "Dateifehler", MB_OK);
+    EXPECT_TRUE(starts.commands().empty());
 }
 
 TEST_F(LauncherTest, a_start_the_host_refuses_is_reported_with_its_code) {
