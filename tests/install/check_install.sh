@@ -48,13 +48,20 @@ for size in 16 32 48 64 128 256; do
     done
 done
 [ -e "$prefix/include/orvial/win/testing.h" ] && fail "die Testhände sind mitinstalliert"
+# The RtMidi module has no SONAME: it belongs in the product's own folder, not among the
+# system's libraries.
+[ -f "$prefix/$libdir/orvial/liborvialplatform-rtmidi.so" ] || fail "das RtMidi-Modul fehlt in $libdir/orvial"
+for f in "$prefix/$libdir"/*.so*; do
+    [ -L "$f" ] && continue
+    readelf -d "$f" | grep -q "(SONAME)" || fail "$(basename "$f") ohne SONAME in $libdir"
+done
 
 # Versioned names, and search paths into the installed tree only.
 for lib in kxmidi kxdialog orvialplatform; do
     soname=$(readelf -d "$prefix/$libdir/lib$lib.so.1" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
     [ "$soname" = "lib$lib.so.1" ] || fail "lib$lib: SONAME \"$soname\""
 done
-for f in "$prefix"/bin/* "$prefix/$libdir"/lib*.so.1; do
+for f in "$prefix"/bin/* "$prefix/$libdir"/lib*.so.1 "$prefix/$libdir"/orvial/*.so; do
     runpath=$(readelf -d "$f" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p')
     # shellcheck disable=SC2016 # $ORIGIN is meant literally
     case $runpath in
