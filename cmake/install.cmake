@@ -67,7 +67,28 @@ install(FILES data/desktop/de.orvial.SetUp.desktop data/desktop/de.orvial.Orgel.
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/desktop/de.orvial.SetUp.metainfo.xml data/desktop/de.orvial.Orgel.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES data/desktop/de.orvial.SetUp.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+# A settings file is "KX", a count of at most 82 records and the records. For each count the
+# magic looks at the last record: its kind is 100..105 (64H..67H, 68H..69H) and its last byte is
+# there (any value: the two halves of the top bit), so a file that merely begins with "KX" is no
+# settings file.
+set(orvial_mime_counts "")
+foreach(count RANGE 1 82)
+  math(EXPR kind "4 + 34 * (${count} - 1)")
+  math(EXPR last "4 + 34 * ${count} - 1")
+  string(APPEND orvial_mime_counts "        <match type=\"little16\" offset=\"2\" value=\"${count}\">\n")
+  foreach(kinds "0x64\" mask=\"0xfffc" "0x68\" mask=\"0xfffe")
+    string(APPEND orvial_mime_counts
+      "          <match type=\"little16\" offset=\"${kind}\" value=\"${kinds}\">\n"
+      "            <match type=\"byte\" offset=\"${last}\" value=\"0\" mask=\"0x80\"/>\n"
+      "            <match type=\"byte\" offset=\"${last}\" value=\"0x80\" mask=\"0x80\"/>\n"
+      "          </match>\n")
+  endforeach()
+  string(APPEND orvial_mime_counts "        </match>\n")
+endforeach()
+configure_file(data/desktop/de.orvial.SetUp.xml.in ${CMAKE_BINARY_DIR}/mime/de.orvial.SetUp.xml
+  @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/mime/de.orvial.SetUp.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(DIRECTORY ${ORVIAL_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES data/orvtool.bash-completion RENAME orvtool
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)

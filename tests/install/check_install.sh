@@ -111,11 +111,48 @@ appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >"$work/a
     { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }
 grep -q "^MimeType=application/x-orvial-setup;" "$prefix/share/applications/de.orvial.SetUp.desktop" ||
     fail "das Set-Up öffnet keine .orv-Dateien"
+# The desktop ties a program's windows to its entry by their WM_CLASS, the program's name; the
+# texts are English with the German beside them.
+for pair in SetUp:orvialst Orgel:orvorgel; do
+    d=$prefix/share/applications/de.orvial.${pair%%:*}.desktop
+    grep -qx "StartupWMClass=${pair#*:}" "$d" || fail "$(basename "$d"): StartupWMClass nicht ${pair#*:}"
+    for key in GenericName Comment; do
+        grep -q "^$key=" "$d" && grep -q "^$key\[de\]=" "$d" || fail "$(basename "$d"): $key ohne [de]"
+    done
+done
 if update-mime-database "$prefix/share/mime" 2>"$work/mime.log"; then
     grep -q "application/x-orvial-setup:\*\.orv" "$prefix/share/mime/globs2" || fail "kein Dateimuster *.orv"
     # The compiled magic: priority 50, then the match "KX" at offset 0.
     grep -aq "^\[50:application/x-orvial-setup\]" "$prefix/share/mime/magic" || fail "keine Kennung"
     LC_ALL=C grep -aq "^>0=.\{2\}KX" "$prefix/share/mime/magic" || fail "Kennung nicht \"KX\" am Anfang"
+    # What a desktop takes a file for by its bytes alone, without ".orv" in its name: a sample
+    # set-up is a settings file; a file that only begins with "KX", one whose first record is no
+    # entry and one cut short of the records its count names are not.
+    if command -v gio >/dev/null; then
+        sniff=$work/sniff
+        mkdir -p "$sniff"
+        cp "$here/../../examples/setups/lied.orv" "$sniff/lied"
+        cp "$here/../../examples/setups/stimmung.orv" "$sniff/stimmung"
+        head -c 100 "$here/../../examples/setups/lied.orv" >"$sniff/gekuerzt"
+        printf 'KX ist auch der Anfang dieses Textes, der keine Set-Up Datei ist.\n' >"$sniff/text"
+        { printf 'KX\001\000'; head -c 34 /dev/zero; } >"$sniff/art0"
+        for f in lied stimmung gekuerzt text art0; do
+            type=$(XDG_DATA_HOME=$work/nodata XDG_DATA_DIRS=$prefix/share \
+                gio info -a standard::content-type "$sniff/$f" 2>/dev/null |
+                sed -n 's/.*standard::content-type: //p')
+            case $f in
+            lied | stimmung) want=yes ;;
+            *) want=no ;;
+            esac
+            if [ "$want" = yes ] && [ "$type" != application/x-orvial-setup ]; then
+                fail "$f gilt als \"$type\", nicht als Set-Up Datei"
+            elif [ "$want" = no ] && [ "$type" = application/x-orvial-setup ]; then
+                fail "$f gilt als Set-Up Datei"
+            fi
+        done
+    else
+        fail "gio fehlt (libglib2.0-bin), die Dateitypen sind nicht geprüft"
+    fi
 else
     cat "$work/mime.log" >&2
     fail "update-mime-database"
