@@ -111,6 +111,9 @@ install(FILES ${orvial_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${orvial_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/orvial)
+# The sample set-ups the manual pages and the README name.
+install(FILES examples/setups/lied.orv examples/setups/schlagzeug.orv examples/setups/stimmung.orv
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/orvial/examples)
 
 # --- the Debian package ----------------------------------------------------------------------
 # Debian wants a changelog beside the copyright, compressed without a time stamp.

@@ -34,7 +34,8 @@ for f in bin/orvialst bin/orvorgel bin/orvtool \
     share/mime/packages/de.orvial.SetUp.xml share/bash-completion/completions/orvtool \
     share/man/man1/orvialst.1.gz share/man/man1/orvorgel.1.gz share/man/man1/orvtool.1.gz \
     share/man/de/man1/orvialst.1.gz share/man/de/man1/orvorgel.1.gz share/man/de/man1/orvtool.1.gz \
-    share/doc/orvial/copyright; do
+    share/doc/orvial/copyright share/doc/orvial/examples/lied.orv \
+    share/doc/orvial/examples/schlagzeug.orv share/doc/orvial/examples/stimmung.orv; do
     [ -e "$prefix/$f" ] || fail "$f fehlt"
 done
 for size in 16 32 48 64 128 256; do
