@@ -4,8 +4,7 @@ include(CMakePackageConfigHelpers)
 # Each install rule names the package it goes to, split as Debian splits a library's source: a
 # run-time package per library, named after its SONAME; one -dev package with the headers, the
 # .so links, the pkg-config and CMake files; the programs' package with everything else.
-# A rule that names none goes to the programs.
-set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME programs)
+# A rule that names none goes to the programs (CMakeLists.txt sets that before any folder).
 set(orvial_library_components platform platform_qt kxdialog kxmidi)
 
 # --- libraries -------------------------------------------------------------------------------
