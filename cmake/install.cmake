@@ -211,10 +211,12 @@ settings and sends them as GS System Exclusive and controller messages, or
 saves them as MIDI and SysEx files. The package also holds the on-screen
 keyboard Orvial Orgel and the command-line tool orvtool.")
 # The windows need one of Qt's platform plugins, which the binaries do not name. The dialogs are
-# laid out for the metrics of Arial, which Liberation Sans matches; a JACK server and a software
-# synthesizer let the programs be heard without the card.
+# laid out for the metrics of Arial, which Liberation Sans matches; orvtool render binds
+# libfluidsynth when it first makes sound (dpkg-shlibdeps cannot see that) and plays the Debian
+# SoundFonts; a JACK server and a software synthesizer let the programs be heard live.
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "fonts-liberation")
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS
+  "fonts-liberation, libfluidsynth3, fluid-soundfont-gm, fluid-soundfont-gs")
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SUGGESTS "jackd2, fluidsynth, fluid-soundfont-gm")
 
 include(CPackComponent)
