@@ -12,10 +12,28 @@
 #include "midi/ports.h"
 
 #include "core/handles.h"
+#include "win/testing.h"
 
 #include <algorithm>
 
 namespace win::detail::midi {
+
+// Its device table, and the record of every call while it lives.
+class FakeBackend final : public RecordingDevices {
+  public:
+    explicit FakeBackend(testing::FakeMidiSetup s) : setup(std::move(s)) {}
+    UINT count(bool input) override;
+    MMRESULT describe(bool input, UINT deviceId, std::string& name) override;
+    MMRESULT describeWhole(bool input, UINT deviceId, std::string& label) override;
+    MMRESULT open(bool input, UINT deviceId, std::unique_ptr<MidiPort>& port) override;
+    void record(RecordedCall call) override {
+        calls.push_back({call.call, call.device, call.input, std::move(call.bytes), call.result});
+    }
+
+    testing::FakeMidiSetup setup;
+    std::vector<testing::MidiCall> calls;
+};
+
 namespace {
 
 class FakePort final : public MidiPort {
@@ -23,7 +41,7 @@ class FakePort final : public MidiPort {
     FakePort(FakeBackend& owner, UINT deviceId, bool input)
         : MidiPort(deviceId, input), owner_(owner) {}
 
-    FakeBackend* fake() override { return &owner_; }
+    RecordingDevices* fake() override { return &owner_; }
 
     MMRESULT close() override {
         const testing::FakeMidiDevice* d = device();
@@ -32,9 +50,14 @@ class FakePort final : public MidiPort {
     MMRESULT checkGetId() override { return owner_.setup.getIdError; }
     MMRESULT sendShort(const std::vector<BYTE>&) override { return owner_.setup.shortMsgError; }
     MMRESULT prepare() override { return owner_.setup.prepareError; }
-    MMRESULT sendLong(const BYTE*, std::size_t, PreparedHeader& header) override {
+    MMRESULT sendLong(const BYTE* data, std::size_t n, PreparedHeader& header) override {
         if (owner_.setup.longMsgError != MMSYSERR_NOERROR) return owner_.setup.longMsgError;
         header.stillPlayingLeft = std::max(0, owner_.setup.stillPlayingAnswers);
+        if (owner_.setup.replies) {
+            for (std::vector<BYTE>& reply : owner_.setup.replies(std::vector<BYTE>(data, data + n)))
+                for (auto& [handle, port] : openPorts())
+                    if (port->fake() == &owner_ && port->input()) port->arrive(reply);
+        }
         return MMSYSERR_NOERROR;
     }
     bool inFlight(const PreparedHeader& header) override {
@@ -121,7 +144,7 @@ MMRESULT FakeBackend::open(bool input, UINT deviceId, std::unique_ptr<MidiPort>&
     return MMSYSERR_NOERROR;
 }
 
-FakeBackend* activeFake() {
+RecordingDevices* liveFake() {
     auto& list = registrations();
     return list.empty() ? nullptr : list.back().backend.get();
 }
