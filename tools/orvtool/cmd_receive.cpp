@@ -4,8 +4,6 @@
 #include "boxes.h"
 #include "commands.h"
 #include "devices.h"
-#include "editor_state.h"
-#include "hidden_list.h"
 #include "midi_bytes.h"
 #include "options.h"
 #include "replacing_file.h"
@@ -77,8 +75,7 @@ class Recording {
     // Looks at the name; false after telling why it is not written (nothing is opened yet).
     bool check() {
         if (path_ == "-") return true;
-        if (!setFilePath(path_)) return false;
-        file_ = std::make_unique<ReplacingFile>(editor.filePath);
+        file_ = std::make_unique<ReplacingFile>(path_.c_str());
         if (file_->refused()) return false; // the box said why
         if (!policy.overwrite && file_->replaces()) {
             usageError("Die Ausgabedatei existiert bereits und bleibt unverändert; --force "
