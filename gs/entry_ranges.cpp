@@ -1,3 +1,4 @@
+// The ranges of every slot a dialog can store, and the checks of whole entries against them.
 #include "entry_ranges.h"
 
 #include "gs_names.h"

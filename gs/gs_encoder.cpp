@@ -1,3 +1,4 @@
+// The encoder: each entry's messages from the message table, framed and handed to the destination.
 #include "gs_encoder.h"
 
 #include <kxmidi/midi_output.h>

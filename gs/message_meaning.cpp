@@ -1,3 +1,4 @@
+// The message map: what each message sets, read through the message table, or what else it is.
 #include "message_meaning.h"
 
 #include "entry_ranges.h"

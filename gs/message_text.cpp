@@ -1,3 +1,4 @@
+// The German line of each message: its entry kind and key, the value as its dialog shows it.
 #include "message_text.h"
 
 #include "gs_names.h"

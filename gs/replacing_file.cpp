@@ -1,3 +1,4 @@
+// The replacing writer: where a name leads, the file beside the target, and the swap at the end.
 #include "replacing_file.h"
 
 #include "file_texts.h"

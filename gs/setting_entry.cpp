@@ -1,3 +1,4 @@
+// Comparing, copying and testing setting entries.
 #include "setting_entry.h"
 
 namespace orvialst {

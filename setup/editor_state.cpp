@@ -1,3 +1,4 @@
+// The editor's state and the bit fields of its selection and output mode.
 #include "editor_state.h"
 
 namespace orvialst {

@@ -1,3 +1,4 @@
+// The entry list and its list box rows: the row texts and the look-up of an entry by its row.
 #include "entry_list.h"
 
 #include "editor_state.h"

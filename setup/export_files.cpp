@@ -1,3 +1,4 @@
+// The exports: a MIDI file or bare System Exclusive messages, written through the replacing writer.
 #include "export_files.h"
 
 #include "editor_state.h"

@@ -9,3 +9,4 @@ int sendCommand(int argc, char** argv);
 int decodeCommand(int argc, char** argv);
 int importCommand(int argc, char** argv);
 int fetchCommand(int argc, char** argv);
+int renderCommand(int argc, char** argv);
