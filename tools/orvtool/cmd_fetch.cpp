@@ -7,6 +7,7 @@
 #include "output.h"
 
 #include "entry_import.h"
+#include "message_table.h"
 #include "midi_stream_decoder.h"
 #include "readable_ranges.h"
 #include "smf_reader.h"
@@ -36,12 +37,12 @@ const char* const helpFetch =
     "  --input E      dieses Eingabegerät, an dem das Gerät antwortet (orvtool ports --inputs);\n"
     "                 Vorgabe: Eingabegerät 0.\n"
     "  --kinds K,...  nur diese Eintragsarten (100 bis 105); Vorgabe: alle.\n"
-    "  --timeout S    so lange auf die Antwort einer Anfrage warten; Vorgabe: 2 Sekunden.\n"
+    "  --timeout S    so lange auf die Antwort einer Anfrage warten; Vorgabe: 1 Sekunde.\n"
     "  --json         je Anfrage ein JSON-Objekt in einer Zeile.\n"
     "  --force        eine vorhandene Datei AUS überschreiben.\n"
     "Ende mit 0 nur, wenn jede Anfrage ganz beantwortet wurde.\n";
 
-constexpr double defaultTimeout = 2.0;
+constexpr double defaultTimeout = 1.0;
 
 std::vector<kxmidi::DataRequest> fetchRequests(std::uint8_t kinds) {
     std::vector<kxmidi::DataRequest> requests;
@@ -164,10 +165,30 @@ int fetchCommand(int argc, char** argv) {
     const unsigned timeoutMs = static_cast<unsigned>(o.timeout * 1000);
     std::vector<std::uint8_t> answered;
     int unanswered = 0;
+    // A device without one of the two maps (a GS module has no card map) answers none of its
+    // addresses: after the first of them goes unanswered, the rest are not asked, each waiting
+    // its time for nothing.
+    bool modelAnswered[2] = {false, false};
+    bool modelSilent[2] = {false, false};
     for (const kxmidi::DataRequest& r : requests) {
+        const int model = r.model == modelGs ? 0 : 1;
+        if (modelSilent[model]) {
+            ++unanswered;
+            continue;
+        }
         const kxmidi::RequestAnswer a = kxmidi::requestData(0, out, in, r, timeoutMs);
         tell(r, a, o.json);
+        if (a.received > 0) modelAnswered[model] = true;
         if (a.outcome != kxmidi::RequestOutcome::answered) ++unanswered;
+        if (a.outcome == kxmidi::RequestOutcome::noAnswer && !modelAnswered[model]) {
+            modelSilent[model] = true;
+            char text[120];
+            std::snprintf(text, sizeof text,
+                          "Das Gerät antwortet nicht auf Adressen des Modells %02XH; die übrigen "
+                          "werden nicht gefragt.",
+                          r.model);
+            usageError(text);
+        }
         for (const auto& set : a.dataSets)
             answered.insert(answered.end(), set.begin(), set.end());
         // A device gone or an input failing answers nothing more.
