@@ -10,6 +10,7 @@ namespace win::detail::midi {
 namespace {
 
 constexpr const char* moduleName = "liborvialplatform-synth.so";
+constexpr const char* moduleFolder = ORVIAL_MODULE_FOLDER; // beside the RtMidi tier's
 
 class NoSynth final : public MidiDevices {
   public:
@@ -19,15 +20,15 @@ class NoSynth final : public MidiDevices {
     MMRESULT open(bool, UINT, std::unique_ptr<MidiPort>&) override { return MMSYSERR_NODRIVER; }
 };
 
-// Beside this library first, then by name, as the RtMidi tier is found. Loading it binds
-// libfluidsynth and libjack: a missing one means the tier is missing.
+// In the product's folder below this library's first, then by name, as the RtMidi tier is found.
+// Loading it binds libfluidsynth and libjack: a missing one means the tier is missing.
 void* openModule() {
     Dl_info self{};
     if (::dladdr(reinterpret_cast<void*>(&systemDevices), &self) && self.dli_fname) {
         std::string path(self.dli_fname);
         const auto slash = path.rfind('/');
         if (slash != std::string::npos) {
-            path = path.substr(0, slash + 1) + moduleName;
+            path = path.substr(0, slash + 1) + moduleFolder + "/" + moduleName;
             if (void* module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL)) return module;
         }
     }

@@ -152,7 +152,7 @@ TEST_F(LiveSynth, a_data_request_is_answered_on_the_modules_input) {
     ASSERT_EQ(midiOutLongMsg(out, &header, sizeof header), 0u);
 
     std::vector<BYTE> answer(64);
-    UINT length = 0;
+    DWORD length = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (length == 0 && std::chrono::steady_clock::now() < deadline) {
         ASSERT_EQ(midiInGetMessage(in, answer.data(), static_cast<UINT>(answer.size()), &length),
