@@ -37,7 +37,7 @@ if(CMAKE_INSTALL_RPATH)
 endif()
 install(TARGETS winplatform_rtmidi winplatform_synth
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/${ORVIAL_MODULE_FOLDER} COMPONENT platform)
-install(TARGETS orvialst orvorgel orvtool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+install(TARGETS orvialst orvorgel orvtool orvklang RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   COMPONENT programs)
 
 # The libraries' headers include the platform's, so those go along; the test hands do not.
@@ -100,7 +100,7 @@ install(FILES data/orvtool.bash-completion RENAME orvtool
 # language, to the default section too; compressed without a time stamp, as Debian wants.
 find_program(ORVIAL_GZIP gzip REQUIRED)
 set(orvial_man_pages)
-foreach(page orvialst orvorgel orvtool)
+foreach(page orvialst orvorgel orvtool orvklang)
   set(gz ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
   add_custom_command(OUTPUT ${gz}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man

@@ -33,6 +33,7 @@ for f in bin/orvialst bin/orvorgel bin/orvtool \
     share/metainfo/de.orvial.SetUp.metainfo.xml share/metainfo/de.orvial.Orgel.metainfo.xml \
     share/mime/packages/de.orvial.SetUp.xml share/bash-completion/completions/orvtool \
     share/man/man1/orvialst.1.gz share/man/man1/orvorgel.1.gz share/man/man1/orvtool.1.gz \
+    share/man/man1/orvklang.1.gz bin/orvklang "$libdir"/orvial/liborvialplatform-synth.so \
     share/man/de/man1/orvialst.1.gz share/man/de/man1/orvorgel.1.gz share/man/de/man1/orvtool.1.gz \
     share/doc/orvial/copyright share/doc/orvial/examples/lied.orv \
     share/doc/orvial/examples/schlagzeug.orv share/doc/orvial/examples/stimmung.orv; do

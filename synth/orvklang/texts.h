@@ -1,0 +1,36 @@
+// The texts orvklang shows its user.
+#pragma once
+
+namespace orvklang::texts {
+
+inline constexpr const char* help =
+    "Aufruf: orvklang [--soundfont DATEI]... [--audio auto|jack|pulseaudio|alsa]\n"
+    "        orvklang --help | --version\n"
+    "\n"
+    "Der Klangerzeuger von Orvial als eigenes Programm: er nimmt MIDI über JACK "
+    "(orvklang:midi_in)\n"
+    "und über den ALSA-Sequencer (Client \"orvklang\") an, spielt wie die VAV-10 Karte und gibt\n"
+    "seine Antworten auf Datenanfragen über orvklang:midi_out und den ALSA-Port \"MIDI aus\"\n"
+    "zurück. Strg+C beendet ihn.\n"
+    "\n"
+    "  --soundfont DATEI  diese .sf2- oder .sf3-Datei laden (mehrmals: die letzte liegt oben);\n"
+    "                     ohne: FluidR3_GM mit FluidR3_GS darüber\n"
+    "  --audio AUSGABE    auto (JACK, wenn ein Server läuft, sonst PulseAudio/PipeWire, sonst\n"
+    "                     ALSA), jack, pulseaudio oder alsa\n"
+    "  --help             diese Hilfe zeigen\n"
+    "  --version          die Version zeigen\n";
+
+inline constexpr const char* unknownAudio =
+    "orvklang: \"%s\" ist keine Audio-Ausgabe: möglich sind auto, jack, pulseaudio und alsa.\n";
+inline constexpr const char* missingValue = "orvklang: Zu %s fehlt der Wert (orvklang --help).\n";
+inline constexpr const char* unknownOption =
+    "orvklang: Unbekannte Option \"%s\" (orvklang --help).\n";
+inline constexpr const char* failed = "orvklang: %s\n";
+inline constexpr const char* noMidiInput =
+    "orvklang: Weder ein JACK-Server noch der ALSA-Sequencer ist erreichbar: es gibt keinen "
+    "MIDI-Eingang.\n";
+// %s: the JACK input, or a dash
+inline constexpr const char* playing =
+    "orvklang spielt über %s. MIDI-Eingänge: %s%s%s. Strg+C beendet.\n";
+
+} // namespace orvklang::texts

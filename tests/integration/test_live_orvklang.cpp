@@ -1,0 +1,118 @@
+// orvklang as a user runs it on a JACK server: notes sent with orvtool are heard at their pitch,
+// a data request on its MIDI input is answered on its MIDI output, and Ctrl+C ends it cleanly.
+#include "audio_capture.h"
+#include "jack_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// orvklang started as a process of its own, stopped with SIGINT as Ctrl+C would.
+class Orvklang {
+  public:
+    Orvklang() {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::execl(ORVKLANG_PATH, "orvklang", "--audio", "jack", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~Orvklang() {
+        if (pid_ > 0) stop();
+    }
+    // Its exit status; -1 when it did not end within ten seconds of the signal.
+    int stop() {
+        ::kill(pid_, SIGINT);
+        for (int i = 0; i < 100; ++i) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return -1; // left running for the server's stop to end; never killed inside JACK
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// Its audio ports are there from the start, but play (and take wires) once the SoundFont is in.
+bool waitForPorts(orvtest::AudioCapture& listener) {
+    for (int i = 0; i < 100; ++i) {
+        if (listener.connectFrom("orvklang-audio:left", "orvklang-audio:right")) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+int orvtoolSend(const std::string& hex) {
+    const std::string command =
+        std::string(ORVTOOL_PATH) + " send --device orvklang:midi_in --hex '" + hex + "'";
+    return std::system(command.c_str());
+}
+
+TEST(LiveOrvklang, notes_sent_with_orvtool_are_heard_and_ctrl_c_ends_it_cleanly) {
+    ASSERT_NE(std::getenv("JACK_DEFAULT_SERVER"), nullptr) << "run through with_jackd.sh";
+    orvtest::AudioCapture listener;
+    ASSERT_TRUE(listener.running());
+    Orvklang klang;
+    ASSERT_TRUE(waitForPorts(listener));
+
+    struct Case {
+        const char* hex;
+        double hertz;
+    } const cases[] = {{"C0 49 90 45 64", 440.0}, {"C0 49 90 39 64", 220.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hex);
+        ASSERT_EQ(orvtoolSend(c.hex), 0);
+        std::this_thread::sleep_for(200ms);
+        listener.clear();
+        const std::vector<float> heard = listener.record(0.5);
+        EXPECT_GT(orvtest::rms(heard), 0.005);
+        EXPECT_NEAR(orvtest::pitchOf(heard, listener.sampleRate()), c.hertz, c.hertz * 0.01);
+        ASSERT_EQ(orvtoolSend("B0 7B 00"), 0); // all notes off
+        std::this_thread::sleep_for(500ms);
+    }
+    EXPECT_EQ(klang.stop(), 0);
+    EXPECT_TRUE(listener.audioOutputs("orvklang").empty()) << "its clients are closed";
+}
+
+TEST(LiveOrvklang, a_data_request_on_its_midi_input_is_answered_on_its_midi_output) {
+    orvtest::AudioCapture listener;
+    ASSERT_TRUE(listener.running());
+    Orvklang klang;
+    ASSERT_TRUE(waitForPorts(listener));
+    orvtest::JackSource source;
+    orvtest::JackCapture answers;
+    ASSERT_TRUE(source.running() && answers.running());
+    ASSERT_TRUE(answers.connectFrom("orvklang:midi_out"));
+    ASSERT_EQ(std::system(("jack_connect " + source.portName() + " orvklang:midi_in").c_str()), 0);
+
+    // The card's reverb level, one byte: answered with a data set of that address.
+    source.send({0xF0, 0x41, 0x10, 0x56, 0x11, 0x00, 0x00, 0x01, 0x00, 0x00, 0x01, 0x7E, 0xF7});
+    ASSERT_TRUE(source.waitUntilSent(2s));
+    ASSERT_TRUE(answers.waitForBytes(11, 3s));
+    const std::vector<std::uint8_t> got = answers.bytes();
+    ASSERT_EQ(got.size(), 11u);
+    const std::vector<std::uint8_t> head = {0xF0, 0x41, 0x10, 0x56, 0x12, 0x00, 0x00, 0x01};
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), got.begin()));
+    int sum = 0;
+    for (std::size_t i = 5; i + 1 < got.size(); ++i)
+        sum += got[i];
+    EXPECT_EQ(sum % 128, 0) << "checksum";
+    EXPECT_EQ(got.back(), 0xF7);
+    EXPECT_EQ(klang.stop(), 0);
+}
+
+} // namespace
