@@ -73,7 +73,7 @@ void OpenSaveDialog::selectWholeName() {
 }
 
 void OpenSaveDialog::showName() {
-    AnsiLower(fileName);
+    // Shown as it is spelled: what the field shows is what OK takes as the file's name.
     SetDlgItemText(hDlg, idName, fileName);
     selectWholeName();
     // Text the program sets does not notify, so OK follows the shown name here as well.
@@ -175,8 +175,8 @@ std::int16_t OpenSaveDialog::collect() {
     // A name without an extension gets the one of the chosen type.
     std::string chosen = fileName;
     if (extensionOf(chosen) == chosen.size()) chosen += defaultExtension();
+    // Kept as typed: lowered, "NeuesLied.orv" would be created, or "Lied.orv" saved, as lied.orv.
     copyCut(filePath, chosen, 127);
-    AnsiLower(filePath);
 
     if (isSave()) {
         setMessageSelection(IsDlgButtonChecked(hDlg, radioSysexOnly)         ? sysexOnly

@@ -6,6 +6,7 @@
 #include "options.h"
 
 #include <win/console.h>
+#include <win/files.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -51,6 +52,8 @@ const Command commands[] = {
 int main(int argc, char** argv) {
     // The tool runs on the platform's headless back-end: no toolkit, no screen needed.
     win::setMessageBoxHandler(answerBox);
+    // The shell hands over host names: "LIED.orv" is not the "lied.orv" beside it.
+    win::setNameMatching(win::NameMatching::exact);
 
     if (argc < 2) {
         std::fputs(helpMain, stderr);
