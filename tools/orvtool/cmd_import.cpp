@@ -5,6 +5,7 @@
 #include "hidden_list.h"
 #include "input_file.h"
 #include "options.h"
+#include "std_output.h"
 
 #include "editor_state.h"
 #include "entry_import.h"
@@ -17,6 +18,7 @@
 #include <win/bwcc.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,12 +28,13 @@ using namespace orvialst;
 namespace {
 
 const char* const helpImport =
-    "Aufruf: orvtool import [--force] EIN.syx|EIN.mid AUS.orv\n"
+    "Aufruf: orvtool import [--force] EIN.syx|EIN.mid|- AUS.orv|-\n"
     "\n"
     "Liest die GS-Meldungen von EIN (SysEx-Datei, MIDI-Datei oder aufgezeichnete Bytes) und\n"
     "schreibt die Midi-Daten, die sie einstellen, als Set-Up Datei AUS.orv. Später gesetzte\n"
     "Werte ersetzen frühere. Meldungen ohne Entsprechung werden je Art gezählt und genannt,\n"
-    "Werte außerhalb der Dialog-Bereiche nicht übernommen.\n"
+    "Werte außerhalb der Dialog-Bereiche nicht übernommen. - steht für die Standardeingabe\n"
+    "bzw. die Standardausgabe.\n"
     "  --force  eine vorhandene Datei AUS überschreiben.\n";
 
 bool endsWithOrv(const std::string& path) {
@@ -78,20 +81,17 @@ int writeEntries(const std::vector<SettingEntry>& entries, const std::string& ou
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         insertEntry(new SettingEntry(*it));
     int rc = exitOk;
-    if (!setFilePath(out)) {
+    StandardOutput standardOutput;
+    const bool toStandardOutput = out == "-";
+    if (toStandardOutput && !standardOutput.make(".orv")) {
+        rc = exitFailed;
+    } else if (!setFilePath(toStandardOutput ? standardOutput.name() : out)) {
         rc = exitUsage;
     } else {
         editor.kindFilter = allKinds;
-        const WriteResult result = writeSettingsFile();
-        if (result == WriteResult::failed) {
-            tellBox(textSaveFailed, captionError);
-            rc = exitFailed;
-        } else if (result == WriteResult::declined) {
-            if (policy.overwriteDeclined)
-                usageError("Die Ausgabedatei existiert bereits und bleibt unverändert; --force "
-                           "überschreibt sie.");
-            rc = exitFailed;
-        }
+        errno = 0;
+        rc = toldWrite(writeSettingsFile(), out);
+        if (rc == exitOk && toStandardOutput && !standardOutput.copyOut()) rc = exitFailed;
     }
     closeList();
     return rc;
@@ -110,7 +110,7 @@ int importCommand(int argc, char** argv) {
         usageError("import erwartet eine Eingabe- und eine Ausgabedatei (orvtool import --help).");
         return exitUsage;
     }
-    if (!endsWithOrv(o.files[1])) {
+    if (o.files[1] != "-" && !endsWithOrv(o.files[1])) {
         usageError("Die Ausgabedatei muss auf .orv enden: " + o.files[1]);
         return exitUsage;
     }
@@ -132,7 +132,7 @@ int importCommand(int argc, char** argv) {
     if (entries.empty()) {
         usageError("Die Datei enthält keine Meldung, die sich in Midi-Daten übernehmen lässt; "
                    "es wird nichts geschrieben: " +
-                   o.files[0]);
+                   shownName(o.files[0]));
         return exitFailed;
     }
     return writeEntries(entries, o.files[1]);

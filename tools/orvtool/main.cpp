@@ -9,6 +9,7 @@
 #include <win/files.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     win::setMessageBoxHandler(answerBox);
     // The shell hands over host names: "LIED.orv" is not the "lied.orv" beside it.
     win::setNameMatching(win::NameMatching::exact);
+    // The reasons the system gives (strerror) in the user's language, where it has them.
+    std::setlocale(LC_MESSAGES, "");
 
     if (argc < 2) {
         std::fputs(helpMain, stderr);
