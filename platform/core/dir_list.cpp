@@ -59,7 +59,7 @@ Target resolve(const char* pathSpec) {
         if (part == "..") {
             if (!t.parts.empty()) t.parts.pop_back();
         } else if (!part.empty() && part != ".") {
-            t.parts.push_back(part); // matched on the host, not lowered: it may be a new name's
+            t.parts.push_back(part); // as typed: lowered, "Lieder" would lose to a "lieder"
         }
         pos = end + 1;
     }

@@ -33,8 +33,7 @@ NameMatching matching = NameMatching::dosStyle;
 // overwritten or read in place of another.
 bool matchCase(const std::string& dir, const std::string& name, std::string* found) {
     *found = name;
-    if (matching == NameMatching::exact || name == "." || name == ".." ||
-        present((dir.empty() ? "" : dir) + "/" + name))
+    if (matching == NameMatching::exact || name == "." || name == ".." || present(dir + "/" + name))
         return true;
     DIR* d = ::opendir(dir.empty() ? "/" : dir.c_str());
     if (!d) return true;
