@@ -19,7 +19,9 @@ g=$root/gs
 case $target in
 settings_reader)
   python3 "$here/make_seeds.py" "$work/seeds"
-  sources="$s/settings_file.cpp $s/editor_state.cpp $s/entry_list.cpp $g/replacing_file.cpp"
+  sources="$s/settings_file.cpp $s/editor_state.cpp $s/entry_list.cpp $g/replacing_file.cpp
+    $s/import_file.cpp $g/midi_stream_decoder.cpp $g/smf_reader.cpp $g/gs_message_reader.cpp
+    $g/message_meaning.cpp $g/message_text.cpp $g/entry_import.cpp"
   ;;
 smf_reader | sysex_reader)
   kind=mid
