@@ -202,6 +202,13 @@ TEST_F(Orvtool, errors_name_the_file_and_the_reason) {
     }
     EXPECT_FALSE(std::filesystem::exists(path("x.mid")));
     EXPECT_FALSE(std::filesystem::exists(path("x.orv")));
+
+    // Standard input is named as such.
+    const ToolRun piped = run({"send", "-"}, {}, "", false, "cat " + quoted(path("lied.mid")));
+    EXPECT_EQ(piped.exitCode, 1);
+    EXPECT_NE(piped.err.find("orvtool: Standardeingabe (-): eine MIDI-Datei (.mid); send nimmt"),
+              std::string::npos)
+        << piped.err;
 }
 
 // An input without an end (a device, a pipe) is read only up to the limit, then refused as a
