@@ -1,4 +1,4 @@
-// The DOS file services on the host's tree: names mapped through the drives and matched in case.
+// The DOS names of files on the host: the drive mapping, opening, and the access checks.
 #include "win/files.h"
 #include "core/config.h"
 #include "core/text_fold.h"

@@ -92,11 +92,13 @@ int exportCommand(int argc, char** argv) {
     } else if (toStandardOutput && !standardOutput.make(ext)) {
         rc = exitFailed;
     } else if (setFilePath(toStandardOutput ? standardOutput.name() : o.files[1])) {
-        setMessageSelection(o.messages == "sysex"         ? sysexOnly
-                            : o.messages == "controllers" ? controllersOnly
-                                                          : bothMessages);
+        const Selection what{o.messages == "sysex"         ? sysexOnly
+                             : o.messages == "controllers" ? controllersOnly
+                                                           : bothMessages,
+                             currentSelection().kinds};
         errno = 0;
-        const WriteResult result = midiFile ? writeMidiFile() : writeSysexFile();
+        const WriteResult result =
+            midiFile ? writeMidiFileWith(what) : writeSysexFileWith(what.kinds);
         rc = toldWrite(result, o.files[1]);
         if (rc == exitOk && toStandardOutput && !standardOutput.copyOut()) rc = exitFailed;
     } else {
