@@ -2,10 +2,10 @@
 // as a settings file by the editor's own writer.
 #include "boxes.h"
 #include "commands.h"
+#include "entry_writing.h"
 #include "hidden_list.h"
 #include "input_file.h"
 #include "options.h"
-#include "std_output.h"
 
 #include "editor_state.h"
 #include "entry_import.h"
@@ -37,14 +37,6 @@ const char* const helpImport =
     "bzw. die Standardausgabe.\n"
     "  --force  eine vorhandene Datei AUS überschreiben.\n";
 
-bool endsWithOrv(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string ext = path.substr(path.size() - 4);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".orv";
-}
-
 void tellProblems(const EntryImport& import) {
     for (const ImportProblem& p : import.problems())
         std::fprintf(stderr, "orvtool: Position %zu: %s\n", p.position, p.text.c_str());
@@ -73,28 +65,6 @@ void tellUnmapped(const EntryImport& import) {
                      "nicht übernommen\n",
                      import.unmappedElsewhere());
     }
-}
-
-int writeEntries(const std::vector<SettingEntry>& entries, const std::string& out) {
-    if (!makeHiddenList()) return exitFailed;
-    // Inserted last first, so the list runs in the order the entries first appeared.
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        insertEntry(new SettingEntry(*it));
-    int rc = exitOk;
-    StandardOutput standardOutput;
-    const bool toStandardOutput = out == "-";
-    if (toStandardOutput && !standardOutput.make(".orv")) {
-        rc = exitFailed;
-    } else if (!setFilePath(toStandardOutput ? standardOutput.name() : out)) {
-        rc = exitUsage;
-    } else {
-        editor.kindFilter = allKinds;
-        errno = 0;
-        rc = toldWrite(writeSettingsFile(), out);
-        if (rc == exitOk && toStandardOutput && !standardOutput.copyOut()) rc = exitFailed;
-    }
-    closeList();
-    return rc;
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+// Writing entries that came from elsewhere as a settings file, with the editor's own writer.
+#include "entry_writing.h"
+
+#include "boxes.h"
+#include "hidden_list.h"
+#include "options.h"
+#include "std_output.h"
+
+#include "editor_state.h"
+#include "entry_list.h"
+#include "file_results.h"
+#include "messages.h"
+#include "settings_file.h"
+
+#include <cctype>
+#include <cerrno>
+
+using namespace orvialst;
+
+bool endsWithOrv(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".orv";
+}
+
+int writeEntries(const std::vector<SettingEntry>& entries, const std::string& out) {
+    if (!makeHiddenList()) return exitFailed;
+    // Inserted last first, so the list runs in the order the entries first appeared.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        insertEntry(new SettingEntry(*it));
+    int rc = exitOk;
+    StandardOutput standardOutput;
+    const bool toStandardOutput = out == "-";
+    if (toStandardOutput && !standardOutput.make(".orv")) {
+        rc = exitFailed;
+    } else if (!setFilePath(toStandardOutput ? standardOutput.name() : out)) {
+        rc = exitUsage;
+    } else {
+        editor.kindFilter = allKinds;
+        errno = 0;
+        rc = toldWrite(writeSettingsFile(), out);
+        if (rc == exitOk && toStandardOutput && !standardOutput.copyOut()) rc = exitFailed;
+    }
+    closeList();
+    return rc;
+}
