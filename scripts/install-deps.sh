@@ -19,7 +19,7 @@ if [ "${1:-}" = "--tests" ]; then
     python3 python3-mido
     clang libclang-rt-14-dev
     desktop-file-utils appstream shared-mime-info man-db file
-    time xvfb x11-utils
+    time xvfb x11-utils libx11-dev libxtst-dev
   )
 fi
 

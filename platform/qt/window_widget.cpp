@@ -1,9 +1,12 @@
+// The Qt widgets behind windows: the window procedures' widget, the control factories, focus and
+// mouse capture.
 #include "qt/widgets.h"
 
 #include "qt/control_look.h"
 #include "qt/gdi_objects.h"
 #include "qt/qt_backend.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
@@ -512,7 +515,12 @@ void QtBackend::setCapture(Window* w) {
     // The offscreen platform has no pointer to grab; the capture itself is kept in the core.
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     if (w)
-        if (auto* q = static_cast<QWidget*>(w->widget); q && q->isVisible()) q->grabMouse();
+        if (auto* q = static_cast<QWidget*>(w->widget); q && q->isVisible()) {
+            // A scrolled control (a list box) takes its mouse on its inner area: grabbed on the
+            // frame, the release would never reach the control, which keeps the grab forever.
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(q)) q = area->viewport();
+            q->grabMouse();
+        }
 }
 
 } // namespace win::detail
