@@ -270,6 +270,9 @@ bool alive(HWND dialog, const ModalRun& run) {
 int runModal(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param,
              bool blockAll = false) {
     cancelModes();
+    // Typing goes on where it went before the box: without a window manager to activate
+    // another window, the focus would stay nowhere once the box is gone.
+    const HWND focusBefore = GetFocus();
     const HWND dlg = createDialog(instance, t, parent, proc, param, true);
     if (!dlg) return -1;
     ModalRun run{dlg};
@@ -307,6 +310,9 @@ int runModal(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC p
     const int result = stillThere ? findWindow(dlg)->dialogResult : run.result;
     if (disabledOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
     if (stillThere) DestroyWindow(dlg);
+    if (focusBefore && IsWindow(focusBefore) && IsWindowVisible(focusBefore) &&
+        IsWindowEnabled(focusBefore))
+        SetFocus(focusBefore);
     if (quit) PostQuitMessage(static_cast<int>(quitCode));
     return result;
 }

@@ -439,6 +439,47 @@ TEST_F(MessageBoxLook, is_a_dialog_of_borbtn_buttons_centred_over_its_owner) {
         }
 }
 
+// When a box or a modal dialog closes, typing goes on where it went before: the control of the
+// window that had the focus gets it back.
+TEST_F(MessageBoxLook, the_focus_returns_to_the_control_that_had_it_when_a_box_closes) {
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"box",
+         [this] {
+             wt::DialogScript script;
+             script.then([](HWND box) { wt::click(GetDlgItem(box, IDNO)); });
+             EXPECT_EQ(BWCCMessageBox(dialog, "Beenden ?", "Beenden", MB_YESNO), IDNO);
+         }},
+        {"box owned by nobody",
+         [] {
+             wt::DialogScript script;
+             script.then([](HWND box) { wt::click(GetDlgItem(box, IDOK)); });
+             EXPECT_EQ(BWCCMessageBox(0, "Fehler!", "Fehler", MB_OK), IDOK);
+         }},
+        {"modal dialog",
+         [this] {
+             wt::DialogScript script;
+             script.then([](HWND d) { EndDialog(d, IDOK); });
+             EXPECT_EQ(
+                 DialogBoxParam(testInstance(), MAKEINTRESOURCE(hiddenDialog), dialog, nullptr, 0),
+                 IDOK);
+         }},
+    };
+    ASSERT_NE(openModeless(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFocus(item(editId));
+        ASSERT_EQ(GetFocus(), item(editId));
+        c.run();
+        wt::pumpMessages();
+        EXPECT_EQ(GetFocus(), item(editId));
+        EXPECT_EQ(GetActiveWindow(), dialog);
+    }
+}
+
 // A modal dialog disables its owner's controls while it runs; afterwards each control is as it
 // was, so a control the program disabled still takes no click.
 TEST_F(ModalDialogs, the_owners_controls_come_back_as_they_were) {
