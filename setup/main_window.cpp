@@ -412,6 +412,20 @@ LRESULT command(HWND hwnd, WPARAM id, LPARAM lParam) {
     return 0;
 }
 
+// The list's keys as users of such programs expect them: Enter edits the row, Entf deletes it.
+LRESULT listKey(HWND hwnd, WPARAM key) {
+    switch (key) {
+    case VK_RETURN:
+        command(hwnd, cmdEditEntry, 0);
+        return -2;
+    case VK_DELETE:
+        command(hwnd, cmdDeleteEntry, 0);
+        return -2;
+    default:
+        return -1;
+    }
+}
+
 // The same places as when the dialog and the keyboard opened, so they keep their distance.
 void followMove() {
     if (self.openDialog && self.openDialog->window()) placeParamDialog(self.openDialog->window());
@@ -498,7 +512,7 @@ HWND createMainWindow(HINSTANCE instance, int cmdShow) {
     midiOutLookAhead();
     editor.listBox = CreateWindow("LISTBOX", "Liste",
                                   WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY |
-                                      LBS_SORT | LBS_USETABSTOPS,
+                                      LBS_SORT | LBS_USETABSTOPS | LBS_WANTKEYBOARDINPUT,
                                   17, 49, 314, 218, main, idListBox, instance, nullptr);
     for (int i = 0; i < buttonCount; ++i) {
         const ButtonPlace& b = buttonPlaces[i];
@@ -539,6 +553,15 @@ LRESULT mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUIT:
         PostQuitMessage(0);
         return 0;
+    case WM_VKEYTOITEM:
+        return listKey(hwnd, wParam);
+    case WM_SYSCOMMAND:
+        // Alt: the window has no menu bar, so the menu key opens the pop-up menu.
+        if ((wParam & 0xFFF0) == SC_KEYMENU) {
+            showPopupMenu();
+            return 0;
+        }
+        return DefWindowProc(hwnd, message, wParam, lParam);
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }

@@ -7,12 +7,15 @@
 
 #include <QAbstractListModel>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextOption>
+
+#include <algorithm>
 
 namespace win::detail {
 namespace {
@@ -96,6 +99,19 @@ class ListView : public QListView, public FontOnDemand {
     HWND hwnd = 0;
 
   protected:
+    // A list that wants the keyboard asks its parent first, as Windows' list box does.
+    void keyPressEvent(QKeyEvent* e) override {
+        const Window* w = findWindow(hwnd);
+        const UINT vk = virtualKeyOf(e->key(), e->text());
+        if (w && (w->style & LBS_WANTKEYBOARDINPUT) && vk && !(e->modifiers() & Qt::AltModifier)) {
+            const ListBoxState* s = listBoxState(findWindow(hwnd));
+            const int caret = s ? std::max(0, s->model.selection) : 0;
+            const LRESULT r = SendMessage(w->parent, WM_VKEYTOITEM, static_cast<WPARAM>(vk),
+                                          MAKELONG(hwnd, static_cast<WORD>(caret)));
+            if (r == -2 || !findWindow(hwnd)) return;
+        }
+        QListView::keyPressEvent(e);
+    }
     // Qt makes the first row current when a list without one gets the focus; a list box shows
     // only where its caret is and selects nothing, so that row change is kept from the program.
     void focusInEvent(QFocusEvent* e) override {

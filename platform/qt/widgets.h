@@ -81,6 +81,8 @@ void registerControl(const char* className, WNDPROC proc, ControlFactory factory
 void registerBuiltInControls();
 // From now on edits, list boxes and combo boxes send their focus notifications.
 void watchFocus();
+// Alt alone sends WM_SYSCOMMAND SC_KEYMENU to the top-level window with the focus.
+void watchMenuKey();
 
 QWidget* widgetOf(HWND hwnd);
 HWND windowOfWidget(

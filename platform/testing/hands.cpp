@@ -176,7 +176,8 @@ void pressKey(UINT virtualKey) {
         key = Qt::Key_Down;
         break;
     default:
-        return;
+        key = qtKeyOf(virtualKey);
+        if (!key) return;
     }
     QWidget* target = QApplication::activePopupWidget();
     if (target && target->focusWidget()) target = target->focusWidget();

@@ -91,7 +91,7 @@ void doubleClickItem(HWND list, int index);
 void keyDown(HWND hwnd, UINT virtualKey);
 // A key pressed and released on the screen: the toolkit gives it to the widget with the focus (an
 // open list's popup, say), shortcut check first, as a real keyboard does. Enter, Escape, Tab and
-// the arrow keys.
+// the arrow keys, and the other keys by their toolkit key (Alt alone, Delete).
 void pressKey(UINT virtualKey);
 void keyUp(HWND hwnd, UINT virtualKey);
 // A key held until the desktop has repeated it repeats times, then let go: the toolkit's own key
