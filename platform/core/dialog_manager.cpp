@@ -9,6 +9,7 @@
 #include "win/gdi.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -358,6 +359,43 @@ void registerDialogClasses() {
     if (WindowClass* c = findClass(plainDialogClass))
         c->wc.hbrBackground = GetStockObject(WHITE_BRUSH);
     if (WindowClass* c = findClass("BorDlg")) c->wc.hbrBackground = GetStockObject(LTGRAY_BRUSH);
+}
+
+// The letter after a single "&" of a control's text, folded; 0 when it has none.
+char hotKeyOf(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(text[i + 1]);
+        return c < 0x80 ? static_cast<char>(std::tolower(c)) : 0;
+    }
+    return 0;
+}
+
+MnemonicTarget mnemonicTarget(HWND control, char letter, bool alt) {
+    const HWND dialog = GetParent(control);
+    Window* c = findWindow(control);
+    if (!c || !isChild(*c) || !dialogStateOf(dialog)) return {};
+    // Typing into an edit, or finding a row by its letter, comes first without Alt.
+    const std::string kind = folded(c->className);
+    if (!alt && (kind == "edit" || kind == "combobox" || kind == "listbox")) return {};
+    const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    for (const HWND child : childrenOf(dialog)) {
+        Window* w = findWindow(child);
+        char text[256] = {};
+        if (!w || !IsWindowVisible(child) || !IsWindowEnabled(child)) continue;
+        GetWindowText(child, text, sizeof text);
+        if (hotKeyOf(text) != wanted) continue;
+        const std::string k = folded(w->className);
+        if (k == "static" || k == "borstatic" ||
+            (k == "button" && (w->style & 0x0F) == BS_GROUPBOX))
+            return {nextTabStop(dialog, child, false), false};
+        return {child, k == "button" || k == "borbtn" || k == "borcheck" || k == "borradio"};
+    }
+    return {};
 }
 
 bool dialogKeyFromControl(HWND control, UINT virtualKey, bool shift) {

@@ -22,6 +22,14 @@ void registerDialogClasses();
 // Tab, Enter and Escape pressed in a control of a dialog: the dialog's default handling. False
 // when the control is not in a dialog or the key is none of those.
 bool dialogKeyFromControl(HWND control, UINT virtualKey, bool shift);
+// A letter typed in a dialog's control (with Alt, or in a control that takes no text): the
+// control whose "&" marks that letter, a label's next control in its place. click says whether
+// it is a button to be clicked rather than focused.
+struct MnemonicTarget {
+    HWND control = 0;
+    bool click = false;
+};
+MnemonicTarget mnemonicTarget(HWND control, char letter, bool alt);
 HWND innermostModalDialog();
 // The font dialogs of that face and size share.
 HFONT dialogFontOf(const char* face, int points);

@@ -112,12 +112,38 @@ class ListView : public QListView, public FontOnDemand {
         }
         QListView::keyPressEvent(e);
     }
+    // The caret: the dotted rectangle of the time around the current row (the first while none
+    // is), XORed as Windows draws it, so that it shows on the navy of a selected row too.
+    void paintEvent(QPaintEvent* e) override {
+        QListView::paintEvent(e);
+        if (!hasFocus() || !rows || rows->rowCount({}) == 0) return;
+        const QModelIndex current = currentIndex().isValid() ? currentIndex() : rows->index(0);
+        const QRect r = visualRect(current).adjusted(0, 0, -1, -1);
+        if (r.isEmpty()) return;
+        QPainter p(viewport());
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.setPen(Qt::white);
+        // Every other pixel, as DrawFocusRect's pattern is.
+        for (int x = r.left(); x <= r.right(); x += 2) {
+            p.drawPoint(x, r.top());
+            p.drawPoint(x, r.bottom());
+        }
+        for (int y = r.top() + 2; y < r.bottom(); y += 2) {
+            p.drawPoint(r.left(), y);
+            p.drawPoint(r.right(), y);
+        }
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QListView::focusOutEvent(e);
+        viewport()->update();
+    }
     // Qt makes the first row current when a list without one gets the focus; a list box shows
     // only where its caret is and selects nothing, so that row change is kept from the program.
     void focusInEvent(QFocusEvent* e) override {
         mirroring = true;
         QListView::focusInEvent(e);
         mirroring = false;
+        viewport()->update();
         if (Window* w = findWindow(hwnd)) currentBackend().listSelectionChanged(*w);
     }
 

@@ -480,6 +480,50 @@ TEST_F(MessageBoxLook, the_focus_returns_to_the_control_that_had_it_when_a_box_c
     }
 }
 
+// Ja and Nein carry their hot keys: the letter alone answers, as Enter answers the default.
+TEST_F(MessageBoxLook, the_letters_of_ja_and_nein_answer_the_box) {
+    struct Case {
+        UINT style;
+        UINT key;
+        int answer;
+    };
+    for (const Case& c : {Case{MB_YESNO, 'N', IDNO}, Case{MB_YESNO, 'J', IDYES},
+                          Case{MB_YESNOCANCEL | MB_ICONQUESTION, 'N', IDNO}}) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + " " + std::to_string(c.style));
+        wt::DialogScript script;
+        script.then([&](HWND box) {
+            char text[16] = {};
+            GetDlgItemText(box, IDYES, text, sizeof text);
+            EXPECT_STREQ(text, "&Ja");
+            GetDlgItemText(box, IDNO, text, sizeof text);
+            EXPECT_STREQ(text, "&Nein");
+            wt::pressKey(c.key); // unheard, the box waits for a step no script has
+        });
+        EXPECT_EQ(BWCCMessageBox(owner, "Datei überschreiben ?", "Speichern", c.style), c.answer);
+    }
+}
+
+// The default button's black border says what Enter presses; a greyed default presses nothing
+// and shows none. The pixel just inside the outline at the middle of the left edge is the border's
+// black, or the white of the bevel.
+TEST_F(DialogTest, a_greyed_default_button_shows_no_default_border) {
+    ASSERT_NE(openModeless(), 0);
+    ShowWindow(dialog, SW_SHOW);
+    const HWND ok = item(IDOK);
+    struct Case {
+        bool enabled;
+        bool border;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.enabled ? "enabled" : "greyed");
+        EnableWindow(ok, c.enabled ? TRUE : FALSE);
+        const wt::Shown shown = wt::shownPixels(ok);
+        ASSERT_GT(shown.height, 4);
+        EXPECT_EQ(shown.at(0, shown.height / 2), RGB(0, 0, 0)); // the outline, always
+        EXPECT_EQ(shown.at(1, shown.height / 2) == RGB(0, 0, 0), c.border);
+    }
+}
+
 // A modal dialog disables its owner's controls while it runs; afterwards each control is as it
 // was, so a control the program disabled still takes no click.
 TEST_F(ModalDialogs, the_owners_controls_come_back_as_they_were) {
