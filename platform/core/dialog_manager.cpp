@@ -218,7 +218,9 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGP
         DestroyWindow(dlg);
         return 0;
     }
-    const HFONT font = state->font;
+    // A template without a font is laid out in the system font's units, as it always was, but
+    // its texts are in the one font every other dialog and box shows, not the bold system font.
+    const HFONT font = state->font ? state->font : dialogFont(sharedDialogFace, sharedDialogPoints);
     w->control = std::move(state);
     w->dialogProc = proc;
     w->modal = modal;

@@ -15,6 +15,10 @@ struct DialogState : ControlState {
     HWND focusOnShow = 0; // the control that gets the focus when the dialog shows
 };
 
+// The font of the message boxes, and of the texts of a dialog whose template names none.
+inline constexpr const char* sharedDialogFace = "Arial";
+inline constexpr int sharedDialogPoints = 10;
+
 const DialogTemplate* findDialogTemplate(HINSTANCE instance, LPCSTR name);
 DialogState* dialogStateOf(HWND hwnd); // nullptr when hwnd is no dialog
 // Registers the plain dialog class and "BorDlg"; the back-end calls it once it runs.

@@ -17,8 +17,8 @@
 namespace win::detail {
 namespace {
 
-constexpr const char* boxFace = "Arial";
-constexpr int boxPoints = 10;
+constexpr const char* boxFace = sharedDialogFace;
+constexpr int boxPoints = sharedDialogPoints;
 constexpr int textId = 100, iconId = 101;
 
 struct Choice {

@@ -524,6 +524,35 @@ TEST_F(DialogTest, a_greyed_default_button_shows_no_default_border) {
     }
 }
 
+// A template that names no font is laid out in the system font's units, as it was, and shows its
+// texts in the font every other dialog and box has: one dialog font on the screen.
+TEST_F(DialogTest, a_template_without_a_font_shows_the_dialogs_one_font) {
+    static constexpr DialogTemplate withoutFont{704,        WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                                10,         10,
+                                                200,        156,
+                                                "BorDlg",   "Ohne Schrift",
+                                                nullptr,    0,
+                                                sampleItems};
+    registerDialog(testInstance(), withoutFont);
+    const HWND plain =
+        BWCCCreateDialogParam(testInstance(), MAKEINTRESOURCE(704), owner, recordingDialogProc, 0);
+    ASSERT_NE(plain, 0);
+    ASSERT_NE(openModeless(), 0); // "Arial" 10, as the boxes
+    for (const int id :
+         {static_cast<int>(IDOK), static_cast<int>(editId), static_cast<int>(listId)}) {
+        SCOPED_TRACE(id);
+        const HWND control = GetDlgItem(plain, id);
+        ASSERT_NE(control, 0);
+        const LRESULT font = SendMessage(control, WM_GETFONT, 0, 0);
+        EXPECT_NE(font, 0);
+        EXPECT_EQ(font, SendMessage(item(id), WM_GETFONT, 0, 0));
+    }
+    RECT client{};
+    GetClientRect(plain, &client);
+    EXPECT_EQ(client.right - client.left, 200 * LOWORD(GetDialogBaseUnits()) / 4);
+    DestroyWindow(plain);
+}
+
 // A modal dialog disables its owner's controls while it runs; afterwards each control is as it
 // was, so a control the program disabled still takes no click.
 TEST_F(ModalDialogs, the_owners_controls_come_back_as_they_were) {
