@@ -214,7 +214,9 @@ void sendToDevice(const SettingEntry* entries, int onlyKind) {
         includeKind(kind, onlyKind == 0 || kind == onlyKind);
     const bool shared = keyboardOpen();
     if (!shared) callSetup(MSF_USEID | MSF_OUTONLY);
-    if (editor.midiOut) encodeEntries(entries);
+    if (editor.midiOut)
+        encodeEntries(entries, deviceDestination(editor.mainWindow, editor.midiOut),
+                      currentSelection());
     if (!shared) callSetup(MSF_CLOSE | MSF_OUTONLY);
 }
 

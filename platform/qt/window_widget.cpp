@@ -1,5 +1,4 @@
-// The Qt widgets behind windows: the window procedures' widget, the control factories, focus and
-// mouse capture.
+// The Qt widget behind each window: its painting and the mouse and key messages it turns into.
 #include "qt/widgets.h"
 
 #include "qt/control_look.h"
