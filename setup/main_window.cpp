@@ -148,7 +148,14 @@ RECT keyboardRect() {
     return RECT{window.left, window.bottom, window.left + 364, window.bottom + 69};
 }
 
+// An open dialog stands where the list is, but narrower than the list: the list is hidden
+// meanwhile, so that none of its rows or its selection shows beside the dialog.
+void showList() {
+    ShowWindow(editor.listBox, largeLayout() && !self.openDialog ? SW_SHOW : SW_HIDE);
+}
+
 void listButtons() {
+    showList();
     show(cmdStoreEntry, false);
     show(cmdBackToList, false);
     show(cmdEditEntry, true);
@@ -182,6 +189,7 @@ void openParamDialog(int kind) {
         listButtons();
         return;
     }
+    showList();
     if (keyboardOpen()) {
         const HWND drumDialog = kind == kindDrum ? self.openDialog->window() : 0;
         SendMessage(self.keyboard, WM_COMMAND, keyCmdDrumDialog, static_cast<LPARAM>(drumDialog));
@@ -290,7 +298,7 @@ void toggleLayout() {
         const POINT at = large ? m.large : m.small;
         SetWindowPos(mainButton(m.id), 0, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
-    ShowWindow(editor.listBox, large ? SW_SHOW : SW_HIDE);
+    showList();
     show(cmdMenu, !large);
     show(cmdToggleLayoutSmall, !large);
     if (self.openDialog && self.openDialog->window()) placeParamDialog(self.openDialog->window());

@@ -604,5 +604,30 @@ TEST_F(MainWindowFixture, enter_edits_entf_deletes_and_alt_opens_the_menu) {
     EXPECT_EQ(listCount(), 1);
 }
 
+// An open dialog stands over the list, narrower than it: the list is hidden while the dialog is
+// open, so none of its rows shows beside the dialog, and comes back when the dialog closes, in
+// whichever layout that happens.
+TEST_F(MainWindowFixture, the_list_hides_behind_an_open_dialog_and_comes_back_when_it_closes) {
+    useStandInDialogs();
+    list({reverbEntry(), channelEntry()});
+    const auto listShown = [] { return win::IsWindowVisible(editor.listBox) != 0; };
+    ASSERT_TRUE(listShown());
+
+    press(kindChannel);
+    EXPECT_FALSE(listShown());
+    press(cmdBackToList);
+    EXPECT_TRUE(listShown());
+
+    select(0);
+    press(cmdEditEntry);
+    EXPECT_FALSE(listShown());
+    press(cmdToggleLayout); // small: no list anyway
+    EXPECT_FALSE(listShown());
+    press(cmdToggleLayoutSmall); // large again, the dialog still open
+    EXPECT_FALSE(listShown());
+    post(cmdFromDialog, 0); // the dialog's own Abbruch
+    EXPECT_TRUE(listShown());
+}
+
 } // namespace
 } // namespace orvialst::main_window_test
