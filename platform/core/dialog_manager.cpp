@@ -314,6 +314,8 @@ int runModal(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC p
     if (focusBefore && IsWindow(focusBefore) && IsWindowVisible(focusBefore) &&
         IsWindowEnabled(focusBefore))
         SetFocus(focusBefore);
+    else if (owner && IsWindow(owner) && IsWindowVisible(owner) && IsWindowEnabled(owner))
+        SetFocus(owner); // nothing had the focus: the owner is the window the user returns to
     if (quit) PostQuitMessage(static_cast<int>(quitCode));
     return result;
 }

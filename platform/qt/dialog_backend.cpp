@@ -105,7 +105,10 @@ void QtBackend::adoptDialogControl(Window& control) {
 
 void QtBackend::activate(Window& topLevel) {
     auto* q = static_cast<QWidget*>(topLevel.widget);
-    if (q && q->isVisible() && !q->isActiveWindow()) QApplication::setActiveWindow(q);
+    if (q && q->isVisible() && !q->isActiveWindow()) {
+        q->activateWindow(); // the X server's keyboard focus too, with no window manager to give it
+        QApplication::setActiveWindow(q);
+    }
 }
 
 void QtBackend::blockOtherWindows(Window& topLevel) {

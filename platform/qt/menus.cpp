@@ -52,6 +52,8 @@ int QtBackend::trackPopupMenu(HMENU menu, int x, int y, HWND owner) {
     qmenu.setPalette(menuPalette(qmenu.palette()));
     fill(qmenu, *m, &chosen);
     qmenu.exec(QPoint(x, y));
+    // The menu had the keyboard; without a window manager it would be left with the root window.
+    if (QWidget* o = widgetOf(owner); o && o->isVisible()) o->window()->activateWindow();
     return chosen;
 }
 

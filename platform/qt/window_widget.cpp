@@ -497,8 +497,12 @@ void QtBackend::setFocus(Window& w) {
     q->setFocus(Qt::OtherFocusReason);
     // Focus is the program's at once, as it was, whether or not a window manager has activated
     // the window yet (offscreen, none ever does).
-    if (q->isVisible() && !q->window()->isActiveWindow())
+    if (q->isVisible() && !q->window()->isActiveWindow()) {
+        // Without a window manager nobody gives the X server's keyboard focus to the window:
+        // asked for here, or the keys would go to the root window.
+        q->window()->activateWindow();
         QApplication::setActiveWindow(q->window());
+    }
 }
 
 HWND QtBackend::focusWindow() {

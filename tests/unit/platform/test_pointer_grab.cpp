@@ -1,5 +1,6 @@
-// Mouse capture on a real X server: a press and release by the X input path (XTest) leave the
-// pointer free for the whole display, as another X client sees it.
+// Mouse capture and keyboard focus on a real X server: a press and release by the X input path
+// (XTest) leave the pointer free for the whole display, and the keyboard comes back to the window
+// a box was over, as another X client sees them.
 #include "win/testing.h"
 #include "win/user.h"
 
@@ -7,6 +8,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <chrono>
@@ -125,6 +127,51 @@ TEST_F(PointerGrabTest, after_a_click_in_the_list_the_button_and_a_double_click_
     clickAt(list, 40, 8, 2);
     EXPECT_TRUE(heard(listId, LBN_DBLCLK)) << "the double click never reached the list";
     EXPECT_EQ(grabByAnotherClient(), GrabSuccess);
+}
+
+// The name of the X window that has the keyboard, or of the nearest named window above it.
+std::string focusedName(Display* display) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    for (Window w = focus; w && w != DefaultRootWindow(display);) {
+        char* name = nullptr;
+        if (XFetchName(display, w, &name) && name) {
+            std::string out = name;
+            XFree(name);
+            return out;
+        }
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, w, &root, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        w = parent;
+    }
+    return focus == PointerRoot ? "(pointer root)" : "(root window)";
+}
+
+// Without a window manager the program itself hands the X server's keyboard to its windows: to
+// a box while it is open, back to the window under it when it closes. Typed keys reach them.
+TEST_F(PointerGrabTest, the_keyboard_goes_to_an_open_box_and_back_to_its_window_after) {
+    SetFocus(list);
+    settle();
+    EXPECT_EQ(focusedName(other), "Test");
+    std::string duringBox;
+    win::testing::DialogScript script;
+    script.then([&](HWND) {
+        settle();
+        duringBox = focusedName(other);
+        XTestFakeKeyEvent(other, XKeysymToKeycode(other, XK_N), True, 0);
+        XTestFakeKeyEvent(other, XKeysymToKeycode(other, XK_N), False, 0);
+        XFlush(other);
+        settle();
+    });
+    EXPECT_EQ(MessageBox(parent, "Beenden ?", "Frage", MB_YESNOCANCEL), IDNO)
+        << "the typed N was lost";
+    settle();
+    EXPECT_EQ(duringBox, "Frage");
+    EXPECT_EQ(focusedName(other), "Test");
+    EXPECT_EQ(GetFocus(), list);
 }
 
 } // namespace
