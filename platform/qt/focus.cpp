@@ -40,6 +40,7 @@ void tell(HWND control, bool gained) {
 // a click is not.
 class AltAlone : public QObject {
   public:
+    using QObject::QObject;
     bool eventFilter(QObject*, QEvent* e) override {
         switch (e->type()) {
         case QEvent::KeyPress:
@@ -76,7 +77,7 @@ class AltAlone : public QObject {
 } // namespace
 
 void watchMenuKey() {
-    qApp->installEventFilter(new AltAlone); // lives with the application
+    qApp->installEventFilter(new AltAlone(qApp)); // goes with the application
 }
 
 void watchFocus() {
