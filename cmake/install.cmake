@@ -20,6 +20,10 @@ foreach(lib winplatform winplatform_qt kxdialog kxmidi)
   endif()
 endforeach()
 
+# The Qt back-end is exported under a name of its own: Orvial::winplatform_qt, made in
+# OrvialConfig.cmake, links it outside --as-needed (as the .pc file does), since a program names
+# none of its symbols and would otherwise run headless.
+set_target_properties(winplatform_qt PROPERTIES EXPORT_NAME winplatform_qt_library)
 foreach(lib winplatform winplatform_qt kxdialog kxmidi)
   string(REPLACE winplatform platform component ${lib})
   install(TARGETS ${lib} EXPORT OrvialTargets

@@ -111,9 +111,22 @@ if cmake -S "$here/consumer" -B "$work/consumer-build" -DCMAKE_PREFIX_PATH="$pre
     >"$work/consumer.log" 2>&1 && cmake --build "$work/consumer-build" >>"$work/consumer.log" 2>&1; then
     out=$("$work/consumer-build/consumer") || fail "consumer (find_package) endet mit $?"
     echo "$out" | grep -qx "$expected_box" || fail "consumer (find_package) zeigt: $out"
+    # The Qt back-end stays linked although the program names none of its symbols.
+    readelf -d "$work/consumer-build/consumer_gui" | grep -q "NEEDED.*\[liborvialplatform-qt\.so\.1\]" ||
+        fail "consumer_gui (find_package) lädt das Qt-Backend nicht"
 else
     cat "$work/consumer.log" >&2
     fail "Bauen mit find_package"
+fi
+
+# Without the Qt back-end the program runs headless: the info box cannot be seen and returns.
+if flags=$(pkg-config --cflags --libs kxdialog); then
+    # shellcheck disable=SC2086
+    g++ -std=c++20 "$here/consumer/info.cpp" -o "$work/info" $flags || fail "Bauen von info"
+    out=$(LD_LIBRARY_PATH=$prefix/$libdir timeout 20 "$work/info") || fail "info endet mit $?"
+    [ "$out" = "dlgInfo = 0" ] || fail "info (ohne Bildschirm) zeigt: $out"
+else
+    fail "pkg-config kennt kxdialog nicht"
 fi
 
 # What desktops read.
