@@ -86,8 +86,10 @@ int openAutomatically(win::HWND hwnd, midiSetup_tag& setup, const AutoOpening& s
     if (flags & MSF_CLOSE) return 0;
 
     if (flags & MSF_USEID) {
-        if (kxmidi::openDevice(setup, direction, setup.*direction.device) == win::MMSYSERR_NOERROR)
-            return side.found;
+        const win::MMRESULT opened = kxmidi::openDevice(setup, direction, setup.*direction.device);
+        if (opened == win::MMSYSERR_NOERROR) return side.found;
+        // Only the sound module knows why it cannot play (no audio, no SoundFont): that is told.
+        if (opened == win::MIDIERR_NOAUDIO) midiError(hwnd, opened);
         return askYes(hwnd, side.chosenFailedText, win::MB_ICONEXCLAMATION) ? side.wantsDialog : 0;
     }
 

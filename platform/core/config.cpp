@@ -98,8 +98,23 @@ std::string configFilePath() {
     return "win.ini";
 }
 
+// What the program's command line set; outlives reloadConfig.
+Sections& overrides() {
+    static Sections set;
+    return set;
+}
+
+void overrideConfig(const std::string& section, const std::string& key, const std::string& value) {
+    overrides()[lowered(section)][lowered(key)] = value;
+}
+
 std::string configString(const std::string& section, const std::string& key,
                          const std::string& fallback) {
+    auto o = overrides().find(lowered(section));
+    if (o != overrides().end()) {
+        auto k = o->second.find(lowered(key));
+        if (k != o->second.end()) return k->second;
+    }
     const Sections& all = sections();
     auto s = all.find(lowered(section));
     if (s == all.end()) return fallback;

@@ -14,6 +14,8 @@ std::string configFilePath();
 std::string configString(const std::string& section, const std::string& key,
                          const std::string& fallback);
 int configInt(const std::string& section, const std::string& key, int fallback);
+// From now on key in [section] reads as value, whatever the file says.
+void overrideConfig(const std::string& section, const std::string& key, const std::string& value);
 // Forget the cached file, so the next look-up reads it again (tests change it).
 void reloadConfig();
 

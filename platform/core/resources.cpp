@@ -132,6 +132,10 @@ int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffe
     return static_cast<int>(n);
 }
 
+void OverrideProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
+    overrideConfig(section ? section : "", key ? key : "", value ? value : "");
+}
+
 int GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue) {
     return configInt(section ? section : "", key ? key : "", defaultValue);
 }

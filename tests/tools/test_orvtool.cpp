@@ -578,3 +578,24 @@ TEST_F(Orvtool, malformed_bytes_are_refused_naming_the_byte_before_any_device_is
 }
 
 } // namespace
+
+TEST_F(Orvtool, send_to_the_sound_module_that_cannot_play_tells_why_and_sends_nothing) {
+    const struct {
+        std::vector<std::string> options;
+        int exitCode;
+        const char* told;
+    } cases[] = {
+        {{"--audio", "jack"}, 1, "Es läuft kein JACK-Server"},
+        {{"--soundfont", path("fehlt.sf2")}, 1, "fehlt.sf2\" fehlt"},
+        {{"--audio", "oss"}, 2, "--audio erwartet auto, jack, pulseaudio oder alsa."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        std::vector<std::string> args = {"send", "--device", "Orvial GS-Synthesizer"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {"--hex", "90 45 64"});
+        const ToolRun r = run(args, noMidiSystem());
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
+    }
+}

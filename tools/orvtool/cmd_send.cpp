@@ -49,7 +49,10 @@ const char* const helpSend =
     "                 bis etwas verbunden ist (Vorgabe 10); sonst endet orvtool mit 1.\n"
     "  --hex BYTES    diese Bytes senden (hexadezimal, durch Leerzeichen getrennt).\n"
     "  --kinds K,...  nur diese Eintragsarten (100 bis 105).\n"
-    "  --replace-duplicates  wie bei export.\n";
+    "  --replace-duplicates  wie bei export.\n"
+    "  --soundfont F  für das Gerät \"Orvial GS-Synthesizer\": diese .sf2- oder .sf3-Datei.\n"
+    "  --audio A      für dasselbe Gerät: auto, jack, pulseaudio oder alsa (sonst gilt\n"
+    "                 [synth] in der win.ini).\n";
 
 // What midiSendSX's length can carry.
 constexpr std::size_t longestSysex = std::numeric_limits<win::UINT>::max();
@@ -149,8 +152,11 @@ int sendSettings(const Options& o, const std::vector<std::uint8_t>& content,
 int sendCommand(int argc, char** argv) {
     Options o;
     if (!parseOptions(argc, argv,
-                      {"--device", "--kinds", "--replace-duplicates", "--hex", "--wait"}, &o))
+                      {"--device", "--kinds", "--replace-duplicates", "--hex", "--wait",
+                       "--soundfont", "--audio"},
+                      &o))
         return exitUsage;
+    applySynthOptions(o);
     if (o.help) {
         std::fputs(helpSend, stdout);
         return exitOk;

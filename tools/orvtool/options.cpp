@@ -4,6 +4,8 @@
 #include "boxes.h"
 #include "setting_entry.h"
 
+#include <win/kernel.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -52,9 +54,9 @@ bool parseSeconds(const std::string& name, const std::string& text, double* out)
     return true;
 }
 
-const char* const valueOptions[] = {"--messages", "--kinds",     "--device", "--input",
-                                    "--hex",      "--timeout",   "--wait",   "--format",
-                                    "--play",     "--soundfont", "--seconds"};
+const char* const valueOptions[] = {"--messages", "--kinds",     "--device",  "--input",
+                                    "--hex",      "--timeout",   "--wait",    "--format",
+                                    "--play",     "--soundfont", "--seconds", "--audio"};
 
 bool takesValue(const std::string& name) {
     for (const char* v : valueOptions)
@@ -132,6 +134,12 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
             o->hex = value;
         } else if (name == "--timeout") {
             if (!parseSeconds(name, value, &o->timeout)) return false;
+        } else if (name == "--audio") {
+            if (value != "auto" && value != "jack" && value != "pulseaudio" && value != "alsa") {
+                usageError("--audio erwartet auto, jack, pulseaudio oder alsa.");
+                return false;
+            }
+            o->audio = value;
         } else if (name == "--play" || name == "--soundfont") {
             if (value.empty()) {
                 usageError(name + " erwartet eine Datei.");
@@ -155,4 +163,9 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
         }
     }
     return true;
+}
+
+void applySynthOptions(const Options& o) {
+    if (!o.soundFont.empty()) win::OverrideProfileString("synth", "soundfont", o.soundFont.c_str());
+    if (!o.audio.empty()) win::OverrideProfileString("synth", "audio", o.audio.c_str());
 }

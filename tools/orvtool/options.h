@@ -16,7 +16,8 @@ struct Options {
     std::string messages;
     std::string format;    // export: "mid" or "syx", whatever the output's name; render: "wav"
     std::string play;      // render --play: the phrase
-    std::string soundFont; // render --soundfont
+    std::string soundFont; // render --soundfont; send: the sound module's
+    std::string audio;     // send --audio: the sound module's output
     double seconds = -1;   // render --seconds; negative: until the sound has died away
     std::uint8_t kinds = orvialst::allKinds;
     std::string device;
@@ -40,3 +41,6 @@ bool parseKinds(const std::string& text, std::uint8_t* bits);
 // Options any command may take; a command refuses what it has no use for. Values come as
 // "--name value" or "--name=value"; after "--" every argument is a file.
 bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed, Options* o);
+
+// --soundfont and --audio for the sound module's device, over what win.ini says.
+void applySynthOptions(const Options& o);

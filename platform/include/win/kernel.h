@@ -50,6 +50,9 @@ HGLOBAL GlobalFree(HGLOBAL mem); // 0 on success, as it was
 // Profile strings from win.ini (the platform's configuration file).
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size);
 int GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
+// Ours: for the rest of this process the key reads as value, as if win.ini said so (a program's
+// command line over the file); nothing is written.
+void OverrideProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 
 // The platform's own configuration folder, where win.ini lives, written DOS-style
 // ("c:\home\anna\.config\orvial"). The length written; when size is too small, nothing is
