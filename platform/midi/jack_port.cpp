@@ -1,5 +1,6 @@
 #include "midi/jack_port.h"
 
+#include "midi/jack_clients.h"
 #include "midi/port_names.h"
 
 #include <jack/midiport.h>
@@ -45,8 +46,11 @@ MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool o
     close();
     serverLost_ = false;
     peerLost_ = false;
-    client_ = jack_client_open(programName().c_str(), JackNoStartServer, nullptr);
+    // The client a listing just used, when there is one: one client less to open and close.
+    client_ = takeListingClient();
+    if (!client_) client_ = openJackClient(programName());
     if (!client_) return MIDIERR_NODEVICE;
+    clientInUse(client_);
     if (!peer.empty()) {
         peer_ = jack_port_by_name(client_, peer.c_str());
         if (!peer_) {
@@ -123,6 +127,7 @@ std::chrono::microseconds JackPort::cycle() const {
 void JackPort::close() {
     // Closing deactivates first, so no callback runs on the queue while it is freed.
     if (client_) {
+        clientFreed(client_);
         if (serverLost_)
             abandonClient(client_);
         else

@@ -139,6 +139,7 @@ MMRESULT getPortName(bool input, UINT deviceId, LPSTR text, UINT size) {
 
 UINT numDevs(bool input) {
     UINT n = 0;
+    detail::midi::awaitLookAhead();
     {
         std::lock_guard lock(midiLock());
         detail::midi::settleLookAhead();
