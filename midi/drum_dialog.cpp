@@ -2,8 +2,9 @@
 // window. Pad notes are changed in a working copy that reaches the record only with OK.
 #include "drum_dialog.h"
 
-#include "keyboard_window.h"
 #include "library.h"
+
+#include "kxmidi/keyboard.h"
 
 #include <win/kernel.h>
 #include <win/user.h>
@@ -138,8 +139,8 @@ void command(win::HWND dialog, win::WPARAM id, win::UINT code) {
 win::BOOL DRUMPROC(win::HWND dialog, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
     switch (message) {
     case win::WM_INITDIALOG:
-        // An owner that is no keyboard window leaves nothing to set up.
-        if (keyWindow_tag* k = findKeyWindow(win::GetParent(dialog)))
+        // The keyboard window hands its record over; without one there is nothing to set up.
+        if (auto* k = reinterpret_cast<keyWindow_tag*>(lParam))
             initialise(dialog, k);
         else
             end(dialog);

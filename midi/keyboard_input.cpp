@@ -1,7 +1,8 @@
 // What the keyboard window's mouse clicks, drags and keys play and send.
+#include "keyboard_input.h"
 #include "keyboard_keys.h"
 #include "keyboard_layout.h"
-#include "keyboard_window.h"
+#include "keyboard_view.h"
 
 #include "kxmidi/midi_output.h"
 
@@ -57,13 +58,13 @@ bool master(const keyWindow_tag* k) {
     return k->selChannel == masterChannel;
 }
 
-template <typename Draw> void redraw(keyWindow_tag* k, Draw draw) {
+template <typename Draw> void redraw(const KeyboardShared& s, keyWindow_tag* k, Draw draw) {
     const win::HDC dc = win::GetDC(k->window);
-    draw(k, dc);
+    draw(k, dc, s.fieldFont);
     win::ReleaseDC(k->window, dc);
 }
 
-void stepProgram(keyWindow_tag* k, int step) {
+void stepProgram(KeyboardShared& s, keyWindow_tag* k, int step) {
     if (master(k)) return;
     const int ch = k->selChannel;
     if (k->soundCard && ch == k->drumChannel) {
@@ -73,26 +74,26 @@ void stepProgram(keyWindow_tag* k, int step) {
         k->programs[ch] = static_cast<short>(clamp(k->programs[ch] + step, 0, 127));
         send(k, 0xC0 + ch, k->programs[ch], 0);
     }
-    redraw(k, drawProgramField);
+    redraw(s, k, drawProgramField);
 }
 
-void changeChannel(keyWindow_tag* k, int channel) {
+void changeChannel(KeyboardShared& s, keyWindow_tag* k, int channel) {
     const int old = k->selChannel;
     k->selChannel = static_cast<short>(channel);
     const win::HDC dc = win::GetDC(k->window);
-    drawChannelField(k, dc);
-    drawProgramField(k, dc);
-    drawControllerField(k, dc);
+    drawChannelField(k, dc, s.fieldFont);
+    drawProgramField(k, dc, s.fieldFont);
+    drawControllerField(k, dc, s.fieldFont);
     win::ReleaseDC(k->window, dc);
     for (int i = 0; i < 3; ++i)
         moveKnob(k, i, k->level[i][old], k->level[i][channel]);
 }
 
-void stepController(keyWindow_tag* k, int step) {
+void stepController(KeyboardShared& s, keyWindow_tag* k, int step) {
     if (master(k)) return;
     short& sel = k->ctrlSel[k->selChannel];
     sel = static_cast<short>((sel + step + controllerCount) % controllerCount);
-    redraw(k, drawControllerField);
+    redraw(s, k, drawControllerField);
 }
 
 void toggleHold(keyWindow_tag* k) {
@@ -111,22 +112,22 @@ void reset(keyWindow_tag* k) {
     send(k, controllerMessage(c, ch, k->ctrlValue[c][ch]));
 }
 
-void perform(keyWindow_tag* k, int action) {
+void perform(KeyboardShared& s, keyWindow_tag* k, int action) {
     switch (action) {
     case 0:
-        return stepProgram(k, +1);
+        return stepProgram(s, k, +1);
     case 1:
-        return stepProgram(k, -1);
+        return stepProgram(s, k, -1);
     case 2:
-        if (!master(k) && heldKeys == 0) changeChannel(k, k->selChannel + 1);
+        if (!master(k) && s.heldKeys == 0) changeChannel(s, k, k->selChannel + 1);
         return;
     case 3:
-        if (k->selChannel != 0 && heldKeys == 0) changeChannel(k, k->selChannel - 1);
+        if (k->selChannel != 0 && s.heldKeys == 0) changeChannel(s, k, k->selChannel - 1);
         return;
     case 4:
-        return stepController(k, +1);
+        return stepController(s, k, +1);
     case 5:
-        return stepController(k, -1);
+        return stepController(s, k, -1);
     case 6:
         k->octave = static_cast<short>(clamp(k->octave + 1, 0, 10));
         return;
@@ -177,14 +178,14 @@ void playDialogNote(keyWindow_tag* k) {
     drumNoteOn(k, clamp(note, 27, 87));
 }
 
-void buttonDown(keyWindow_tag* k, win::LPARAM lParam) {
+void buttonDown(KeyboardShared& s, keyWindow_tag* k, win::LPARAM lParam) {
     win::SetCapture(k->window);
     const int code = hitTest(pointX(lParam), pointY(lParam));
-    pressedElement = code;
+    s.pressedElement = code;
     if (isRepeating(code)) {
-        perform(k, code - 6);
+        perform(s, k, code - 6);
         win::SetTimer(k->window, static_cast<win::UINT>(code), 50, nullptr);
-        repeatDelay = 5;
+        s.repeatDelay = 5;
     } else if (isKey(code)) {
         if (!master(k)) keyNoteOn(k, code - hitKey);
     } else if (isPad(code)) {
@@ -200,25 +201,25 @@ void buttonDown(keyWindow_tag* k, win::LPARAM lParam) {
 
 // A press lasts while the window holds the capture: a modal box or dialog (a MIDI error, say)
 // takes it away, and the press then ends without its release.
-bool pressLost(keyWindow_tag* k) {
+bool pressLost(KeyboardShared& s, keyWindow_tag* k) {
     if (win::GetCapture() == k->window) return false;
-    if (isRepeating(pressedElement))
-        win::KillTimer(k->window, static_cast<win::UINT>(pressedElement));
-    pressedElement = 0;
+    if (isRepeating(s.pressedElement))
+        win::KillTimer(k->window, static_cast<win::UINT>(s.pressedElement));
+    s.pressedElement = 0;
     return true;
 }
 
-void barDrag(keyWindow_tag* k, win::WPARAM keys, win::LPARAM lParam) {
-    if (!isBar(pressedElement) || pressLost(k)) return;
+void barDrag(KeyboardShared& s, keyWindow_tag* k, win::WPARAM keys, win::LPARAM lParam) {
+    if (!isBar(s.pressedElement) || pressLost(s, k)) return;
     if (keys != mkLButton && keys != mkRButton && keys != mkMButton) return;
     if (master(k)) return;
     const int ch = k->selChannel;
     const int c = k->ctrlSel[ch];
     if (c == holdController) return;
     const win::DWORD now = win::GetCurrentTime();
-    if (now - lastDragTime < 50) return;
-    lastDragTime = now;
-    const int v = clamp(k->ctrlValue[c][ch] + (pressedElement - hitBar) - pointY(lParam), 0, 127);
+    if (now - s.lastDragTime < 50) return;
+    s.lastDragTime = now;
+    const int v = clamp(k->ctrlValue[c][ch] + (s.pressedElement - hitBar) - pointY(lParam), 0, 127);
     send(k, controllerMessage(c, ch, v));
 }
 
@@ -238,9 +239,9 @@ void sliderRelease(keyWindow_tag* k, int p, int b) {
     moveKnob(k, i, p % 100, k->level[i][ch]);
 }
 
-void buttonUp(keyWindow_tag* k, win::LPARAM lParam) {
+void buttonUp(KeyboardShared& s, keyWindow_tag* k, win::LPARAM lParam) {
     const int b = hitTest(pointX(lParam), pointY(lParam));
-    const int p = pressedElement;
+    const int p = s.pressedElement;
     if (isKey(p)) {
         if (!master(k)) keyNoteOff(k, p - hitKey);
     } else if (isPad(p)) {
@@ -257,31 +258,31 @@ void buttonUp(keyWindow_tag* k, win::LPARAM lParam) {
     } else if (isRepeating(p)) {
         win::KillTimer(k->window, static_cast<win::UINT>(p));
     } else if (p >= hitOctaveUp && p <= hitReset) {
-        if (b == p) perform(k, p - 6);
+        if (b == p) perform(s, k, p - 6);
     } else if (isSlider(p)) {
         sliderRelease(k, p, b);
     }
-    pressedElement = 0;
+    s.pressedElement = 0;
     win::ReleaseCapture();
 }
 
-void timer(keyWindow_tag* k, win::WPARAM id) {
+void timer(KeyboardShared& s, keyWindow_tag* k, win::WPARAM id) {
     if (!isRepeating(id)) return;
-    if (static_cast<int>(id) != pressedElement || pressLost(k)) {
+    if (static_cast<int>(id) != s.pressedElement || pressLost(s, k)) {
         win::KillTimer(k->window, static_cast<win::UINT>(id));
         return;
     }
-    if (repeatDelay > 0) {
-        --repeatDelay;
+    if (s.repeatDelay > 0) {
+        --s.repeatDelay;
         return;
     }
     win::POINT cursor;
     win::GetCursorPos(&cursor);
     win::ScreenToClient(k->window, &cursor);
-    if (hitTest(cursor.x, cursor.y) == id) perform(k, id - 6);
+    if (hitTest(cursor.x, cursor.y) == id) perform(s, k, id - 6);
 }
 
-void keyDown(keyWindow_tag* k, win::WPARAM key, win::LPARAM lParam) {
+void keyDown(KeyboardShared& s, keyWindow_tag* k, win::WPARAM key, win::LPARAM lParam) {
     const KeyMeaning m = keyMeaning(key);
     switch (m.kind) {
     case KeyKind::None:
@@ -291,53 +292,54 @@ void keyDown(keyWindow_tag* k, win::WPARAM key, win::LPARAM lParam) {
         if ((lParam & autoRepeatBit) || master(k)) return;
         if (m.kind == KeyKind::Note) {
             keyNoteOn(k, m.value);
-            ++heldKeys;
+            ++s.heldKeys;
         } else {
             drumNoteOn(k, k->padNote[m.value]);
         }
         return;
     case KeyKind::Action:
-        if (heldKeys == 0) perform(k, m.value);
+        if (s.heldKeys == 0) perform(s, k, m.value);
         return;
     case KeyKind::Hold:
-        if (heldKeys == 0 && !master(k)) toggleHold(k);
+        if (s.heldKeys == 0 && !master(k)) toggleHold(k);
         return;
     }
 }
 
-void keyUp(keyWindow_tag* k, win::WPARAM key) {
+void keyUp(KeyboardShared& s, keyWindow_tag* k, win::WPARAM key) {
     if (master(k)) return;
     const KeyMeaning m = keyMeaning(key);
     if (m.kind != KeyKind::Note) return;
     keyNoteOff(k, m.value);
-    if (heldKeys > 0) --heldKeys;
+    if (s.heldKeys > 0) --s.heldKeys;
 }
 
 } // namespace
 
-bool keyInput(keyWindow_tag* k, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+bool keyInput(KeyboardShared& s, keyWindow_tag* k, win::UINT message, win::WPARAM wParam,
+              win::LPARAM lParam) {
     switch (message) {
     case win::WM_LBUTTONDOWN:
     case win::WM_RBUTTONDOWN:
     case win::WM_MBUTTONDOWN:
-        buttonDown(k, lParam);
+        buttonDown(s, k, lParam);
         return true;
     case win::WM_LBUTTONUP:
     case win::WM_RBUTTONUP:
     case win::WM_MBUTTONUP:
-        buttonUp(k, lParam);
+        buttonUp(s, k, lParam);
         return true;
     case win::WM_MOUSEMOVE:
-        barDrag(k, wParam, lParam);
+        barDrag(s, k, wParam, lParam);
         return true;
     case win::WM_TIMER:
-        timer(k, wParam);
+        timer(s, k, wParam);
         return true;
     case win::WM_KEYDOWN:
-        keyDown(k, wParam, lParam);
+        keyDown(s, k, wParam, lParam);
         return true;
     case win::WM_KEYUP:
-        keyUp(k, wParam);
+        keyUp(s, k, wParam);
         return true;
     default:
         return false;

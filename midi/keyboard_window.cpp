@@ -1,11 +1,11 @@
-// The keyboard window: opening, painting, the popup menu, the commands and closing.
-#include "keyboard_window.h"
-
+// The keyboard window: opening, its commands and closing, and the records of the open windows.
 #include "drum_dialog.h"
+#include "keyboard_input.h"
 #include "keyboard_keys.h"
 #include "keyboard_layout.h"
+#include "keyboard_state.h"
+#include "keyboard_view.h"
 #include "library.h"
-#include "resources/keyboard_pictures.h"
 
 #include "kxmidi/midi_output.h"
 
@@ -25,29 +25,23 @@
 
 namespace kxmidi {
 
-keyWindow_tag* keyWindows = nullptr;
-win::HFONT keyFont = 0;
-int heldKeys = 0;
-int pressedElement = 0;
-int repeatDelay = 0;
-win::DWORD lastDragTime = 0;
-
 namespace {
 
 using namespace keyboard;
 
-constexpr win::COLORREF fieldBackground = win::RGB(0, 128, 128);
-constexpr win::COLORREF fieldText = win::RGB(0, 0, 128);
-constexpr const char* dashes = "----------";
 constexpr const char* closeQuestion =
     "Soll Orvial Orgel trotzdem beendet werden?\n\nV o r s i c h t:\n"
     "Dies kann zu Systemfehlern führen !!!";
 constexpr const char* copyrightLine = "Copyright © Kelvrix";
 
+// Every keyboard window's record, newest first, and what they all share.
+keyWindow_tag* keyWindows = nullptr;
+KeyboardShared shared;
+
 struct FontRelease {
     ~FontRelease() {
-        if (keyFont) win::DeleteObject(keyFont);
-        keyFont = 0;
+        if (shared.fieldFont) win::DeleteObject(shared.fieldFont);
+        shared.fieldFont = 0;
     }
 } fontRelease;
 
@@ -82,57 +76,6 @@ void removeKeyWindow(keyWindow_tag* k) {
             return;
         }
     }
-}
-
-std::string loadText(win::UINT id) {
-    char text[64] = {};
-    win::LoadString(libInstance, id, text, sizeof text);
-    return text;
-}
-
-// Each bitmap is loaded for the one copy and deleted again.
-void drawBitmap(win::HDC dc, win::HDC memory, win::UINT id, int x, int y, int width, int height) {
-    const win::HBITMAP bitmap = win::LoadBitmap(libInstance, win::MAKEINTRESOURCE(id));
-    const win::HGDIOBJ old = win::SelectObject(memory, bitmap);
-    win::BitBlt(dc, x, y, width, height, memory, 0, 0, win::SRCCOPY);
-    win::SelectObject(memory, old);
-    win::DeleteObject(bitmap);
-}
-
-// The spaces around the text paint over whatever the field showed before.
-void drawField(win::HDC dc, const Rect& r, int x, win::UINT align, const std::string& text) {
-    const win::HGDIOBJ oldFont = win::SelectObject(dc, keyFont);
-    win::SetBkColor(dc, fieldBackground);
-    win::SetTextColor(dc, fieldText);
-    win::SetTextAlign(dc, align);
-    const win::RECT clip{r.left, r.top, r.right, r.bottom};
-    win::ExtTextOut(dc, x, 5, win::ETO_CLIPPED, &clip, text.c_str(),
-                    static_cast<win::UINT>(text.size()), nullptr);
-    win::SelectObject(dc, oldFont);
-}
-
-std::string programText(const keyWindow_tag* k) {
-    const int ch = k->selChannel;
-    if (ch == masterChannel) return dashes;
-    if (ch != k->drumChannel) return loadText(500 + k->programs[ch]);
-    if (k->soundCard) return loadText(400 + clamp(k->programs[ch], 0, kitCount - 1));
-    return std::to_string(k->programs[ch]);
-}
-
-void paint(keyWindow_tag* k) {
-    win::PAINTSTRUCT ps;
-    const win::HDC dc = win::BeginPaint(k->window, &ps);
-    const win::HDC memory = win::CreateCompatibleDC(dc);
-    drawBitmap(dc, memory, 500, 0, 0, windowWidth, windowHeight);
-    if (k->mode == 0) drawBitmap(dc, memory, 503, padGridX, padGridY, padGridSize, padGridSize);
-    for (int i = 0; i < 3; ++i)
-        drawBitmap(dc, memory, 501, knobX0 + knobStep * i, knobBase - k->level[i][k->selChannel],
-                   knobWidth, knobHeight);
-    drawProgramField(k, dc);
-    drawChannelField(k, dc);
-    drawControllerField(k, dc);
-    win::DeleteDC(memory);
-    win::EndPaint(k->window, &ps);
 }
 
 void startMove(keyWindow_tag* k) {
@@ -176,7 +119,8 @@ void command(keyWindow_tag* k, win::WPARAM id, win::LPARAM lParam) {
         k->soundCard = midiSetup(k->window, &k->setup) != 0 ? 1 : 0;
         break;
     case 104:
-        win::BWCCDialogBox(libInstance, win::MAKEINTRESOURCE(drumDialog), k->window, DRUMPROC);
+        win::BWCCDialogBoxParam(libInstance, win::MAKEINTRESOURCE(drumDialog), k->window, DRUMPROC,
+                                reinterpret_cast<win::LPARAM>(k));
         break;
     case 105:
         showInfo(k);
@@ -206,79 +150,13 @@ bool close(keyWindow_tag* k) {
     return true;
 }
 
-} // namespace
-
 keyWindow_tag* findKeyWindow(win::HWND window) {
     for (keyWindow_tag* k = keyWindows; k; k = k->nextKey)
         if (k->window == window) return k;
     return nullptr;
 }
 
-std::string channelFieldText(const keyWindow_tag* k) {
-    const std::string text =
-        k->selChannel == masterChannel ? "M" : std::to_string(k->selChannel + 1);
-    return "      " + text;
-}
-
-std::string programFieldText(const keyWindow_tag* k) {
-    return std::string(19, ' ') + programText(k) + std::string(15, ' ');
-}
-
-std::string controllerFieldText(const keyWindow_tag* k) {
-    const std::string text =
-        k->selChannel == masterChannel ? dashes : loadText(200 + k->ctrlSel[k->selChannel]);
-    return std::string(19, ' ') + text + std::string(15, ' ');
-}
-
-void drawChannelField(keyWindow_tag* k, win::HDC dc) {
-    drawField(dc, channelField, 95, win::TA_RIGHT, channelFieldText(k));
-}
-
-void drawProgramField(keyWindow_tag* k, win::HDC dc) {
-    drawField(dc, programField, 191, win::TA_CENTER, programFieldText(k));
-}
-
-void drawControllerField(keyWindow_tag* k, win::HDC dc) {
-    drawField(dc, controllerField, 333, win::TA_CENTER, controllerFieldText(k));
-}
-
-void moveKnob(keyWindow_tag* k, int slider, int from, int to) {
-    const win::HDC dc = win::GetDC(k->window);
-    const win::HDC memory = win::CreateCompatibleDC(dc);
-    const int x = knobX0 + knobStep * slider;
-    drawBitmap(dc, memory, 502, x, knobBase - from, knobWidth, knobHeight);
-    drawBitmap(dc, memory, 501, x, knobBase - to, knobWidth, knobHeight);
-    win::DeleteDC(memory);
-    win::ReleaseDC(k->window, dc);
-}
-
-void showKeyMenu(keyWindow_tag* k) {
-    const win::HMENU menu = win::CreatePopupMenu();
-    win::AppendMenu(menu, win::MF_STRING, 105, "Info");
-    win::AppendMenu(menu, win::MF_STRING, 101, "Bewegen");
-    win::AppendMenu(menu, win::MF_STRING, 102, "Beenden");
-    win::AppendMenu(menu, win::MF_SEPARATOR, 0, nullptr);
-    win::AppendMenu(menu, win::MF_STRING, 103, "Midi-Set-Up");
-    win::AppendMenu(menu, win::MF_STRING, 104, "Schlagzeug");
-    win::POINT origin{0, 0};
-    win::ClientToScreen(k->window, &origin);
-    win::TrackPopupMenu(menu, win::TPM_LEFTBUTTON, origin.x, origin.y, 0, k->window, nullptr);
-    win::DestroyMenu(menu);
-}
-
-void prepareKeyboard() {
-    static bool prepared = false;
-    if (prepared) return;
-    prepared = true;
-    registerKeyboardPictures(libInstance);
-    win::LOGFONT lf;
-    lf.lfHeight = 18;
-    lf.lfWidth = 7;
-    lf.lfWeight = 400;
-    lf.lfPitchAndFamily = win::FIXED_PITCH;
-    std::strcpy(lf.lfFaceName, "Arial");
-    keyFont = win::CreateFontIndirect(&lf);
-}
+} // namespace
 
 } // namespace kxmidi
 
@@ -286,9 +164,9 @@ using namespace kxmidi;
 
 extern "C" win::UINT keyMain(win::HWND hwndParent, win::tagRECT rect, int mode,
                              win::HMIDIOUT* phOut, win::HWND hwndDrumDialog) {
-    prepareKeyboard();
+    prepareKeyboard(shared);
     keyWindow_tag* k = newKeyWindow(mode, phOut, hwndDrumDialog);
-    heldKeys = 0;
+    shared.heldKeys = 0;
 
     win::WNDCLASS wc;
     wc.lpfnWndProc = KEYPROC;
@@ -333,10 +211,10 @@ extern "C" win::LRESULT KEYPROC(win::HWND window, win::UINT message, win::WPARAM
     if (!k) return win::DefWindowProc(window, message, wParam, lParam);
     switch (message) {
     case win::WM_PAINT:
-        paint(k);
+        paintKeyboard(k, shared.fieldFont);
         return 0;
     case win::WM_ACTIVATE:
-        heldKeys = 0;
+        shared.heldKeys = 0;
         break;
     case win::WM_CLOSE:
         close(k);
@@ -345,7 +223,7 @@ extern "C" win::LRESULT KEYPROC(win::HWND window, win::UINT message, win::WPARAM
         command(k, wParam, lParam);
         return 0;
     default:
-        if (keyInput(k, message, wParam, lParam)) return 0;
+        if (keyInput(shared, k, message, wParam, lParam)) return 0;
         break;
     }
     return win::DefWindowProc(window, message, wParam, lParam);

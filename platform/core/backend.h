@@ -4,10 +4,12 @@
 #pragma once
 
 #include "core/test_hooks.h"
-#include "core/window_table.h"
 #include "win/gdi.h"
 
 namespace win::detail {
+
+// The window record (core/window_table.h); the back-end only ever takes it by reference.
+struct Window;
 
 class Backend {
   public:

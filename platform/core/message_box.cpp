@@ -1,6 +1,7 @@
 // Message boxes: a test or a headless program answers them, otherwise the back-end shows them.
 #include "core/backend.h"
 #include "core/test_hooks.h"
+#include "core/window_table.h"
 #include "win/bwcc.h"
 #include "win/user.h"
 

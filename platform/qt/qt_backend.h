@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/backend.h"
+#include "core/window_table.h"
 
 namespace win::detail {
 

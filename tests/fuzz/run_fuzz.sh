@@ -15,17 +15,18 @@ work=$build/fuzz/$target
 mkdir -p "$work/corpus" "$work/seeds"
 
 s=$root/setup
+g=$root/gs
 case $target in
 settings_reader)
   python3 "$here/make_seeds.py" "$work/seeds"
-  sources="$s/settings_file.cpp $s/editor_state.cpp $s/entry_list.cpp $s/replacing_file.cpp"
+  sources="$s/settings_file.cpp $s/editor_state.cpp $s/entry_list.cpp $g/replacing_file.cpp"
   ;;
 smf_reader | sysex_reader)
   kind=mid
   [ "$target" = sysex_reader ] && kind=syx
   python3 "$here/make_midi_seeds.py" "$work/seeds" $kind
-  sources="$s/midi_stream_decoder.cpp $s/smf_reader.cpp $s/gs_message_reader.cpp
-    $s/message_meaning.cpp $s/message_text.cpp $s/entry_import.cpp"
+  sources="$g/midi_stream_decoder.cpp $g/smf_reader.cpp $g/gs_message_reader.cpp
+    $g/message_meaning.cpp $g/message_text.cpp $g/entry_import.cpp"
   ;;
 link_reader)
   python3 "$here/make_link_seeds.py" "$work/seeds"
@@ -44,9 +45,9 @@ if [ "$target" = link_reader ]; then
 else
 # shellcheck disable=SC2086 # the source list is split on purpose
 clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address -fno-omit-frame-pointer \
-  -I"$root/setup" -I"$root/platform/include" -I"$root/midi/include" \
+  -I"$root/gs" -I"$root/setup" -I"$root/platform/include" -I"$root/midi/include" \
   "$here/fuzz_$target.cpp" $sources \
-  "$s/setting_entry.cpp" "$s/entry_ranges.cpp" "$s/instance.cpp" "$s/resources/strings.cpp" \
+  "$g/setting_entry.cpp" "$g/entry_ranges.cpp" "$s/instance.cpp" "$s/resources/strings.cpp" \
   "$s/resources/drum_note_names.cpp" \
   -L"$build/lib" -Wl,-rpath,"$build/lib" -lorvialplatform -lkxmidi \
   -o "$work/fuzz_$target"

@@ -1,5 +1,5 @@
 // The keyboard window driven as a user drives it, checked by the MIDI bytes it sends.
-#include "keyboard_window.h"
+#include "keyboard_view.h"
 
 #include <kxmidi/keyboard.h>
 

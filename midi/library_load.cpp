@@ -1,3 +1,4 @@
+// The library's load step: its instance handle, and the tables registered under it.
 #include "library.h"
 #include "resources/drum_dialog_template.h"
 #include "resources/setup_dialogs.h"
