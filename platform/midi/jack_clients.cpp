@@ -2,7 +2,6 @@
 // of ours.
 #include "midi/jack_clients.h"
 
-#include "midi/jack_port.h"
 #include "midi/midi_texts.h"
 #include "midi/port_names.h"
 
@@ -86,7 +85,21 @@ void closeKept(Clients& c) {
     c.changed.notify_all();
 }
 
+std::mutex abandonedLock;
+std::vector<jack_client_t*>* abandoned = nullptr; // reachable to the very end
+
 } // namespace
+
+void abandonClient(jack_client_t* client) {
+    std::lock_guard guard(abandonedLock);
+    if (!abandoned) abandoned = new std::vector<jack_client_t*>;
+    abandoned->push_back(client);
+}
+
+bool clientsAbandoned() {
+    std::lock_guard guard(abandonedLock);
+    return abandoned && !abandoned->empty();
+}
 
 jack_client_t* openJackClient(const std::string& name) {
     if (stuckOpens > 0) return nullptr; // the server has not answered the last one yet

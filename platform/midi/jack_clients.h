@@ -11,6 +11,13 @@
 
 namespace win::detail::midi {
 
+// Keeps a client whose server went away: libjack (1.9.21) crashes unregistering its ports,
+// deactivating it or, once another client of the process was closed, closing it. It gets no
+// callback any more; it stays listed so that what it holds is accounted for until exit.
+void abandonClient(jack_client_t* client);
+// Whether any client was left so: then libjack must stay loaded until the process ends.
+bool clientsAbandoned();
+
 // How long a client open waits for the server before it counts as not running.
 inline constexpr std::chrono::seconds kJackAnswerBound{3};
 

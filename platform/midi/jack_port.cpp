@@ -23,24 +23,6 @@ using EventLength = std::uint32_t;
 
 } // namespace
 
-namespace {
-
-std::mutex abandonedLock;
-std::vector<jack_client_t*>* abandoned = nullptr; // reachable to the very end
-
-} // namespace
-
-void abandonClient(jack_client_t* client) {
-    std::lock_guard guard(abandonedLock);
-    if (!abandoned) abandoned = new std::vector<jack_client_t*>;
-    abandoned->push_back(client);
-}
-
-bool clientsAbandoned() {
-    std::lock_guard guard(abandonedLock);
-    return abandoned && !abandoned->empty();
-}
-
 MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool output,
                         InputAssembly::Deliver deliver) {
     close();
