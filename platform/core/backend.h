@@ -3,10 +3,19 @@
 // when it is loaded, and without it the headless one serves.
 #pragma once
 
-#include "core/test_hooks.h"
 #include "win/gdi.h"
 
+#include <string>
+
 namespace win::detail {
+
+// A message box to show: what MessageBox was asked.
+struct BoxRequest {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT style;
+};
 
 // The window record (core/window_table.h); the back-end only ever takes it by reference.
 struct Window;

@@ -1,23 +1,36 @@
+// The message box handler of programs without windows.
 #include "win/console.h"
 
-#include "core/test_hooks.h"
+#include "core/console_boxes.h"
 
 #include <utility>
 
 namespace win {
-namespace detail {
-bool boxesOnConsole = false;
+namespace {
+
+MessageBoxHandler& consoleHandler() {
+    static MessageBoxHandler handler;
+    return handler;
 }
+
+} // namespace
 
 void setMessageBoxHandler(MessageBoxHandler handler) {
-    detail::boxesOnConsole = static_cast<bool>(handler);
-    if (!handler) {
-        detail::boxHook = nullptr;
-        return;
-    }
-    detail::boxHook = [h = std::move(handler)](const detail::BoxRequest& r) {
-        return h(r.owner, r.text.c_str(), r.caption.c_str(), r.style);
-    };
+    consoleHandler() = std::move(handler);
 }
 
+namespace detail {
+
+bool answerOnConsole(const BoxRequest& request, int& answer) {
+    const MessageBoxHandler& handler = consoleHandler();
+    if (!handler) return false;
+    answer = handler(request.owner, request.text.c_str(), request.caption.c_str(), request.style);
+    return true;
+}
+
+bool boxesOnConsole() {
+    return static_cast<bool>(consoleHandler());
+}
+
+} // namespace detail
 } // namespace win

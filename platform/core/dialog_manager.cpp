@@ -3,7 +3,7 @@
 #include "core/dialog_manager.h"
 
 #include "core/backend.h"
-#include "core/test_hooks.h"
+#include "core/test_seam.h"
 #include "core/text_fold.h"
 #include "win/bwcc.h"
 #include "win/gdi.h"
@@ -16,8 +16,6 @@
 #include <vector>
 
 namespace win::detail {
-
-std::function<void(HWND dialog)> modalIdleHook;
 
 namespace {
 
@@ -284,9 +282,9 @@ int runModal(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC p
     WPARAM quitCode = 0;
     MSG msg;
     while (alive(dlg, run) && !findWindow(dlg)->ended) {
-        if (modalIdleHook) {
+        if (TestSeam* seam = testSeam(); seam && seam->modalIdleHook) {
             if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-                modalIdleHook(dlg);
+                seam->modalIdleHook(dlg);
                 continue;
             }
         } else if (!GetMessage(&msg, 0, 0, 0)) {

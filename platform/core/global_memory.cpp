@@ -1,8 +1,8 @@
 // Global memory: blocks behind handles, reached through GlobalLock. Nothing moves here, but the
 // lock count is kept so that tests can see a block left locked or never freed.
 #include "core/handles.h"
+#include "core/test_seam.h"
 #include "win/kernel.h"
-#include "win/testing.h"
 
 #include <cstring>
 #include <memory>
@@ -19,8 +19,6 @@ struct GlobalBlock {
 
 struct GlobalState {
     std::mutex mutex;
-    int failuresToInject = 0;
-    int live = 0;
 };
 
 GlobalState& state() {
@@ -41,8 +39,8 @@ GlobalBlock* block(HGLOBAL mem) {
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
     GlobalState& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.failuresToInject > 0) {
-        --s.failuresToInject;
+    if (detail::TestSeam* seam = detail::testSeam(); seam && seam->failingGlobalAllocs > 0) {
+        --seam->failingGlobalAllocs;
         return 0;
     }
     auto b = std::make_unique<GlobalBlock>();
@@ -53,7 +51,6 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
     const HGLOBAL h = detail::allocHandle(detail::HandleKind::Global, b.get());
     if (h == 0) return 0;
     b.release();
-    ++s.live;
     return h;
 }
 
@@ -80,21 +77,7 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
     if (!b) return mem;
     detail::freeHandle(mem);
     delete b;
-    --s.live;
     return 0;
 }
 
-namespace testing {
-
-void failNextGlobalAllocs(int count) {
-    std::lock_guard lock(state().mutex);
-    state().failuresToInject = count < 0 ? 0 : count;
-}
-
-int liveGlobalBlocks() {
-    std::lock_guard lock(state().mutex);
-    return state().live;
-}
-
-} // namespace testing
 } // namespace win

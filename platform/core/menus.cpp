@@ -3,12 +3,10 @@
 
 #include "core/backend.h"
 #include "core/handles.h"
-#include "core/test_hooks.h"
+#include "core/test_seam.h"
 #include "win/user.h"
 
 namespace win::detail {
-
-std::function<int(HMENU)> menuHook; // tests choose the item instead of a user
 
 MenuObject* menuOf(HMENU menu) {
     return handleAs<MenuObject>(menu, HandleKind::Menu);
@@ -48,8 +46,9 @@ int GetMenuItemCount(HMENU menu) {
 
 BOOL TrackPopupMenu(HMENU menu, UINT, int x, int y, int, HWND owner, const RECT*) {
     if (!menuOf(menu)) return FALSE;
-    const int chosen =
-        menuHook ? menuHook(menu) : currentBackend().trackPopupMenu(menu, x, y, owner);
+    TestSeam* seam = testSeam();
+    const int chosen = seam && seam->menuHook ? seam->menuHook(menu)
+                                              : currentBackend().trackPopupMenu(menu, x, y, owner);
     if (chosen) PostMessage(owner, WM_COMMAND, static_cast<WPARAM>(chosen), 0);
     return TRUE;
 }

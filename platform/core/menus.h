@@ -20,4 +20,12 @@ struct MenuObject {
 
 MenuObject* menuOf(HMENU menu);
 
+struct MenuEntry {
+    UINT flags;
+    UINT idOrPopup;
+    std::string text;
+};
+// The items of a menu as they were appended; empty for a handle that is no menu.
+std::vector<MenuEntry> menuEntries(HMENU menu);
+
 } // namespace win::detail

@@ -1,6 +1,6 @@
 // WinExec without a shell: the command text split at blanks, the program started detached.
 #include "core/exec_errors.h"
-#include "core/test_hooks.h"
+#include "core/test_seam.h"
 #include "win/files.h"
 #include "win/kernel.h"
 
@@ -17,8 +17,6 @@
 
 namespace win {
 namespace detail {
-
-std::function<UINT(const std::string& cmdLine)> execHook;
 
 UINT execErrorCode(int error) {
     switch (error) {
@@ -221,7 +219,8 @@ UINT startDetached(const std::string& path, const std::vector<std::string>& args
 UINT WinExec(LPCSTR cmdLine, UINT show) {
     (void)show;
     const std::string text = cmdLine ? cmdLine : "";
-    if (detail::execHook) return detail::execHook(text);
+    if (detail::TestSeam* seam = detail::testSeam(); seam && seam->execHook)
+        return seam->execHook(text);
     const std::vector<std::string> words = splitAtBlanks(text.c_str());
     if (words.empty()) return fileNotFound;
 

@@ -2,7 +2,7 @@
 
 #include "core/backend.h"
 #include "core/handles.h"
-#include "core/test_hooks.h"
+#include "core/test_seam.h"
 #include "core/text_fold.h"
 
 #include <algorithm>
@@ -10,8 +10,6 @@
 #include <map>
 
 namespace win::detail {
-
-std::optional<POINT> cursorOverride; // set only by the testing part
 
 namespace {
 
@@ -488,7 +486,8 @@ int GetSystemMetrics(int index) {
 
 BOOL GetCursorPos(POINT* point) {
     if (!point) return FALSE;
-    *point = detail::cursorOverride ? *detail::cursorOverride : backend::cursorPos();
+    detail::TestSeam* seam = detail::testSeam();
+    *point = seam && seam->cursorOverride ? *seam->cursorOverride : backend::cursorPos();
     return TRUE;
 }
 

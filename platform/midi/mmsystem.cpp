@@ -16,11 +16,11 @@ namespace {
 using detail::HandleKind;
 using detail::midi::activeDevices;
 using detail::midi::activeFake;
-using detail::midi::FakeBackend;
 using detail::midi::midiLock;
 using detail::midi::MidiPort;
 using detail::midi::openPorts;
 using detail::midi::PreparedHeader;
+using detail::midi::RecordingDevices;
 
 // The caps the programs read besides the name.
 constexpr UINT kTechnologyPort = 1;   // an external MIDI port
@@ -42,16 +42,16 @@ class Call {
     }
     void carries(const BYTE* data, std::size_t n) { record_.bytes.assign(data, data + n); }
     MMRESULT answer(MMRESULT result) {
-        FakeBackend* target = port_ && port_->fake() ? port_->fake() : activeFake();
+        RecordingDevices* target = port_ && port_->fake() ? port_->fake() : activeFake();
         if (target) {
             record_.result = result;
-            target->calls.push_back(std::move(record_));
+            target->record(std::move(record_));
         }
         return result;
     }
 
   private:
-    testing::MidiCall record_;
+    detail::midi::RecordedCall record_;
     MidiPort* port_ = nullptr;
 };
 

@@ -1,4 +1,7 @@
+// The open ports, the arrived messages, and which device table serves.
 #include "midi/ports.h"
+
+#include "core/test_seam.h"
 
 namespace win::detail::midi {
 
@@ -33,8 +36,13 @@ bool MidiPort::takeArrived(std::vector<BYTE>& out, std::size_t room, std::size_t
     return true;
 }
 
+RecordingDevices* activeFake() {
+    TestSeam* seam = testSeam();
+    return seam && seam->activeFake ? seam->activeFake() : nullptr;
+}
+
 MidiDevices& activeDevices() {
-    if (FakeBackend* fake = activeFake()) return *fake;
+    if (RecordingDevices* fake = activeFake()) return *fake;
     return rtmidiDevices();
 }
 

@@ -5,7 +5,6 @@
 #include "midi/cable_clock.h"
 #include "midi/messages.h"
 #include "win/mmsystem.h"
-#include "win/testing.h"
 
 #include <deque>
 #include <map>
@@ -23,7 +22,7 @@ struct PreparedHeader {
     int stillPlayingLeft = 0; // the test back-end's count of STILLPLAYING answers
 };
 
-class FakeBackend;
+class RecordingDevices;
 
 // One open device. The common rules (handles, header flags, still-prepared checks) live in
 // mmsystem.cpp; a port only does what differs between a real transport and the test back-end.
@@ -36,7 +35,7 @@ class MidiPort {
 
     UINT deviceId() const { return deviceId_; }
     bool input() const { return input_; }
-    virtual FakeBackend* fake() { return nullptr; }
+    virtual RecordingDevices* fake() { return nullptr; }
 
     // Called once no header is prepared any more; on success the port is gone.
     virtual MMRESULT close() = 0;
@@ -99,17 +98,20 @@ MidiDevices& rtmidiDevices();
 // it again. Takes midiLock() itself.
 void releaseUnusedDevices();
 
-// The test back-end: its device table, and the record of every call while it lives.
-class FakeBackend final : public MidiDevices {
-  public:
-    explicit FakeBackend(testing::FakeMidiSetup s) : setup(std::move(s)) {}
-    UINT count(bool input) override;
-    MMRESULT describe(bool input, UINT deviceId, std::string& name) override;
-    MMRESULT describeWhole(bool input, UINT deviceId, std::string& label) override;
-    MMRESULT open(bool input, UINT deviceId, std::unique_ptr<MidiPort>& port) override;
+// One MIDI call as the test back-end records it.
+struct RecordedCall {
+    const char* call = ""; // "open", "close", "short", "prepare", "long", "unprepare", ...
+    UINT device = 0;
+    bool input = false;
+    std::vector<BYTE> bytes; // what the call sent
+    MMRESULT result = 0;
+};
 
-    testing::FakeMidiSetup setup;
-    std::vector<testing::MidiCall> calls;
+// The test back-end as the MIDI services see it: a device table that records every call. The
+// testing library has the only one.
+class RecordingDevices : public MidiDevices {
+  public:
+    virtual void record(RecordedCall call) = 0;
 };
 
 // All MIDI state is behind one lock. The programs call from their message loop only, but RtMidi
@@ -117,8 +119,8 @@ class FakeBackend final : public MidiDevices {
 std::recursive_mutex& midiLock();
 // The open ports by handle (the handle table points at the same objects).
 std::map<HANDLE, std::unique_ptr<MidiPort>>& openPorts();
-// The live FakeMidi's back-end, or nullptr.
-FakeBackend* activeFake();
+// The live FakeMidi's back-end, or nullptr (always in a process without the testing library).
+RecordingDevices* activeFake();
 MidiDevices& activeDevices();
 
 } // namespace win::detail::midi

@@ -1,7 +1,7 @@
 #include "midi/sysex_pause.h"
 
 #include "core/config.h"
-#include "core/test_hooks.h"
+#include "core/console_boxes.h"
 #include "win/bwcc.h"
 #include "win/user.h"
 
@@ -55,7 +55,7 @@ void tellSettingProblems() {
     if (pendingBox().empty()) return;
     const std::string text = std::move(pendingBox());
     pendingBox().clear();
-    if (boxesOnConsole) return; // standard error has it already
+    if (boxesOnConsole()) return; // standard error has it already
     BWCCMessageBox(0, text.c_str(), "Midi-Einstellung", MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -1,4 +1,6 @@
-#include "core/test_hooks.h"
+// Scripted message boxes: answered from a queue and recorded instead of shown.
+#include "core/backend.h"
+#include "core/test_seam.h"
 #include "win/testing.h"
 #include "win/user.h"
 
@@ -32,11 +34,11 @@ int answerBox(const detail::BoxRequest& request) {
 BoxScript::BoxScript() {
     delete active;
     active = new ScriptState;
-    detail::boxHook = answerBox;
+    orvial_platform_test_seam.boxHook = answerBox;
 }
 
 BoxScript::~BoxScript() {
-    detail::boxHook = nullptr;
+    orvial_platform_test_seam.boxHook = nullptr;
     delete active;
     active = nullptr;
 }

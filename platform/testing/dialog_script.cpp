@@ -1,7 +1,7 @@
 // Scripted modal dialogs: each modal loop with nothing left to do takes the next step, so a test
 // drives its dialogs in order and never waits on one.
 #include "core/dialog_manager.h"
-#include "core/test_hooks.h"
+#include "core/test_seam.h"
 #include "win/testing.h"
 #include "win/user.h"
 
@@ -33,11 +33,11 @@ void onIdle(HWND dialog) {
 DialogScript::DialogScript() {
     delete active;
     active = new ScriptState;
-    detail::modalIdleHook = onIdle;
+    orvial_platform_test_seam.modalIdleHook = onIdle;
 }
 
 DialogScript::~DialogScript() {
-    detail::modalIdleHook = nullptr;
+    orvial_platform_test_seam.modalIdleHook = nullptr;
     delete active;
     active = nullptr;
 }

@@ -1,5 +1,5 @@
 // Program starts a test answers itself, so error codes the host never gives can be shown.
-#include "core/test_hooks.h"
+#include "core/test_seam.h"
 #include "win/testing.h"
 
 #include <deque>
@@ -19,7 +19,7 @@ ExecState* active = nullptr;
 ExecScript::ExecScript() {
     delete active;
     active = new ExecState;
-    detail::execHook = [](const std::string& cmdLine) -> UINT {
+    orvial_platform_test_seam.execHook = [](const std::string& cmdLine) -> UINT {
         active->commands.push_back(cmdLine);
         if (active->answers.empty()) return 33;
         const UINT result = active->answers.front();
@@ -29,7 +29,7 @@ ExecScript::ExecScript() {
 }
 
 ExecScript::~ExecScript() {
-    detail::execHook = nullptr;
+    orvial_platform_test_seam.execHook = nullptr;
     delete active;
     active = nullptr;
 }

@@ -2,7 +2,7 @@
 #include "core/backend.h"
 #include "core/dialog_manager.h"
 #include "core/listbox.h"
-#include "core/test_hooks.h"
+#include "core/test_seam.h"
 #include "core/window_table.h"
 #include "qt/control_hands.h"
 #include "qt/widgets.h"
@@ -92,11 +92,11 @@ void chooseItem(HWND listOrCombo, int index) {
 }
 
 void placeCursor(int screenX, int screenY) {
-    detail::cursorOverride = POINT{screenX, screenY};
+    orvial_platform_test_seam.cursorOverride = POINT{screenX, screenY};
 }
 
 void releaseCursor() {
-    detail::cursorOverride.reset();
+    orvial_platform_test_seam.cursorOverride.reset();
 }
 
 void typeText(HWND control, const std::string& text) {

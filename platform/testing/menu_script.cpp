@@ -1,5 +1,6 @@
 // Pop-up menus answered from a script, and what they offered recorded.
-#include "core/test_hooks.h"
+#include "core/menus.h"
+#include "core/test_seam.h"
 
 #include "win/testing.h"
 #include "win/user.h"
@@ -38,7 +39,7 @@ std::vector<ShownMenuItem> itemsOf(HMENU menu, int depth) {
 
 MenuScript::MenuScript() {
     active = new MenuScriptState;
-    detail::menuHook = [](HMENU menu) -> int {
+    orvial_platform_test_seam.menuHook = [](HMENU menu) -> int {
         active->shown.push_back(itemsOf(menu, 0));
         if (active->choices.empty()) return 0;
         const UINT chosen = active->choices.front();
@@ -48,7 +49,7 @@ MenuScript::MenuScript() {
 }
 
 MenuScript::~MenuScript() {
-    detail::menuHook = nullptr;
+    orvial_platform_test_seam.menuHook = nullptr;
     delete active;
     active = nullptr;
 }

@@ -48,6 +48,18 @@ for size in 16 32 48 64 128 256; do
     done
 done
 [ -e "$prefix/include/orvial/win/testing.h" ] && fail "die Testhände sind mitinstalliert"
+# What ships is the product: no installed library holds the testing part or exports data a
+# program could write to take the user's place.
+ls "$prefix/$libdir" | grep -q testing && fail "die Testbibliothek ist mitinstalliert"
+for f in "$prefix/$libdir"/lib*.so.1; do
+    exported=$(nm -DC --defined-only "$f")
+    if grep -q "win::testing::" <<<"$exported"; then
+        fail "$f exportiert Testteile: $(grep -c 'win::testing::' <<<"$exported") Symbole"
+    fi
+    if grep -qE " [BDbd] win::detail::" <<<"$exported"; then
+        fail "$f exportiert beschreibbare Daten: $(grep -E ' [BDbd] win::detail::' <<<"$exported")"
+    fi
+done
 
 # Versioned names, and search paths into the installed tree only.
 for lib in kxmidi kxdialog orvialplatform; do

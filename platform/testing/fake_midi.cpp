@@ -12,10 +12,28 @@
 #include "midi/ports.h"
 
 #include "core/handles.h"
+#include "win/testing.h"
 
 #include <algorithm>
 
 namespace win::detail::midi {
+
+// Its device table, and the record of every call while it lives.
+class FakeBackend final : public RecordingDevices {
+  public:
+    explicit FakeBackend(testing::FakeMidiSetup s) : setup(std::move(s)) {}
+    UINT count(bool input) override;
+    MMRESULT describe(bool input, UINT deviceId, std::string& name) override;
+    MMRESULT describeWhole(bool input, UINT deviceId, std::string& label) override;
+    MMRESULT open(bool input, UINT deviceId, std::unique_ptr<MidiPort>& port) override;
+    void record(RecordedCall call) override {
+        calls.push_back({call.call, call.device, call.input, std::move(call.bytes), call.result});
+    }
+
+    testing::FakeMidiSetup setup;
+    std::vector<testing::MidiCall> calls;
+};
+
 namespace {
 
 class FakePort final : public MidiPort {
@@ -23,7 +41,7 @@ class FakePort final : public MidiPort {
     FakePort(FakeBackend& owner, UINT deviceId, bool input)
         : MidiPort(deviceId, input), owner_(owner) {}
 
-    FakeBackend* fake() override { return &owner_; }
+    RecordingDevices* fake() override { return &owner_; }
 
     MMRESULT close() override {
         const testing::FakeMidiDevice* d = device();
@@ -121,7 +139,7 @@ MMRESULT FakeBackend::open(bool input, UINT deviceId, std::unique_ptr<MidiPort>&
     return MMSYSERR_NOERROR;
 }
 
-FakeBackend* activeFake() {
+RecordingDevices* liveFake() {
     auto& list = registrations();
     return list.empty() ? nullptr : list.back().backend.get();
 }
