@@ -41,6 +41,9 @@ MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool o
         }
     }
     const bool reading = !output && deliver;
+    if (output && !cycledMade_) cycledMade_ = sem_init(&cycled_, 0, 0) == 0;
+    cycles_ = 0;
+    lastCarried_ = 0;
     queue_ = jack_ringbuffer_create(reading ? kInputBytes : kQueueBytes);
     if (reading && queue_) {
         jack_ringbuffer_mlock(queue_);
@@ -121,6 +124,21 @@ void JackPort::close() {
     stopReader();
     if (queue_) jack_ringbuffer_free(queue_);
     queue_ = nullptr;
+    if (cycledMade_) sem_destroy(&cycled_);
+    cycledMade_ = false;
+}
+
+void JackPort::waitHandedOn(std::chrono::milliseconds limit) {
+    if (!client_ || !queue_ || !cycledMade_) return;
+    const auto until = std::chrono::system_clock::now() + limit;
+    const auto deadline = std::chrono::time_point_cast<std::chrono::nanoseconds>(until);
+    timespec at{};
+    at.tv_sec = static_cast<time_t>(deadline.time_since_epoch().count() / 1'000'000'000);
+    at.tv_nsec = static_cast<long>(deadline.time_since_epoch().count() % 1'000'000'000);
+    // Carried in cycle n, the bytes have reached the other client once cycle n + 1 has begun.
+    while (!gone() && (jack_ringbuffer_read_space(queue_) > 0 || cycles_ <= lastCarried_)) {
+        if (sem_timedwait(&cycled_, &at) != 0 && errno == ETIMEDOUT) return;
+    }
 }
 
 // JACK's process thread: every queued event goes out at the start of this cycle, in order.
@@ -135,7 +153,10 @@ int JackPort::process(jack_nframes_t frames, void* arg) {
         if (!event) break; // the cycle's buffer is full: the rest goes out in the next one
         jack_ringbuffer_read_advance(self->queue_, sizeof n);
         jack_ringbuffer_read(self->queue_, reinterpret_cast<char*>(event), n);
+        self->lastCarried_ = self->cycles_ + 1;
     }
+    ++self->cycles_;
+    if (self->cycledMade_) sem_post(&self->cycled_);
     return 0;
 }
 

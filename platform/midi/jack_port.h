@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <thread>
@@ -47,6 +48,10 @@ class JackPort {
     std::string name() const;
     // The time of one process cycle; zero once the server is gone.
     std::chrono::microseconds cycle() const;
+    // Waits until everything sent has been handed to JACK and the cycle that carried it is over,
+    // so that taking the port away loses nothing; at most limit, and not at all once gone.
+    // Woken by the process thread each cycle rather than by a guess at the cycle's length.
+    void waitHandedOn(std::chrono::milliseconds limit);
     // Takes the client away; after the server's shutdown it is only forgotten.
     void close();
 
@@ -68,6 +73,11 @@ class JackPort {
     bool semaphoreMade_ = false;
     std::atomic<bool> stopReading_{false};
     std::atomic<bool> serverLost_{false};
+    // Outputs: the process cycles so far, the last one that carried events, and its signal.
+    std::atomic<std::uint64_t> cycles_{0};
+    std::atomic<std::uint64_t> lastCarried_{0};
+    sem_t cycled_{};
+    bool cycledMade_ = false;
     std::atomic<bool> peerLost_{false};
 };
 

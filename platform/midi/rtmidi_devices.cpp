@@ -221,9 +221,7 @@ class RtOutPort final : public MidiPort {
         cable_.waitUntilFree();
         // JACK hands on what was sent in the next process cycle; a port taken away in the very
         // cycle that carries the last bytes can lose them on the way to the other client.
-        if (jack && sentSinceOpen_)
-            std::this_thread::sleep_for(std::min<std::chrono::microseconds>(
-                2 * jack->cycle(), std::chrono::milliseconds(200)));
+        if (jack && sentSinceOpen_) jack->waitHandedOn(std::chrono::milliseconds(200));
         client.stop();
         if (jack) jack->close();
         return MMSYSERR_NOERROR;
