@@ -106,9 +106,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The dialogs are laid out for the metrics of Arial, which Liberation Sans matches; a JACK server
-# and a software synthesizer let the programs be heard without the card.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
+# The dialogs are laid out for the metrics of Arial, which Liberation Sans matches; orvtool render
+# binds libfluidsynth when it first makes sound (dpkg-shlibdeps cannot see that) and plays the
+# Debian SoundFonts; a JACK server and a software synthesizer let the programs be heard live.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "fonts-liberation, libfluidsynth3, fluid-soundfont-gm, fluid-soundfont-gs")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "jackd2, fluidsynth, fluid-soundfont-gm")
 # dpkg-shlibdeps must find the package's own libraries in the staging tree.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)

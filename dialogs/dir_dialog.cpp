@@ -22,9 +22,14 @@ constexpr std::size_t nameLimit = 127;
 // The buffer of the one directory dialog that may be open; the file dialog has its own slot.
 TextBuffer* slot = nullptr;
 
-void refreshDirectories(win::HWND dialog) {
-    win::DlgDirList(dialog, slot->data(), idDirs, idPath, win::DDL_DIRECTORY | win::DDL_EXCLUSIVE);
+// False when the directory or drive could not be entered; the box then shows the drive the
+// dialog stays on.
+bool refreshDirectories(win::HWND dialog) {
+    const bool entered = win::DlgDirList(dialog, slot->data(), idDirs, idPath,
+                                         win::DDL_DIRECTORY | win::DDL_EXCLUSIVE) != 0;
+    if (!entered) selectDrive(dialog, nullptr);
     win::SetDlgItemText(dialog, idName, "");
+    return entered;
 }
 
 void start(win::HWND dialog) {
@@ -55,7 +60,7 @@ void ok(win::HWND dialog) {
     const std::size_t n = text.size();
     if ((n > 0 && text.back() == '\\' && !isDriveRoot(text)) || isBareDrive(text)) {
         selectDrive(dialog, dir.data());
-        refreshDirectories(dialog);
+        if (!refreshDirectories(dialog) && isBareDrive(text)) reportDriveBarred(dialog);
         return;
     }
     if (!(n >= 2 && text[0] != '\0' && text[1] == ':')) {
@@ -71,9 +76,21 @@ void ok(win::HWND dialog) {
         }
         dir.set(composed);
     }
+    // "..\.." and "." steps are taken, so the caller gets the directory itself.
+    const std::string whole = normalizedPath(dir.str());
+    if (whole.size() > textMax) {
+        reportMissing(dialog, Reach::barred, true);
+        return;
+    }
+    dir.set(whole);
     win::AnsiLower(dir.data());
     if (const Reach r = reachOf(dir.str()); r != Reach::exists) {
         reportMissing(dialog, r, true);
+        return;
+    }
+    // A directory the user cannot read would give the caller a place nothing can be found in.
+    if (isDirectory(dir.str()) && !canList(dir.str())) {
+        reportMissing(dialog, Reach::barred, true);
         return;
     }
     win::EndDialog(dialog, 1);
@@ -90,7 +107,8 @@ win::BOOL command(win::HWND dialog, int id, win::UINT code) {
     case idDirs:
         if (code == win::LBN_DBLCLK) {
             win::DlgDirSelect(dialog, slot->data(), idDirs);
-            refreshDirectories(dialog);
+            const std::string entered = slot->str();
+            if (!refreshDirectories(dialog)) reportNotEntered(dialog, entered);
             return win::TRUE;
         }
         if (code == win::LBN_KILLFOCUS) {
@@ -102,7 +120,7 @@ win::BOOL command(win::HWND dialog, int id, win::UINT code) {
     case idDrives:
         if (code != win::CBN_SELCHANGE) return win::FALSE;
         win::DlgDirSelectComboBox(dialog, slot->data(), idDrives);
-        refreshDirectories(dialog);
+        if (!refreshDirectories(dialog)) reportDriveBarred(dialog);
         return win::TRUE;
     default:
         return win::FALSE;

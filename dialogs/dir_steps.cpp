@@ -1,5 +1,8 @@
+// The drive check, the drive box, the existence and reading tests and the path arithmetic the
+// file and directory dialogs share.
 #include "dir_steps.h"
 
+#include "dir_texts.h"
 #include "ids.h"
 #include "text_buffer.h"
 
@@ -8,6 +11,8 @@
 #include <win/files.h>
 #include <win/kernel.h>
 #include <win/user.h>
+
+#include <dirent.h>
 
 #include <cctype>
 #include <cerrno>
@@ -69,13 +74,72 @@ bool isDirectory(const std::string& name) {
     return attributes >= 0 && (attributes & win::FA_DIREC);
 }
 
+bool canList(const std::string& name) {
+    std::string oem(name.size() + 1, '\0');
+    win::AnsiToOem(name.c_str(), oem.data());
+    DIR* d = ::opendir(win::hostPath(oem.c_str()).c_str());
+    if (!d) return false;
+    ::closedir(d);
+    return true;
+}
+
 void reportMissing(win::HWND dialog, Reach reach, bool directory) {
-    const char* text = directory
-                           ? (reach == Reach::missing ? "Verzeichnis existiert nicht !!!"
-                                                      : "Zugriff auf Verzeichnis nicht möglich !!!")
-                           : (reach == Reach::missing ? "Datei existiert nicht !!!"
-                                                      : "Zugriff auf Datei nicht möglich !!!");
-    win::BWCCMessageBox(dialog, text, "Fehler", win::MB_OK | win::MB_ICONEXCLAMATION);
+    const char* text = directory ? (reach == Reach::missing ? dirMissingText : dirBarredText)
+                                 : (reach == Reach::missing ? fileMissingText : fileBarredText);
+    win::BWCCMessageBox(dialog, text, dirErrorCaption, win::MB_OK | win::MB_ICONEXCLAMATION);
+}
+
+void reportDriveBarred(win::HWND dialog) {
+    win::BWCCMessageBox(dialog, driveBarredText, dirErrorCaption,
+                        win::MB_OK | win::MB_ICONEXCLAMATION);
+}
+
+void reportNotEntered(win::HWND dialog, const std::string& name) {
+    std::string entry = name;
+    while (!entry.empty() && entry.back() == '\\' && !isDriveRoot(entry))
+        entry.pop_back();
+    const Reach r = reachOf(entry);
+    reportMissing(dialog, r == Reach::missing ? Reach::missing : Reach::barred, true);
+}
+
+std::string normalizedPath(const std::string& path) {
+    std::string rest = path;
+    std::string drive;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        drive = rest.substr(0, 2);
+        rest.erase(0, 2);
+    }
+    std::vector<std::string> parts;
+    if (rest.empty() || rest[0] != '\\') {
+        // Relative to the current directory of that drive ("d:musik"), or of the current one.
+        const char letter =
+            drive.empty() ? static_cast<char>('a' + win::dosGetDisk())
+                          : static_cast<char>(std::tolower(static_cast<unsigned char>(drive[0])));
+        if (drive.empty()) drive = std::string(1, letter) + ":";
+        std::vector<char> dir(4096);
+        if (win::dosGetCurDir(letter - 'a' + 1, dir.data(), static_cast<int>(dir.size()))) {
+            win::OemToAnsi(dir.data(), dir.data());
+            rest = std::string("\\") + dir.data() + "\\" + rest;
+        } else {
+            rest = "\\" + rest;
+        }
+    }
+    std::size_t from = 0;
+    while (from <= rest.size()) {
+        const std::size_t end = std::min(rest.find('\\', from), rest.size());
+        const std::string part = rest.substr(from, end - from);
+        from = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out = drive + "\\";
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        out += (i ? "\\" : "") + parts[i];
+    return out;
 }
 
 std::string itemText(win::HWND dialog, int id, std::size_t max) {

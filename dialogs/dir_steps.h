@@ -24,9 +24,20 @@ enum class Reach { exists, missing, barred };
 Reach reachOf(const std::string& name);
 // Whether the name is an existing directory (existence test and attributes).
 bool isDirectory(const std::string& name);
+// Whether the directory can be read: its entries listed, the dialogs moved into it.
+bool canList(const std::string& name);
 // "Verzeichnis existiert nicht !!!" or "Zugriff auf Verzeichnis nicht möglich !!!", and likewise
 // for a file, in a box of the dialog.
 void reportMissing(win::HWND dialog, Reach reach, bool directory);
+// "Zugriff auf Laufwerk nicht möglich !!!": a drive chosen or typed whose root cannot be entered.
+void reportDriveBarred(win::HWND dialog);
+// Why an entry of the directory list ("name\", "..\") could not be entered.
+void reportNotEntered(win::HWND dialog, const std::string& name);
+
+// The path with its drive and without "." and ".." steps or doubled "\": "c:\daten\musik",
+// "c:\" at the root; a name without a drive, or without a "\" after it, is taken from that
+// drive's current directory.
+std::string normalizedPath(const std::string& path);
 
 // The text of a control, at most max bytes.
 std::string itemText(win::HWND dialog, int id, std::size_t max);

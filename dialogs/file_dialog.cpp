@@ -32,6 +32,9 @@ struct FileDialog {
     DateiDlgInfo* info = nullptr;
     TextBuffer file{nullptr, 0};
     TextBuffer path{nullptr, 0};
+    // The pattern the user typed last ("*.mid"): it filters the lists wherever the dialog goes,
+    // until a type is chosen. Empty: the type's pattern does.
+    std::string typedPattern;
 };
 FileDialog* slot = nullptr;
 
@@ -46,6 +49,11 @@ std::string selectedPattern(win::HWND dialog) {
     const auto selected =
         static_cast<int>(win::SendDlgItemMessage(dialog, idTypes, win::CB_GETCURSEL, 0, 0));
     return patternOf(*d.info, selected >= 0 ? selected : d.info->typeCount - 1);
+}
+
+// What the file list is filtered by: the pattern typed last, else the selected type's.
+std::string activePattern(win::HWND dialog) {
+    return slot->typedPattern.empty() ? "*." + selectedPattern(dialog) : slot->typedPattern;
 }
 
 void showName(win::HWND dialog) {
@@ -89,12 +97,14 @@ void listSeveral(win::HWND dialog, const std::string& pattern) {
 // Lists the directory the directory buffer names, or leaves everything when it cannot.
 bool refreshLists(win::HWND dialog) {
     TextBuffer& path = slot->path;
-    if (!path.has("*?")) path.append("*." + selectedPattern(dialog));
+    if (!path.has("*?")) path.append(activePattern(dialog));
     const std::string text = path.str();
     if (text.size() >= 2 && text[1] == ':') selectDrive(dialog, text.c_str());
     if (!win::DlgDirList(dialog, path.data(), idDirs, idPath,
-                         win::DDL_DIRECTORY | win::DDL_EXCLUSIVE))
+                         win::DDL_DIRECTORY | win::DDL_EXCLUSIVE)) {
+        selectDrive(dialog, nullptr); // the box shows the drive the dialog is on, not the one tried
         return false;
+    }
     if (std::strchr(path.data(), ';'))
         listSeveral(dialog, path.str());
     else
@@ -112,7 +122,9 @@ int readNameField(win::HWND dialog) {
     const std::size_t slash = text.rfind('\\');
     if (file.has("*?")) {
         path.set(text);
-        refreshLists(dialog);
+        std::size_t cut = text.find_last_of("\\:");
+        cut = cut == std::string::npos ? 0 : cut + 1;
+        if (refreshLists(dialog)) slot->typedPattern = text.substr(cut);
         result = 0;
         if (slash != std::string::npos) file.set(text.substr(slash + 1));
     } else if (slash != std::string::npos) {
@@ -125,12 +137,16 @@ int readNameField(win::HWND dialog) {
         if (isDirectory(path.str())) {
             if (!isDriveRoot(path.str())) path.append("\\");
             refreshLists(dialog);
-            file.set("*.*");
+            file.set(activePattern(dialog)); // what the lists now show
+            result = 0;
+        } else if (isBareDrive(text)) {
+            reportDriveBarred(dialog); // not a file's name either
+            file.set(activePattern(dialog));
             result = 0;
         }
     }
     if (file.empty()) {
-        file.set("*.*");
+        file.set(activePattern(dialog));
         result = 0;
     }
     showName(dialog);
@@ -146,6 +162,7 @@ void changeType(win::HWND dialog, const std::string& pattern) {
         file.set((dot == std::string::npos ? name : name.substr(0, dot)) + "." + pattern);
         showName(dialog);
     }
+    slot->typedPattern.clear(); // the type chosen filters from now on
     slot->path.set("*." + pattern);
     refreshLists(dialog);
 }
@@ -293,7 +310,8 @@ win::BOOL command(win::HWND dialog, int id, win::UINT code) {
     case idDirs:
         if (code == win::LBN_DBLCLK) {
             win::DlgDirSelect(dialog, d.path.data(), idDirs);
-            refreshLists(dialog);
+            const std::string entered = d.path.str();
+            if (!refreshLists(dialog)) reportNotEntered(dialog, entered);
             return win::TRUE;
         }
         if (code == win::LBN_KILLFOCUS) {
@@ -305,7 +323,7 @@ win::BOOL command(win::HWND dialog, int id, win::UINT code) {
     case idDrives:
         if (code != win::CBN_SELCHANGE) return win::FALSE;
         win::DlgDirSelectComboBox(dialog, d.path.data(), idDrives);
-        refreshLists(dialog);
+        if (!refreshLists(dialog)) reportDriveBarred(dialog);
         showName(dialog);
         return win::TRUE;
     default:
@@ -338,8 +356,8 @@ extern "C" std::int16_t dlgDatei(win::HWND parent, DateiDlgInfo* info) {
     std::size_t longest = std::strlen(allFilesPattern);
     for (int t = 0; t < types; ++t)
         if (info->typePatterns[t]) longest = std::max(longest, std::strlen(info->typePatterns[t]));
-    FileDialog dialog{info, TextBuffer(info->file, 128 + longest),
-                      TextBuffer(info->path, 128 + longest)};
+    FileDialog dialog{
+        info, TextBuffer(info->file, 128 + longest), TextBuffer(info->path, 128 + longest), {}};
     slot = &dialog;
     const auto proc = reinterpret_cast<win::DLGPROC>(
         win::MakeProcInstance(reinterpret_cast<win::FARPROC>(DATEIPROC), libInstance()));

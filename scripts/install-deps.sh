@@ -8,6 +8,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev librtmidi-dev libasound2-dev libjack-jackd2-dev
   fonts-liberation
+  libfluidsynth-dev fluid-soundfont-gm fluid-soundfont-gs
 )
 if [ "${1:-}" = "--package" ]; then
   packages+=(dpkg-dev file)
@@ -16,7 +17,7 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(
     jackd2
     googletest libgtest-dev libbenchmark-dev
-    python3 python3-mido
+    python3 python3-mido python3-numpy fluidsynth
     clang libclang-rt-14-dev
     desktop-file-utils appstream shared-mime-info man-db file
     time xvfb x11-utils

@@ -1,8 +1,10 @@
+// The main window's open and save commands and the file named at start.
 #include "file_commands.h"
 
 #include "editor_state.h"
 #include "entry_list.h"
 #include "export_files.h"
+#include "import_file.h"
 #include "messages.h"
 #include "settings_file.h"
 
@@ -18,6 +20,12 @@ namespace {
 void tellOpenFailed() {
     win::BWCCMessageBox(editor.mainWindow, textOpenFailed, captionError,
                         win::MB_OK | win::MB_ICONEXCLAMATION);
+}
+
+// The editor's own exports are read back through the import, everything else as a settings file.
+int readChosenFile(const BeforeTaking& beforeTaking = {}) {
+    return namesExportFile(editor.filePath) ? readImportFile(beforeTaking)
+                                            : readSettingsFile(beforeTaking);
 }
 
 void includeAllKinds() {
@@ -36,13 +44,16 @@ void openFileCommand(const FileDialog& openDialog) {
     }
     includeAllKinds(); // the dialog opens with every kind checked
     if (!openDialog()) return;
-    if (answer == win::IDYES) {
-        editor.listSaved = 0;
-    } else {
-        clearEntries();
-        editor.listSaved = 1;
-    }
-    if (readSettingsFile() == 0) tellOpenFailed();
+    // The old list goes only once the file is known to give a new one.
+    const auto take = [answer] {
+        if (answer == win::IDYES) {
+            editor.listSaved = 0;
+        } else {
+            clearEntries();
+            editor.listSaved = 1;
+        }
+    };
+    if (readChosenFile(take) == 0) tellOpenFailed();
 }
 
 void saveFileCommand(const FileDialog& saveDialog) {
@@ -82,7 +93,7 @@ void readStartupFile(const std::string& commandLine) {
         return;
     }
     std::memcpy(editor.filePath, commandLine.c_str(), commandLine.size() + 1);
-    if (readSettingsFile() == 0) tellOpenFailed();
+    if (readChosenFile() == 0) tellOpenFailed();
 }
 
 } // namespace orvialst

@@ -12,12 +12,15 @@ namespace orvialst {
 // editor state (filePath, the kind bits, messageSelection, midiFileFormat, destination).
 using FileDialog = std::function<bool()>;
 
-// Asks whether to add to or replace a non-empty list, runs the dialog, clears the list when
-// replacing, and reads the file.
+// Asks whether to add to or replace a non-empty list, runs the dialog and reads the file: a
+// settings file, or a .mid or .syx file through the import. Replacing clears the list only once
+// the file has been read and gives entries; a file that cannot be taken leaves list and saved
+// state as they were.
 void openFileCommand(const FileDialog& openDialog);
 // Refuses an empty list, runs the dialog and writes the chosen format.
 void saveFileCommand(const FileDialog& saveDialog);
-// The settings file named on the command line, read with all six kinds into the fresh list.
+// The file named on the command line, read as the open command reads it, with all six kinds,
+// into the fresh list.
 void readStartupFile(const std::string& commandLine);
 // What readStartupFile gets from the program's arguments: all of them joined by blanks, as the
 // editor always took them, without a first "--" that only says no option follows.

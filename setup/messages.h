@@ -49,6 +49,19 @@ inline constexpr const char* infoNotice = "(c) 1994 Kelvrix Software";
 inline constexpr const char* textIsDirectory = "Dies ist ein Verzeichnis und keine Datei!";
 inline constexpr const char* textNotAFile =
     "Dies ist keine gewöhnliche Datei und kann nicht überschrieben werden!";
+// The open and save dialogs' checks of the chosen name.
+inline constexpr const char* textFileMissing = "Die Datei existiert nicht!";
+inline constexpr const char* textFileNoAccess = "Auf die Datei kann nicht zugegriffen werden!";
+inline constexpr const char* textFolderUnreachable =
+    "Das Verzeichnis der Datei existiert nicht oder ist nicht zugänglich!";
+
+// Opening an exported file through the import.
+inline constexpr const char* textNothingToImport =
+    "Die Datei enthält keine Meldung, die sich in Midi-Daten übernehmen lässt.";
+inline constexpr const char* textImportRefusedOne =
+    "Eine Meldung der Datei enthält ungültige Werte und wurde nicht übernommen.";
+inline constexpr const char* textImportRefusedMany = // after the number
+    " Meldungen der Datei enthalten ungültige Werte und wurden nicht übernommen.";
 inline constexpr const char* textUnsafeLink =
     "Die Datei ist eine Verknüpfung eines anderen Benutzers in einem Verzeichnis, in das alle "
     "schreiben dürfen. Ihr wird nicht gefolgt!";

@@ -1,14 +1,19 @@
+// The open and save dialogs 123 and 133 and DLGFILEPROC, which serves them.
 #include "open_save_dialog.h"
 
 #include "editor_state.h"
 #include "instance.h"
+#include "messages.h"
 #include "resources/file_dialogs.h"
 
 #include <win/bwcc.h>
 #include <win/dirlist.h>
+#include <win/files.h>
 #include <win/kernel.h>
 #include <win/user.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -38,6 +43,21 @@ void copyCut(char* to, const std::string& from, std::size_t max) {
     const std::size_t n = std::min(from.size(), max);
     std::memcpy(to, from.data(), n);
     to[n] = '\0';
+}
+
+// Where the file part of a name begins: after its last "\", else after its last ":"; npos when
+// the name has no folder.
+std::size_t folderEnd(const std::string& name) {
+    std::size_t cut = name.rfind('\\');
+    if (cut == std::string::npos) cut = name.rfind(':');
+    return cut == std::string::npos ? cut : cut + 1;
+}
+
+// Makes the folder ("sub\", "..\", "c:\daten\", "d:") the current one, listing nothing; false,
+// with nothing changed, when it cannot be entered.
+bool enterFolder(const std::string& folder) {
+    std::string spec = folder + "*.*";
+    return DlgDirList(0, spec.data(), 0, 0, 0) != 0;
 }
 
 } // namespace
@@ -87,10 +107,10 @@ const char* OpenSaveDialog::defaultExtension() const {
 }
 
 void OpenSaveDialog::selectFileType(int typeRadio) {
-    selectFileType(typeRadio, true);
+    selectFileType(typeRadio, true, false);
 }
 
-void OpenSaveDialog::selectFileType(int typeRadio, bool setRadios) {
+void OpenSaveDialog::selectFileType(int typeRadio, bool setRadios, bool keepFolder) {
     if (isSave() && setRadios) {
         for (int radio : {radioSettings, radioMidi, radioSysex})
             CheckDlgButton(hDlg, radio, radio == typeRadio);
@@ -108,7 +128,9 @@ void OpenSaveDialog::selectFileType(int typeRadio, bool setRadios) {
     std::string name = fileName;
     std::string part = filePart(name);
     part = part.substr(0, part.find('.'));
-    setFileName(part + extension);
+    const std::size_t cut = folderEnd(name);
+    const std::string folder = keepFolder && cut != std::string::npos ? name.substr(0, cut) : "";
+    setFileName(folder + part + extension);
 }
 
 void OpenSaveDialog::typeFromName() {
@@ -117,8 +139,9 @@ void OpenSaveDialog::typeFromName() {
     for (const FileType& t : fileTypes)
         if (::strcasecmp(extension.c_str(), t.extension) == 0) {
             // A name of the type already ticked keeps the content chosen for it; otherwise OK
-            // with "lied.mid" would always undo "nur Controller".
-            selectFileType(t.radio, !(isSave() && IsDlgButtonChecked(hDlg, t.radio)));
+            // with "lied.mid" would always undo "nur Controller". A typed folder stays: the
+            // file is meant there, not in the listed directory.
+            selectFileType(t.radio, !(isSave() && IsDlgButtonChecked(hDlg, t.radio)), true);
             return;
         }
 }
@@ -145,12 +168,51 @@ void OpenSaveDialog::init() {
     SendDlgItemMessage(hDlg, idName, EM_LIMITTEXT, 103, 0);
     for (int kind = 100; kind <= 105; ++kind)
         CheckDlgButton(hDlg, kind, 1);
-    setFileName(filePath);
+    // The folder of the file read or written last, however long its whole name: the dialog
+    // starts there, wherever an earlier dialog was left.
+    std::string start = filePath;
+    if (const std::size_t cut = folderEnd(start);
+        cut != std::string::npos && enterFolder(start.substr(0, cut)))
+        start = start.substr(cut);
+    setFileName(start);
     showName();
     if (isSave()) typeFromName();
     listDirectory();
     selectWholeName();
     SetFocus(GetDlgItem(hDlg, idName));
+}
+
+void OpenSaveDialog::tell(const char* text) {
+    BWCCMessageBox(hDlg, text, isSave() ? captionSave : captionOpen, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool OpenSaveDialog::takeChosen(const std::string& chosen) {
+    if (!isSave()) {
+        // Said here, the user can correct the name at once.
+        std::FILE* f = dosOpen(chosen.c_str(), "rb");
+        if (!f) {
+            tell(errno == ENOENT ? textFileMissing : textFileNoAccess);
+            return false;
+        }
+        std::fclose(f);
+    }
+    // The whole name, so that the next dialog starts in the file's folder and the file is found
+    // wherever a cancelled dialog leaves the current directory.
+    const std::size_t cut = folderEnd(chosen);
+    std::string whole = chosen;
+    if (cut == std::string::npos || enterFolder(chosen.substr(0, cut))) {
+        std::string folder = getCurrentDosDirectory();
+        if (folder.empty() || folder.back() != '\\') folder += '\\';
+        const std::string bare = cut == std::string::npos ? chosen : chosen.substr(cut);
+        // Too long for the buffer, the bare name in the folder just entered says the same.
+        whole = folder.size() + bare.size() < 128 ? folder + bare : bare;
+    } else if (isSave()) {
+        tell(textFolderUnreachable);
+        return false;
+    }
+    copyCut(filePath, whole, 127);
+    AnsiLower(filePath);
+    return true;
 }
 
 std::int16_t OpenSaveDialog::collect() {
@@ -175,8 +237,11 @@ std::int16_t OpenSaveDialog::collect() {
     // A name without an extension gets the one of the chosen type.
     std::string chosen = fileName;
     if (extensionOf(chosen) == chosen.size()) chosen += defaultExtension();
-    copyCut(filePath, chosen, 127);
-    AnsiLower(filePath);
+    if (!takeChosen(chosen)) {
+        selectWholeName();
+        SetFocus(GetDlgItem(hDlg, idName));
+        return 0;
+    }
 
     if (isSave()) {
         setMessageSelection(IsDlgButtonChecked(hDlg, radioSysexOnly)         ? sysexOnly

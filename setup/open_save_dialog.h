@@ -42,8 +42,12 @@ class OpenSaveDialog final : public DialogObject {
     bool isSave() const { return dialogId == 133; }
     const char* defaultExtension() const;
     void setFileName(const std::string& name);
-    void selectFileType(int typeRadio, bool setRadios);
+    void selectFileType(int typeRadio, bool setRadios, bool keepFolder);
     void selectWholeName();
+    void tell(const char* text);
+    // Checks the chosen name (the open dialog: that it opens; the save dialog: that its folder
+    // exists) and leaves it in filePath with its whole folder; false, told, to stay.
+    bool takeChosen(const std::string& chosen);
 };
 
 // The open or save dialog DLGFILEPROC serves, from its WM_INITDIALOG until the object goes.

@@ -1,3 +1,4 @@
+// The settings file: its reader, which takes a file into the list, and its writer.
 #include "settings_file.h"
 
 #include "editor_state.h"
@@ -58,7 +59,32 @@ void tellSkipped(int skipped) {
 
 } // namespace
 
-int readSettingsFile() {
+void takeIntoList(const std::vector<SettingEntry>& entries) {
+    enum { notAsked, replace, keep } duplicates = notAsked;
+    int skipped = 0;
+    for (const SettingEntry& read : entries) {
+        if (!kindIncluded(read.kind)) continue; // also every kind outside 100..105
+        if (!entryLoadable(read)) {
+            ++skipped;
+            continue;
+        }
+        auto entry = std::make_unique<SettingEntry>(read);
+        entry->next = nullptr;
+        if (SettingEntry* listed = findEqual(entry.get())) {
+            if (duplicates == notAsked)
+                duplicates = win::BWCCMessageBox(win::GetFocus(), textDuplicate, captionDuplicate,
+                                                 win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES
+                                 ? replace
+                                 : keep;
+            if (duplicates == keep) continue;
+            removeEntry(listed);
+        }
+        insertEntry(entry.release());
+    }
+    tellSkipped(skipped);
+}
+
+int readSettingsFile(const BeforeTaking& beforeTaking) {
     std::FILE* f = win::dosOpen(editor.filePath, "rb");
     if (!f) return 0;
     struct stat st;
@@ -77,31 +103,18 @@ int readSettingsFile() {
         return 1;
     }
 
+    // Read whole before the list is touched: what replaces the list must be there first.
     std::int16_t count = 0;
     readWord(f, &count); // a file that ends here has no records
-    enum { notAsked, replace, keep } duplicates = notAsked;
-    int skipped = 0;
+    std::vector<SettingEntry> records;
     for (int i = 0; i < count; ++i) {
-        auto entry = std::make_unique<SettingEntry>();
-        if (!readRecord(f, entry.get())) break;
-        if (!kindIncluded(entry->kind)) continue; // also every kind outside 100..105
-        if (!entryLoadable(*entry)) {
-            ++skipped;
-            continue;
-        }
-        if (SettingEntry* listed = findEqual(entry.get())) {
-            if (duplicates == notAsked)
-                duplicates = win::BWCCMessageBox(win::GetFocus(), textDuplicate, captionDuplicate,
-                                                 win::MB_YESNO | win::MB_ICONQUESTION) == win::IDYES
-                                 ? replace
-                                 : keep;
-            if (duplicates == keep) continue;
-            removeEntry(listed);
-        }
-        insertEntry(entry.release());
+        SettingEntry entry;
+        if (!readRecord(f, &entry)) break;
+        records.push_back(entry);
     }
-    tellSkipped(skipped);
     std::fclose(f);
+    if (beforeTaking) beforeTaking();
+    takeIntoList(records);
     return 1;
 }
 

@@ -50,9 +50,14 @@ class FakePort final : public MidiPort {
     MMRESULT checkGetId() override { return owner_.setup.getIdError; }
     MMRESULT sendShort(const std::vector<BYTE>&) override { return owner_.setup.shortMsgError; }
     MMRESULT prepare() override { return owner_.setup.prepareError; }
-    MMRESULT sendLong(const BYTE*, std::size_t, PreparedHeader& header) override {
+    MMRESULT sendLong(const BYTE* data, std::size_t n, PreparedHeader& header) override {
         if (owner_.setup.longMsgError != MMSYSERR_NOERROR) return owner_.setup.longMsgError;
         header.stillPlayingLeft = std::max(0, owner_.setup.stillPlayingAnswers);
+        if (owner_.setup.replies) {
+            for (std::vector<BYTE>& reply : owner_.setup.replies(std::vector<BYTE>(data, data + n)))
+                for (auto& [handle, port] : openPorts())
+                    if (port->fake() == &owner_ && port->input()) port->arrive(reply);
+        }
         return MMSYSERR_NOERROR;
     }
     bool inFlight(const PreparedHeader& header) override {

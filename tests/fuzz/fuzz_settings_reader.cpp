@@ -1,9 +1,11 @@
-// Feeds arbitrary bytes to the settings reader as if they were a file the user opened. Whatever
-// a file holds, the list afterwards must hold only what the dialogs could have produced, never
-// two equal entries and never more than the list can show.
+// Feeds arbitrary bytes to the settings reader, and to the import reader of .mid and .syx files,
+// as if they were a file the user opened. Whatever a file holds, the list afterwards must hold
+// only what the dialogs could have produced, never two equal entries and never more than the list
+// can show.
 #include "editor_state.h"
 #include "entry_list.h"
 #include "entry_ranges.h"
+#include "import_file.h"
 #include "settings_file.h"
 
 #include <win/console.h>
@@ -73,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     editor.kindFilter = allKinds;
     if (readSettingsFile() != 1) std::abort(); // the file exists, so it must be read
+    checkList();
+    // The same bytes as an export, read into the list that is there, as Öffnen adds to a list.
+    if (readImportFile() != 1) std::abort();
     checkList();
     clearEntries();
     std::remove(inputPath.c_str());

@@ -1,10 +1,12 @@
 #!/bin/sh
 # Builds one of the file readers with the fuzzer and AddressSanitizer and runs it for the given
 # number of seconds (default 20): the settings reader (default), the MIDI file reader, the
-# byte-stream reader of System Exclusive files or the launcher's shell link reader. Needs the
+# byte-stream reader of System Exclusive files, the launcher's shell link reader or the sound
+# module's interpreter (with the GS SoundFont, fluid-soundfont-gs). Needs the
 # normal build in build/ (the platform and KXMIDI libraries) and clang++-14 with its runtime
 # (scripts/install-deps.sh installs both).
-#   tests/fuzz/run_fuzz.sh [seconds] [build directory] [settings_reader|smf_reader|sysex_reader|link_reader]
+#   tests/fuzz/run_fuzz.sh [seconds] [build directory]
+#       [settings_reader|smf_reader|sysex_reader|link_reader|synth_interpreter]
 set -eu
 seconds=${1:-20}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,7 +21,9 @@ g=$root/gs
 case $target in
 settings_reader)
   python3 "$here/make_seeds.py" "$work/seeds"
-  sources="$s/settings_file.cpp $s/editor_state.cpp $s/entry_list.cpp $g/replacing_file.cpp"
+  sources="$s/settings_file.cpp $s/editor_state.cpp $s/entry_list.cpp $g/replacing_file.cpp
+    $s/import_file.cpp $g/midi_stream_decoder.cpp $g/smf_reader.cpp $g/gs_message_reader.cpp
+    $g/message_meaning.cpp $g/message_text.cpp $g/entry_import.cpp"
   ;;
 smf_reader | sysex_reader)
   kind=mid
@@ -30,6 +34,13 @@ smf_reader | sysex_reader)
   ;;
 link_reader)
   python3 "$here/make_link_seeds.py" "$work/seeds"
+  ;;
+synth_interpreter)
+  python3 "$here/make_midi_seeds.py" "$work/seeds" syx
+  y=$root/synth
+  sources="$y/engine.cpp $y/echo.cpp $y/interpreter.cpp $y/fluid_api.cpp
+    $g/midi_stream_decoder.cpp $g/gs_message_reader.cpp $g/message_meaning.cpp"
+  extra="-I$y -I$y/include $(pkg-config --cflags fluidsynth) -ldl"
   ;;
 *)
   echo "run_fuzz.sh: unknown target $target" >&2
@@ -49,7 +60,7 @@ clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address -fno-omit-frame-pointer \
   "$here/fuzz_$target.cpp" $sources \
   "$g/setting_entry.cpp" "$g/entry_ranges.cpp" "$s/instance.cpp" "$s/resources/strings.cpp" \
   "$s/resources/drum_note_names.cpp" \
-  -L"$build/lib" -Wl,-rpath,"$build/lib" -lorvialplatform -lkxmidi \
+  -L"$build/lib" -Wl,-rpath,"$build/lib" -lorvialplatform -lkxmidi ${extra:-} \
   -o "$work/fuzz_$target"
 fi
 

@@ -8,3 +8,4 @@ int receiveCommand(int argc, char** argv);
 int sendCommand(int argc, char** argv);
 int decodeCommand(int argc, char** argv);
 int importCommand(int argc, char** argv);
+int renderCommand(int argc, char** argv);

@@ -24,6 +24,7 @@ const char* const helpMain =
     "  list     die Einträge einer Set-Up Datei so ausgeben, wie die Liste sie zeigt\n"
     "  ports    die MIDI-Ausgabegeräte (mit --inputs die Eingabegeräte) ausgeben\n"
     "  receive  was an einem MIDI-Eingabegerät ankommt in eine SysEx-Datei aufnehmen\n"
+    "  render   eine Set-Up Datei mit einer Phrase ohne Karte hören: als WAV-Datei\n"
     "  send     eine Set-Up Datei (wie \"Alles senden\"), eine SysEx-Datei oder Bytes (--hex)\n"
     "           an ein MIDI-Gerät senden\n"
     "\n"
@@ -43,7 +44,7 @@ struct Command {
 const Command commands[] = {
     {"export", exportCommand},   {"list", listCommand},     {"send", sendCommand},
     {"ports", portsCommand},     {"decode", decodeCommand}, {"import", importCommand},
-    {"receive", receiveCommand},
+    {"receive", receiveCommand}, {"render", renderCommand},
 };
 
 } // namespace

@@ -52,8 +52,9 @@ bool parseSeconds(const std::string& name, const std::string& text, double* out)
     return true;
 }
 
-const char* const valueOptions[] = {"--messages", "--kinds", "--device", "--hex",
-                                    "--timeout",  "--wait",  "--format"};
+const char* const valueOptions[] = {"--messages",  "--kinds",  "--device", "--hex",
+                                    "--timeout",   "--wait",   "--format", "--play",
+                                    "--soundfont", "--seconds"};
 
 bool takesValue(const std::string& name) {
     for (const char* v : valueOptions)
@@ -107,8 +108,8 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
             }
         } else if (name == "--format") {
             o->format = value;
-            if (value != "mid" && value != "syx") {
-                usageError("--format erwartet mid oder syx.");
+            if (value != "mid" && value != "syx" && value != "wav") {
+                usageError("--format erwartet mid, syx oder wav.");
                 return false;
             }
         } else if (name == "--kinds") {
@@ -124,6 +125,14 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
             o->hex = value;
         } else if (name == "--timeout") {
             if (!parseSeconds(name, value, &o->timeout)) return false;
+        } else if (name == "--play" || name == "--soundfont") {
+            if (value.empty()) {
+                usageError(name + " erwartet eine Datei.");
+                return false;
+            }
+            (name == "--play" ? o->play : o->soundFont) = value;
+        } else if (name == "--seconds") {
+            if (!parseSeconds(name, value, &o->seconds)) return false;
         } else if (name == "--wait") {
             if (!parseSeconds(name, value, &o->wait)) return false;
         } else if (name == "--force") {

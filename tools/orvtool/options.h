@@ -14,7 +14,10 @@ constexpr int exitUsage = 2;
 struct Options {
     std::vector<std::string> files;
     std::string messages;
-    std::string format; // export: "mid" or "syx", whatever the output's name
+    std::string format;    // export: "mid" or "syx", whatever the output's name; render: "wav"
+    std::string play;      // render --play: the phrase
+    std::string soundFont; // render --soundfont
+    double seconds = -1;   // render --seconds; negative: until the sound has died away
     std::uint8_t kinds = orvialst::allKinds;
     std::string device;
     bool help = false;

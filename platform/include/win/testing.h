@@ -130,6 +130,9 @@ struct FakeMidiSetup {
     MMRESULT prepareError = MMSYSERR_NOERROR;
     MMRESULT longMsgError = MMSYSERR_NOERROR;
     MMRESULT getIdError = MMSYSERR_NOERROR;
+    // What the device answers to a System Exclusive block sent to one of its outputs: each
+    // message arrives at every open input of the fake, as a module answers on its MIDI out.
+    std::function<std::vector<std::vector<BYTE>>(const std::vector<BYTE>& sent)> replies;
 };
 
 struct MidiCall {

@@ -43,6 +43,30 @@ inline bool runningAsRoot() {
     return ::geteuid() == 0;
 }
 
+// While it lives, the test runs with the rights of an ordinary user ("nobody"), so that rights
+// bar the way for a test run by the superuser as well.
+class OrdinaryUser {
+  public:
+    OrdinaryUser() {
+        if (::geteuid() != 0) return;
+        // Real and effective ids both, as access() asks the real one; the saved id stays 0 and
+        // gives the rights back.
+        switched_ = ::setresgid(nobody, nobody, 0) == 0 && ::setresuid(nobody, nobody, 0) == 0;
+        EXPECT_TRUE(switched_) << "the rights of an ordinary user cannot be taken";
+    }
+    ~OrdinaryUser() {
+        if (!switched_) return;
+        EXPECT_EQ(::setresuid(0, 0, 0), 0);
+        EXPECT_EQ(::setresgid(0, 0, 0), 0);
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+  private:
+    static constexpr uid_t nobody = 65534;
+    bool switched_ = false;
+};
+
 class DirTree : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -89,11 +113,11 @@ class DirTree : public ::testing::Test {
         fs::remove_all(root, ignored);
     }
 
-    // A directory that only its rights bar; root passes through such rights, so false for root.
-    bool lockedDirectory() {
+    // A directory that only its rights bar; the superuser passes through such rights, so a test
+    // holds an OrdinaryUser while it meets it.
+    void lockedDirectory() {
         fs::create_directories(daten / "gesperrt" / "innen");
         fs::permissions(daten / "gesperrt", fs::perms::none);
-        return !runningAsRoot();
     }
 
     // Runs a modal dialog through the steps; every step must be used and no other dialog appear.

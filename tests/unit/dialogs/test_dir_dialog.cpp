@@ -82,6 +82,12 @@ TEST_F(DirDialog, ok_returns_the_typed_or_the_current_directory_once_it_exists) 
         {"lied.orv", d + "\\lied.orv", ""}, // existence is all that is asked
         {"d:\\", "d:\\", ""},
         {"d:\\dsub", "d:\\dsub", ""},
+        // "." and ".." steps are taken: the caller gets the directory itself.
+        {"musik\\..\\noten", d + "\\noten", ""},
+        {"musik\\tief\\..\\..", d, ""},
+        {"..\\daten\\.\\musik", d + "\\musik", ""},
+        {"d:\\dsub\\..", "d:\\", ""},
+        {"d:dsub", "d:\\dsub", ""},
         {"fehlt", "", "Verzeichnis existiert nicht !!!"},
         {"schleife\\innen", "", "Zugriff auf Verzeichnis nicht möglich !!!"},
         {"q:\\", "", "Zugriff auf Verzeichnis nicht möglich !!!"},
@@ -117,18 +123,47 @@ TEST_F(DirDialog, ok_returns_the_typed_or_the_current_directory_once_it_exists) 
     }
 }
 
-TEST_F(DirDialog, a_directory_barred_by_its_rights_cannot_be_chosen) {
-    if (!lockedDirectory()) GTEST_SKIP() << "rights do not bar the superuser";
-    Caller c;
-    wt::BoxScript boxes;
-    boxes.answer(win::IDOK);
-    verz(c, {[&](win::HWND dlg) {
-                 type(dlg, "gesperrt\\innen");
-                 press(dlg, win::IDOK);
-             },
-             [&](win::HWND dlg) { press(dlg, win::IDCANCEL); }});
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "Zugriff auf Verzeichnis nicht möglich !!!");
+// Typed, or entered from the list, a directory the user may not read is refused with a word.
+TEST_F(DirDialog, a_directory_the_user_cannot_read_is_refused_and_says_so) {
+    lockedDirectory();
+    const std::string d = dosDaten();
+    const std::vector<Step> ways[] = {
+        {[](win::HWND dlg) {
+            type(dlg, "gesperrt");
+            press(dlg, win::IDOK);
+        }},
+        {[](win::HWND dlg) {
+            type(dlg, "gesperrt\\innen");
+            press(dlg, win::IDOK);
+        }},
+        {[](win::HWND dlg) {
+            choose(dlg, idDirs, "[gesperrt]");
+            enter(dlg, idDirs);
+        }},
+        {[](win::HWND dlg) { doubleClick(dlg, idDirs, "[gesperrt]"); }},
+    };
+    int way = 0;
+    for (const std::vector<Step>& steps : ways) {
+        SCOPED_TRACE(way++);
+        ASSERT_TRUE(enterDos(d));
+        Caller c;
+        wt::BoxScript boxes;
+        boxes.answer(win::IDOK);
+        int result = 0;
+        {
+            OrdinaryUser user;
+            result = verz(c, {[&](win::HWND dlg) {
+                                  for (const Step& s : steps)
+                                      s(dlg);
+                                  EXPECT_EQ(text(dlg, idPath), d);
+                              },
+                              [](win::HWND dlg) { press(dlg, win::IDCANCEL); }});
+        }
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "Zugriff auf Verzeichnis nicht möglich !!!");
+        EXPECT_EQ(boxes.shown()[0].caption, "Fehler");
+    }
 }
 
 TEST_F(DirDialog, a_typed_drive_or_name_ending_in_a_backslash_moves_there_and_empties_the_field) {
@@ -153,6 +188,39 @@ TEST_F(DirDialog, a_typed_drive_or_name_ending_in_a_backslash_moves_there_and_em
                      EXPECT_EQ(selection(dlg, idDrives), shown[0] == 'd' ? 1 : 0);
                  },
                  [](win::HWND dlg) { press(dlg, win::IDCANCEL); }});
+    }
+}
+
+// A mapped drive whose folder is missing: said, and the box goes back to the drive the dialog
+// is on.
+TEST_F(DirDialog, a_drive_that_cannot_be_reached_is_told_and_never_left_in_the_drive_box) {
+    const std::string d = dosDaten();
+    fs::remove_all(drive);
+    const std::vector<Step> ways[] = {
+        {[](win::HWND dlg) { choose(dlg, idDrives, "[-d-]"); }},
+        {[](win::HWND dlg) {
+            type(dlg, "d:");
+            press(dlg, win::IDOK);
+        }},
+    };
+    int way = 0;
+    for (const std::vector<Step>& steps : ways) {
+        SCOPED_TRACE(way++);
+        ASSERT_TRUE(enterDos(d));
+        Caller c;
+        wt::BoxScript boxes;
+        boxes.answer(win::IDOK);
+        verz(c, {[&](win::HWND dlg) {
+                     for (const Step& s : steps)
+                         s(dlg);
+                     EXPECT_EQ(selection(dlg, idDrives), 0);
+                     EXPECT_EQ(text(dlg, idPath), d);
+                 },
+                 [](win::HWND dlg) { press(dlg, win::IDCANCEL); }});
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "Zugriff auf Laufwerk nicht möglich !!!");
+        EXPECT_EQ(boxes.shown()[0].caption, "Fehler");
+        EXPECT_EQ(boxes.shown()[0].style, win::MB_OK | win::MB_ICONEXCLAMATION);
     }
 }
 

@@ -155,11 +155,11 @@ TEST_F(FileDialog, a_typed_pattern_directory_or_drive_moves_the_lists_and_keeps_
     const Case cases[] = {
         {"*.txt", "*.txt", d, {"notiz.txt"}},
         {"lied*;song*", "lied*;song*", d, {"lied.mid", "lied.orv", "song.mid"}}, // no "."
-        {"MUSIK", "*.*", d + "\\musik", {}}, // the list keeps to the type, "*.orv"
-        {"musik\\", "*.*", d + "\\musik", {}},
+        {"MUSIK", "*.orv", d + "\\musik", {}}, // the name shows what the list is filtered by
+        {"musik\\", "*.orv", d + "\\musik", {}},
         {d + "\\musik\\*.mid", "*.mid", d + "\\musik", {"stueck.mid"}},
-        {"d:", "*.*", "d:\\", {"d.orv"}},
-        {"..", "*.*", dosOf(root), {}},
+        {"d:", "*.orv", "d:\\", {"d.orv"}},
+        {"..", "*.orv", dosOf(root), {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
@@ -175,6 +175,43 @@ TEST_F(FileDialog, a_typed_pattern_directory_or_drive_moves_the_lists_and_keeps_
                   },
                   [](win::HWND dlg) { press(dlg, win::IDCANCEL); }});
     }
+}
+
+// The pattern typed last filters the lists wherever the dialog goes, until a type is chosen.
+TEST_F(FileDialog, a_typed_pattern_keeps_filtering_the_lists_wherever_the_dialog_goes) {
+    ASSERT_TRUE(enterDos("d:\\dsub"));
+    ASSERT_TRUE(enterDos(dosDaten()));
+    std::ofstream(drive / "dsub" / "e.mid") << "x";
+    std::ofstream(daten / "Musik" / "tief.orv") << "x";
+    Caller c;
+    datei(c, {[&](win::HWND dlg) {
+              type(dlg, "*.mid");
+              press(dlg, win::IDOK);
+              EXPECT_EQ(filesShown(dlg), (Rows{"lied.mid", "song.mid"}));
+              doubleClick(dlg, idDirs, "[musik]");
+              EXPECT_EQ(filesShown(dlg), Rows{"stueck.mid"});
+              EXPECT_EQ(text(dlg, idName), "*.mid");
+              doubleClick(dlg, idDirs, "[..]");
+              type(dlg, "musik");
+              press(dlg, win::IDOK);
+              EXPECT_EQ(text(dlg, idPath), dosDaten() + "\\musik");
+              EXPECT_EQ(filesShown(dlg), Rows{"stueck.mid"});
+              EXPECT_EQ(text(dlg, idName), "*.mid")
+                  << "the name shows what the list is filtered by";
+              picture(dlg, "file_dialog_typed_pattern");
+              choose(dlg, idDrives, "[-d-]");
+              EXPECT_EQ(filesShown(dlg), Rows{"e.mid"});
+              type(dlg, "*.*");
+              press(dlg, win::IDOK);
+              EXPECT_EQ(filesShown(dlg), (Rows{"e.mid"}));
+              choose(dlg, idDrives, "[-c-]");
+              EXPECT_EQ(filesShown(dlg), (Rows{"stueck.mid", "tief.orv"}));
+              // A type chosen is the filter again.
+              wt::chooseItem(win::GetDlgItem(dlg, idTypes), 1);
+              doubleClick(dlg, idDirs, "[..]");
+              EXPECT_EQ(filesShown(dlg), (Rows{"drums.syx", "lied.mid", "song.mid"}));
+              press(dlg, win::IDCANCEL);
+          }});
 }
 
 TEST_F(FileDialog, a_typed_name_with_its_directory_closes_in_that_directory_or_where_it_stood) {
@@ -348,6 +385,67 @@ TEST_F(FileDialog, the_drive_box_lists_the_drives_and_moves_to_a_drives_current_
                              }});
     EXPECT_EQ(result, 1);
     EXPECT_EQ(c.pathText(), "d:\\dsub");
+}
+
+// Chosen or typed, a mapped drive whose folder is missing is told; the box stays on the drive
+// the dialog is on.
+TEST_F(FileDialog, a_drive_that_cannot_be_reached_is_told_and_never_left_in_the_drive_box) {
+    fs::remove_all(drive);
+    const std::vector<Step> ways[] = {
+        {[](win::HWND dlg) { choose(dlg, idDrives, "[-d-]"); }},
+        {[](win::HWND dlg) {
+            type(dlg, "d:");
+            press(dlg, win::IDOK);
+        }},
+    };
+    int way = 0;
+    for (const std::vector<Step>& steps : ways) {
+        SCOPED_TRACE(way++);
+        ASSERT_TRUE(enterDos(dosDaten()));
+        Caller c;
+        wt::BoxScript boxes;
+        boxes.answer(win::IDOK);
+        datei(c, {[&](win::HWND dlg) {
+                      for (const Step& s : steps)
+                          s(dlg);
+                      EXPECT_EQ(selection(dlg, idDrives), 0);
+                      EXPECT_EQ(text(dlg, idPath), dosDaten());
+                      EXPECT_EQ(filesShown(dlg), (Rows{"alt.orv", "lied.orv", "über lied.orv"}));
+                  },
+                  [](win::HWND dlg) { press(dlg, win::IDCANCEL); }});
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "Zugriff auf Laufwerk nicht möglich !!!");
+        EXPECT_EQ(boxes.shown()[0].caption, "Fehler");
+    }
+    // A name on that drive closes in the directory shown, as for a missing directory; the box
+    // never showed the drive.
+    ASSERT_TRUE(enterDos(dosDaten()));
+    Caller c;
+    const int result = datei(c, {[&](win::HWND dlg) {
+                                 type(dlg, "d:\\neu.orv");
+                                 press(dlg, win::IDOK);
+                             }});
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(c.pathText(), dosDaten());
+    EXPECT_EQ(c.fileText(), "neu.orv");
+}
+
+TEST_F(FileDialog, entering_a_directory_the_user_cannot_read_says_why_nothing_happens) {
+    lockedDirectory();
+    Caller c;
+    wt::BoxScript boxes;
+    boxes.answer(win::IDOK);
+    {
+        OrdinaryUser user;
+        datei(c, {[&](win::HWND dlg) {
+                      choose(dlg, idDirs, "[gesperrt]");
+                      enter(dlg, idDirs);
+                      EXPECT_EQ(text(dlg, idPath), dosDaten());
+                  },
+                  [](win::HWND dlg) { press(dlg, win::IDCANCEL); }});
+    }
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Zugriff auf Verzeichnis nicht möglich !!!");
 }
 
 TEST_F(FileDialog, a_current_drive_that_cannot_be_reached_gives_way_to_the_windows_drive) {

@@ -1,6 +1,7 @@
 #include "entries.h"
 #include "file_commands.h"
 #include "file_fixture.h"
+#include "gs_data_set.h"
 #include "settings_file.h"
 
 #include <vector>
@@ -73,6 +74,82 @@ TEST_F(FileCommands,
     EXPECT_EQ(boxes.shown()[1].text, "Beim Öffnen der Datei ist ein Fehler aufgetreten.");
     EXPECT_EQ(boxes.shown()[1].caption, "Fehler");
     EXPECT_EQ(boxes.shown()[1].owner, editor.mainWindow);
+}
+
+TEST_F(FileCommands, a_file_that_cannot_be_taken_leaves_the_list_and_its_saved_state) {
+    writeFile(path("lied.mid"), FileBytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96});
+    writeFile(path("fremd.orv"), FileBytes{'M', 'T', 'h', 'd'});
+    std::filesystem::create_directory(folder / "ordner.orv");
+    struct Case {
+        const char* name;
+        const char* told; // the box after the question
+    };
+    const Case cases[] = {
+        {"fehlt.orv", "Beim Öffnen der Datei ist ein Fehler aufgetreten."},
+        {"fremd.orv", "Dies ist keine Orvial Set-Up Datei!"},
+        {"ordner.orv", "Dies ist ein Verzeichnis und keine Datei!"},
+        {"lied.mid", "Die Datei enthält keine Meldung, die sich in Midi-Daten übernehmen lässt."},
+    };
+    for (const Case& c : cases) {
+        for (int answer : {IDNO, IDYES}) {
+            SCOPED_TRACE(std::string(c.name) + (answer == IDNO ? " replacing" : " adding"));
+            clearEntries();
+            insertEntry(newEntry(kindReverb, {{slot::reverbType, 1}}));
+            editor.listSaved = 0;
+            boxes.clear();
+            boxes.answer(answer);
+            boxes.answer(IDOK);
+            openFileCommand(choosing(c.name));
+            ASSERT_EQ(boxes.shown().size(), 2u);
+            EXPECT_EQ(boxes.shown()[1].text, c.told);
+            EXPECT_EQ(listed().size(), 1u) << "the old list is kept";
+            EXPECT_EQ(editor.listSaved, 0) << "so that quitting still warns";
+        }
+    }
+}
+
+// The exports come back as the list they were written from, and join a list as a file read does.
+TEST_F(FileCommands, open_reads_the_editors_own_midi_and_sysex_exports_into_the_list) {
+    struct Case {
+        const char* name;
+        bool midi;
+        int dest, selection;
+        bool drum; // its settings travel as controllers, which a .syx file leaves out
+    };
+    const Case cases[] = {{"lied.MID", true, toMidiFileTrack, bothMessages, true},
+                          {"roh.syx", false, toSysexFile, sysexOnly, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearEntries();
+        insertEntry(newEntry(kindChorus, {{slot::chorusLevel, 7}}));
+        if (c.drum) insertEntry(newEntry(kindDrum, {{slot::note, 36}, {slot::drumLevel, 90}}));
+        insertEntry(newEntry(kindReverb, {{slot::reverbType, 4}, {slot::reverbTime, 50}}));
+        const std::vector<std::string> before = rows();
+        saveFileCommand([&] {
+            useFile(c.name);
+            setMidiFileFormat(c.midi);
+            setDestination(c.dest);
+            setMessageSelection(c.selection);
+            return true;
+        });
+        editor.listSaved = 0;
+        boxes.clear();
+        boxes.answer(IDNO); // replace
+        openFileCommand(choosing(c.name));
+        ASSERT_EQ(boxes.shown().size(), 1u) << boxes.shown().back().text;
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(editor.listSaved, 1);
+
+        // Added to a list that holds them already: the one question of a reading.
+        boxes.clear();
+        boxes.answer(IDYES); // add
+        boxes.answer(IDNO);  // keep the listed entries
+        openFileCommand(choosing(c.name));
+        ASSERT_EQ(boxes.shown().size(), 2u);
+        EXPECT_EQ(boxes.shown()[1].caption, "Doppelter Eintrag");
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(editor.listSaved, 0);
+    }
 }
 
 TEST_F(FileCommands, save_refuses_an_empty_list) {
@@ -152,6 +229,14 @@ TEST_F(FileCommands, the_file_named_at_start_is_read_with_every_kind) {
 
     readStartupFile(""); // no name, nothing read and nothing said
     EXPECT_EQ(boxes.shown().size(), 1u);
+
+    // An export is read through the import, as Öffnen reads it.
+    clearEntries();
+    writeFile(path("start.syx"), orvtest::dataSet(0x10, 0x42, {0x40, 0x00, 0x05, 64 + 3}));
+    readStartupFile(path("start.syx"));
+    ASSERT_EQ(listed().size(), 1u);
+    EXPECT_EQ(listed()[0]->kind, kindTuning);
+    EXPECT_EQ(listed()[0]->values[slot::keyShift], 64 + 3);
 }
 
 TEST_F(FileCommands, the_start_file_is_every_argument_joined_and_a_first_double_dash_ends_options) {

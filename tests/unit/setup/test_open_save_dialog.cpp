@@ -82,7 +82,7 @@ TEST_F(OpenSaveDialogTest, an_accepted_save_leaves_name_type_and_content_in_the_
         std::vector<int> clicksFirst;
         const char* typed;
         std::vector<int> clicksAfter;
-        const char* filePath;
+        const char* filePath; // in the folder of the test
         bool midiFile;
         int selection;
         int destination;
@@ -92,13 +92,15 @@ TEST_F(OpenSaveDialogTest, an_accepted_save_leaves_name_type_and_content_in_the_
         {{}, "Lied.Mid", {126, 124}, "lied.mid", true, controllersOnly, toMidiFileTrack},
         {{}, "roh.syx", {}, "roh.syx", false, sysexOnly, toSysexFile},
         {{126}, "Neu.ORV", {}, "neu.orv", false, bothMessages, toMidiFileTrack},
-        // With one of the three extensions only the file part counts.
-        {{}, "sub\\Ding.mid", {}, "ding.mid", true, bothMessages, toMidiFileTrack},
+        // A typed folder stays with the name, whatever its extension.
+        {{}, "sub\\Ding.mid", {}, "sub\\ding.mid", true, bothMessages, toMidiFileTrack},
         // Without an extension the name gets the chosen type's.
         {{126}, "ohne", {}, "ohne.mid", true, bothMessages, toMidiFileTrack},
         {{}, "SUB\\OHNE", {}, "sub\\ohne.orv", false, bothMessages, toMidiFileTrack},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(enterDos(dosOf(folder)));
         setMessageSelection(controllersOnly == c.selection ? sysexOnly : controllersOnly);
         setMidiFileFormat(!c.midiFile);
         setDestination(toMidiFileTrack); // as the save command sets it
@@ -112,7 +114,7 @@ TEST_F(OpenSaveDialogTest, an_accepted_save_leaves_name_type_and_content_in_the_
                                    press(d, 1);
                                }});
         EXPECT_EQ(result, 1) << c.typed;
-        EXPECT_STREQ(editor.filePath, c.filePath) << c.typed;
+        EXPECT_EQ(editor.filePath, dosOf(folder) + "\\" + c.filePath);
         EXPECT_EQ(midiFileFormat(), c.midiFile) << c.typed;
         EXPECT_EQ(messageSelection(), c.selection) << c.typed;
         EXPECT_EQ(destination(), c.destination) << c.typed;
@@ -131,7 +133,7 @@ TEST_F(OpenSaveDialogTest, the_kind_boxes_become_the_kind_bits_and_open_leaves_t
                                press(d, 1);
                            }});
     EXPECT_EQ(result, 1);
-    EXPECT_STREQ(editor.filePath, "a.orv");
+    EXPECT_EQ(editor.filePath, dosOf(folder) + "\\a.orv");
     for (int kind = 100; kind <= 105; ++kind)
         EXPECT_EQ(kindIncluded(kind), kind != 104 && kind != 101) << kind;
     EXPECT_EQ(messageSelection(), controllersOnly);
@@ -170,9 +172,8 @@ TEST_F(OpenSaveDialogTest, moves_between_directories_by_typing_and_double_clicki
                       doubleClick(d, "alt.orv"); // a file is accepted
                   }});
     EXPECT_EQ(result, 1);
-    EXPECT_STREQ(editor.filePath, "alt.orv");
+    EXPECT_EQ(editor.filePath, top + "\\lieder\\alt.orv");
     EXPECT_EQ(win::getCurrentDosDirectory(), top + "\\lieder");
-    EXPECT_TRUE(fs::exists(editor.filePath)) << "the bare name is meant in the listed directory";
 }
 
 TEST_F(OpenSaveDialogTest, patterns_list_without_closing_and_a_missing_path_keeps_the_dialog) {
@@ -209,6 +210,41 @@ TEST_F(OpenSaveDialogTest, patterns_list_without_closing_and_a_missing_path_keep
                 press(d, 2);
             }});
     EXPECT_EQ(result, 2);
+}
+
+// Said in the dialog, the name can be mended at once; nothing is taken.
+TEST_F(OpenSaveDialogTest, a_name_that_cannot_be_opened_or_written_is_told_and_the_dialog_stays) {
+    struct Case {
+        int dialog;
+        const char* typed;
+        const char* told;
+    };
+    const Case cases[] = {
+        {123, "fehlt.orv", "Die Datei existiert nicht!"},
+        {123, "fehlt\\a.orv", "Die Datei existiert nicht!"},
+        {133, "fehlt\\neu.orv",
+         "Das Verzeichnis der Datei existiert nicht oder ist nicht zugänglich!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::strcpy(editor.filePath, "*.orv");
+        win::testing::BoxScript boxes;
+        boxes.answer(win::IDOK);
+        HWND dialog = 0;
+        const int result = run(c.dialog, {[&](HWND d) {
+                                              dialog = d;
+                                              type(d, c.typed);
+                                              press(d, 1);
+                                              EXPECT_EQ(text(d, 121), dosOf(folder));
+                                          },
+                                          [](HWND d) { press(d, 2); }});
+        EXPECT_EQ(result, 2);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, c.told);
+        EXPECT_EQ(boxes.shown()[0].caption, c.dialog == 123 ? "Datei öffnen" : "Datei speichern");
+        EXPECT_EQ(boxes.shown()[0].owner, dialog);
+        EXPECT_STREQ(editor.filePath, "*.orv");
+    }
 }
 
 TEST_F(OpenSaveDialogTest, an_empty_name_disables_ok) {

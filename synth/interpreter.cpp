@@ -1,0 +1,373 @@
+// The module's interpreter: MIDI bytes cut into messages, each read through the editor's one
+// message map and given its effect on the engine; data requests answered from its values.
+#include "engine.h"
+#include "midi_numbers.h"
+
+#include "message_meaning.h"
+#include "midi_stream_decoder.h"
+#include "setting_entry.h"
+
+#include <orvialsynth/synth.h>
+
+#include <algorithm>
+
+namespace orvsynth {
+
+using orvialst::ForeignPart;
+using orvialst::ForeignSort;
+using orvialst::MeaningSort;
+using orvialst::MessageMeaning;
+using orvialst::MidiMessage;
+using orvialst::SlotField;
+using orvialst::SlotSetting;
+namespace slot = orvialst::slot;
+
+namespace {
+
+constexpr std::size_t requestSize = 13;     // F0 41 dev model 11 a a a s s s sum F7
+constexpr std::size_t largestRequest = 512; // bytes one request is answered with at most
+constexpr std::size_t answerChunk = 128;    // data bytes per answering data set
+constexpr int broadcastDevice = 0x7F;
+
+// Part address 0..15 of a channel 1..16 (channel 10 is part 0).
+int partOfChannel(int channel) {
+    return channel == 10 ? 0 : channel <= 9 ? channel : channel - 1;
+}
+
+int addressPlus(int address, std::size_t n) {
+    const long linear =
+        ((address >> 16 & 0x7F) << 14) | ((address >> 8 & 0x7F) << 7) | (address & 0x7F);
+    const long next = (linear + static_cast<long>(n)) & 0x1FFFFF;
+    return static_cast<int>(((next >> 14) << 16) | ((next >> 7 & 0x7F) << 8) | (next & 0x7F));
+}
+
+std::vector<std::uint8_t> dataSet(int model, int address, const std::uint8_t* data, std::size_t n) {
+    std::vector<std::uint8_t> m = {0xF0,
+                                   midi::roland,
+                                   midi::deviceId,
+                                   static_cast<std::uint8_t>(model),
+                                   midi::dataSet,
+                                   static_cast<std::uint8_t>(address >> 16 & 0x7F),
+                                   static_cast<std::uint8_t>(address >> 8 & 0x7F),
+                                   static_cast<std::uint8_t>(address & 0x7F)};
+    m.insert(m.end(), data, data + n);
+    int sum = 0;
+    for (std::size_t i = 5; i < m.size(); ++i)
+        sum += m[i];
+    m.push_back(static_cast<std::uint8_t>((128 - sum % 128) % 128));
+    m.push_back(0xF7);
+    return m;
+}
+
+} // namespace
+
+class Synth::Module {
+  public:
+    Module() : decoder_([this](const MidiMessage& m) { take(m); }) {}
+
+    Engine engine;
+
+    void feed(const std::uint8_t* data, std::size_t size) {
+        decoder_.feed(data, size, fed_);
+        fed_ += size;
+    }
+
+  private:
+    void take(const MidiMessage& m);
+    void apply(const SlotSetting& s, const MidiMessage& m);
+    bool foreign(const ForeignPart& f, const MidiMessage& m);
+    void answer(const MidiMessage& request);
+    void currentBytes(const SlotSetting& s, std::vector<std::uint8_t>& out) const;
+
+    orvialst::MidiStreamDecoder decoder_;
+    MessageMeaning meaning_;
+    MessageMeaning probe_;
+    std::size_t fed_ = 0;
+};
+
+void Synth::Module::take(const MidiMessage& m) {
+    if (m.problem != orvialst::MessageProblem::none) {
+        ++engine.ignored;
+        return;
+    }
+    orvialst::readMeaning(m, meaning_);
+    switch (meaning_.sort) {
+    case MeaningSort::settings:
+    case MeaningSort::fineMsb:
+        for (const SlotSetting& s : meaning_.settings)
+            apply(s, m);
+        break;
+    case MeaningSort::drumPart:
+        engine.setDrumPart(0, true);
+        return;
+    case MeaningSort::selection: // the decoder keeps the selection for the data entry
+        return;
+    case MeaningSort::rejected:
+        ++engine.ignored;
+        return;
+    case MeaningSort::foreign:
+        break;
+    }
+    bool unused = false;
+    for (const ForeignPart& f : meaning_.foreign)
+        if (!foreign(f, m)) unused = true;
+    if (unused) ++engine.ignored;
+}
+
+void Synth::Module::apply(const SlotSetting& s, const MidiMessage& m) {
+    if (!s.valid) {
+        ++engine.ignored;
+        return;
+    }
+    switch (s.kind) {
+    case orvialst::kindChannel:
+        if (m.isSysex()) {
+            engine.setPartValue(partOfChannel(s.key), s.slot, s.value);
+        } else if (s.slot == slot::pitchBendRange) {
+            engine.bendRange(s.key, s.value);
+        } else if (s.slot == slot::coarseTune) {
+            engine.coarseTune(s.key, s.value);
+        } else if (s.slot == slot::fineTune) {
+            engine.fineTune(s.key, s.value);
+        } else if (s.slot == slot::resetControllers) {
+            engine.resetControllers(s.key);
+        }
+        return;
+    case orvialst::kindDrum:
+        engine.drumNote(m.channel(), s.key, s.slot, s.value);
+        return;
+    case orvialst::kindAssign:
+        if (s.field == SlotField::rxChannel) {
+            engine.setRxChannel(s.slot, s.value);
+        } else if (s.field == SlotField::voiceReserve) {
+            engine.setVoiceReserve(s.slot, s.value);
+        }
+        return;
+    case orvialst::kindTuning:
+        if (s.slot == slot::keyShift) engine.setKeyShift(s.value);
+        if (s.slot == slot::masterTune) engine.setMasterTune(s.value);
+        return;
+    case orvialst::kindReverb:
+        engine.setReverb(s.slot, s.value);
+        return;
+    case orvialst::kindChorus:
+        engine.setChorus(s.slot, s.value);
+        return;
+    default:
+        ++engine.ignored;
+        return;
+    }
+}
+
+// What the map leaves to the module: the keyboard's messages, GS reset, the drum switch of any
+// part and data requests. False for what the module has no use for.
+bool Synth::Module::foreign(const ForeignPart& f, const MidiMessage& m) {
+    const std::uint8_t* b = m.bytes;
+    const int ch = m.isSysex() ? 0 : m.channel();
+    switch (f.sort) {
+    case ForeignSort::noteOn:
+        engine.noteOn(ch, b[1], b[2]);
+        return true;
+    case ForeignSort::noteOff:
+        engine.noteOff(ch, b[1]);
+        return true;
+    case ForeignSort::polyPressure:
+        engine.keyPressure(ch, b[1], b[2]);
+        return true;
+    case ForeignSort::controller:
+        engine.controller(ch, b[1], b[2]);
+        return true;
+    case ForeignSort::program:
+        engine.program(ch, b[1]);
+        return true;
+    case ForeignSort::channelPressure:
+        engine.channelPressure(ch, b[1]);
+        return true;
+    case ForeignSort::pitchBend:
+        engine.pitchBend(ch, b[1] | b[2] << 7);
+        return true;
+    case ForeignSort::gsAddress:
+        if (f.code == midi::gsResetAddress && f.dataCount == 1 && b[f.dataIndex] == 0) {
+            engine.gsReset();
+            return true;
+        }
+        return false;
+    case ForeignSort::cardAddress:
+        if ((f.code >> 16) == midi::cardPartBlock && (f.code & 0xFF) == midi::drumSwitch &&
+            ((f.code >> 8) & 0xFF) < partCount && b[f.dataIndex] <= 1) {
+            engine.setDrumPart((f.code >> 8) & 0xFF, b[f.dataIndex] == 1);
+            return true;
+        }
+        return false;
+    case ForeignSort::rolandCommand:
+        if (f.code == midi::dataRequest) {
+            answer(m);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+// A data request is answered with data sets of the current values, from its address on for as
+// many bytes as it asks (at most largestRequest) and as the map knows the addresses: the answer
+// ends before the first address the module keeps nothing at.
+void Synth::Module::answer(const MidiMessage& request) {
+    const std::uint8_t* b = request.bytes;
+    if (request.size != requestSize) return;
+    if (b[2] != midi::deviceId && b[2] != broadcastDevice) return;
+    int sum = 0;
+    for (std::size_t i = 5; i < requestSize - 2; ++i)
+        sum += b[i];
+    if ((128 - sum % 128) % 128 != b[requestSize - 2]) return;
+    const int model = b[3];
+    const int address = b[5] << 16 | b[6] << 8 | b[7];
+    const std::size_t size = std::min<std::size_t>(
+        static_cast<std::size_t>(b[8] << 14 | b[9] << 7 | b[10]), largestRequest);
+    if (size == 0) return;
+    // The map says what the addresses hold when asked with a data set of zeros there.
+    const std::vector<std::uint8_t> zeros(size, 0);
+    const std::vector<std::uint8_t> probe = dataSet(model, address, zeros.data(), size);
+    const orvialst::BytePiece piece{0, 0};
+    MidiMessage m;
+    m.bytes = probe.data();
+    m.size = probe.size();
+    m.pieces = &piece;
+    m.pieceCount = 1;
+    orvialst::readMeaning(m, probe_);
+    if (probe_.sort != MeaningSort::settings && probe_.sort != MeaningSort::foreign) return;
+    // The bytes the map reads as settings, in address order; the rest it leaves to the module.
+    std::vector<std::uint8_t> known;
+    for (const SlotSetting& s : probe_.settings)
+        currentBytes(s, known);
+    std::vector<bool> foreignAt(size, false);
+    for (const ForeignPart& f : probe_.foreign)
+        for (std::size_t i = f.dataIndex - 8; i < f.dataIndex - 8 + f.dataCount && i < size; ++i)
+            foreignAt[i] = true;
+    std::vector<std::uint8_t> data;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (!foreignAt[i]) {
+            if (next >= known.size()) break;
+            data.push_back(known[next++]);
+            continue;
+        }
+        // The drum switch of a part, which the map knows only as part 10's switching on.
+        const int at = addressPlus(address, i);
+        if (model != 0x56 || (at >> 16) != midi::cardPartBlock || (at & 0xFF) != midi::drumSwitch ||
+            ((at >> 8) & 0xFF) >= partCount)
+            break;
+        data.push_back(engine.part((at >> 8) & 0xFF).drum ? 1 : 0);
+    }
+    const std::size_t kept = data.size();
+    for (std::size_t at = 0; at < kept; at += answerChunk) {
+        const std::size_t n = std::min(answerChunk, kept - at);
+        const std::vector<std::uint8_t> set =
+            dataSet(model, addressPlus(address, at), data.data() + at, n);
+        engine.answers.insert(engine.answers.end(), set.begin(), set.end());
+    }
+}
+
+// The bytes a data set carries for a setting, from the module's current value.
+void Synth::Module::currentBytes(const SlotSetting& s, std::vector<std::uint8_t>& out) const {
+    auto put = [&](int v) { out.push_back(static_cast<std::uint8_t>(v & 0x7F)); };
+    switch (s.kind) {
+    case orvialst::kindChannel: {
+        const PartState& p = engine.part(partOfChannel(s.key));
+        switch (s.slot) {
+        case slot::cafTvfCutoff:
+            return put(p.cafTvfCutoff);
+        case slot::modLfoRate:
+            return put(p.modLfoRate);
+        case slot::cafLfoRate:
+            return put(p.cafLfoRate);
+        case slot::cafAmplitude:
+            return put(p.cafAmplitude);
+        case slot::modLfoPitch:
+            return put(p.modLfoPitch);
+        case slot::cafLfoPitch:
+            return put(p.cafLfoPitch);
+        default:
+            return put(0);
+        }
+    }
+    case orvialst::kindAssign: {
+        const PartState& p = engine.part(s.slot);
+        return put(s.field == SlotField::rxChannel ? p.rxChannel - 1 : p.voiceReserve);
+    }
+    case orvialst::kindTuning:
+        if (s.slot == slot::masterTune) {
+            const int v = engine.masterTune();
+            for (int shift = 12; shift >= 0; shift -= 4)
+                put(v >> shift & 0x0F);
+            return;
+        }
+        return put(engine.keyShift());
+    case orvialst::kindReverb: {
+        const ReverbState& r = engine.reverb();
+        switch (s.slot) {
+        case slot::reverbType:
+            return put(r.type);
+        case slot::reverbLevel:
+            return put(r.level);
+        case slot::reverbTime:
+            return put(r.time);
+        case slot::reverbDelayTime:
+            return put(r.delayTime);
+        default:
+            return put(r.feedback);
+        }
+    }
+    case orvialst::kindChorus: {
+        const ChorusState& c = engine.chorus();
+        switch (s.slot) {
+        case slot::chorusLevel:
+            return put(c.level);
+        case slot::chorusFeedback:
+            return put(c.feedback);
+        case slot::chorusDelay:
+            return put(c.delay);
+        case slot::chorusRate:
+            return put(c.rate);
+        default:
+            return put(c.depth);
+        }
+    }
+    default:
+        return put(0);
+    }
+}
+
+// --- the public face ---
+
+Synth::Synth(std::unique_ptr<Module> module) : module_(std::move(module)) {}
+Synth::~Synth() = default;
+
+std::unique_ptr<Synth> Synth::open(const Options& options, std::string* error) {
+    std::string ignoredText;
+    if (!error) error = &ignoredText;
+    auto module = std::make_unique<Module>();
+    if (!module->engine.start(options, error)) return nullptr;
+    return std::unique_ptr<Synth>(new Synth(std::move(module)));
+}
+
+void Synth::feed(const std::uint8_t* data, std::size_t size) {
+    module_->feed(data, size);
+}
+
+void Synth::render(float* left, float* right, std::size_t frames) {
+    module_->engine.render(left, right, frames);
+}
+
+std::vector<std::uint8_t> Synth::takeAnswers() {
+    std::vector<std::uint8_t> out;
+    out.swap(module_->engine.answers);
+    return out;
+}
+
+std::size_t Synth::ignoredMessages() const {
+    return module_->engine.ignored;
+}
+
+} // namespace orvsynth
