@@ -97,6 +97,15 @@ std::optional<bool> JackPort::connected() const {
     return jack_port_connected(port_) > 0;
 }
 
+std::optional<bool> JackPort::awaitConnected(std::chrono::milliseconds limit) {
+    std::unique_lock wait(wiresLock_);
+    wiresChanged_.wait_for(wait, limit, [&] {
+        return !client_ || !port_ || serverLost_ || jack_port_connected(port_) > 0;
+    });
+    wait.unlock();
+    return connected();
+}
+
 std::string JackPort::name() const {
     if (!port_) return {};
     return jack_port_name(port_);
@@ -209,13 +218,20 @@ void JackPort::stopReader() {
 }
 
 void JackPort::onShutdown(void* arg) {
-    static_cast<JackPort*>(arg)->serverLost_ = true;
+    auto* self = static_cast<JackPort*>(arg);
+    self->serverLost_ = true;
+    std::lock_guard guard(self->wiresLock_);
+    self->wiresChanged_.notify_all();
 }
 
 // JACK's notification thread. The port of the peer's client goes away with its wires, so the
 // wire is what is watched.
 void JackPort::onConnect(jack_port_id_t a, jack_port_id_t b, int connected, void* arg) {
     auto* self = static_cast<JackPort*>(arg);
+    {
+        std::lock_guard guard(self->wiresLock_);
+        self->wiresChanged_.notify_all();
+    }
     if (connected || !self->peer_) return;
     const jack_port_t* first = jack_port_by_id(self->client_, a);
     const jack_port_t* second = jack_port_by_id(self->client_, b);

@@ -12,8 +12,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -44,6 +46,8 @@ class JackPort {
     bool serverLost() const { return serverLost_; }
     // Whether anything is wired to our port; nullopt once the server is gone.
     std::optional<bool> connected() const;
+    // The same after waiting up to limit for a wire, woken when one is made.
+    std::optional<bool> awaitConnected(std::chrono::milliseconds limit);
     // Our port's whole name as other clients see it ("client:port"); empty when not open.
     std::string name() const;
     // The time of one process cycle; zero once the server is gone.
@@ -78,6 +82,9 @@ class JackPort {
     std::atomic<std::uint64_t> lastCarried_{0};
     sem_t cycled_{};
     bool cycledMade_ = false;
+    // Told by the notification thread of every wire made or taken away.
+    std::mutex wiresLock_;
+    std::condition_variable wiresChanged_;
     std::atomic<bool> peerLost_{false};
 };
 

@@ -295,6 +295,20 @@ MMRESULT midiOutGetVirtualPort(HMIDIOUT handle, LPSTR name, UINT size, BOOL* con
     return call.answer(MMSYSERR_NOERROR);
 }
 
+MMRESULT midiOutWaitVirtualPort(HMIDIOUT handle, DWORD milliseconds, BOOL* connected) {
+    std::lock_guard lock(midiLock());
+    Call call("waitvirtualport", false);
+    MidiPort* port = findPort(handle, false);
+    if (!port) return call.answer(MMSYSERR_INVALHANDLE);
+    call.concerns(*port);
+    if (!connected) return call.answer(MMSYSERR_INVALPARAM);
+    bool linked = false;
+    if (MMRESULT r = port->awaitConnection(std::chrono::milliseconds(milliseconds), linked))
+        return call.answer(r);
+    *connected = linked ? 1 : 0;
+    return call.answer(MMSYSERR_NOERROR);
+}
+
 // One whole System Exclusive block or one short message. *length is 0 when none waits, and larger
 // than size when the oldest does not fit; it is then left waiting.
 MMRESULT midiInGetMessage(HMIDIIN handle, BYTE* data, UINT size, UINT* length) {

@@ -267,6 +267,15 @@ class RtOutPort final : public MidiPort {
         return MMSYSERR_NOERROR;
     }
 
+    MMRESULT awaitConnection(std::chrono::milliseconds limit, bool& connected) override {
+        if (deviceId() != MIDI_MAPPER) return MMSYSERR_NOTSUPPORTED;
+        if (!jack) return MidiPort::awaitConnection(limit, connected);
+        const std::optional<bool> linked = jack->awaitConnected(limit);
+        if (!linked) return MIDIERR_NODEVICE;
+        connected = *linked;
+        return MMSYSERR_NOERROR;
+    }
+
     Client<RtMidiOut> client;       // the ALSA sequencer's ports
     std::unique_ptr<JackPort> jack; // JACK's ports and the mapper's port there
     std::string virtualName;        // the mapper's ALSA port as other programs see it
