@@ -1,7 +1,6 @@
 // The decoder, the text of every message and the import, in the process: 1 MB of the editor's
 // own messages (the largest list again and again) as a System Exclusive stream and as a MIDI
 // file, so the figures show what reading costs apart from the program's start.
-#include "editor_state.h"
 #include "entry_import.h"
 #include "gs_encoder.h"
 #include "largest_list.h"
@@ -22,18 +21,13 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes encoded(int dest, int selection) {
     SettingEntry* list = buildLargestList();
-    editor = EditorState{};
-    editor.kindFilter = allKinds;
-    setMessageSelection(selection);
-    setDestination(dest);
-    editor.outputFile = std::tmpfile();
-    encodeEntries(list);
+    std::FILE* file = std::tmpfile();
+    encodeEntries(list, fileDestination(dest, file), {selection, allKinds});
     Bytes out;
-    std::rewind(editor.outputFile);
-    for (int c; (c = std::fgetc(editor.outputFile)) != EOF;)
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;)
         out.push_back(static_cast<std::uint8_t>(c));
-    std::fclose(editor.outputFile);
-    editor = EditorState{};
+    std::fclose(file);
     freeList(list);
     return out;
 }

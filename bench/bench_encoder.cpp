@@ -1,5 +1,4 @@
 // The encoder at its limit: the largest list the editor can hold, to each destination.
-#include "editor_state.h"
 #include "gs_encoder.h"
 #include "largest_list.h"
 
@@ -16,23 +15,18 @@ namespace {
 
 void encodeToFile(benchmark::State& state, int dest, int selection) {
     SettingEntry* list = buildLargestList();
-    editor = EditorState{};
-    editor.kindFilter = allKinds;
-    setMessageSelection(selection);
-    setDestination(dest);
-    editor.outputFile = std::fopen("/dev/null", "wb");
-    if (editor.outputFile == nullptr) {
+    std::FILE* file = std::fopen("/dev/null", "wb");
+    if (file == nullptr) {
         state.SkipWithError("cannot open /dev/null");
         freeList(list);
         return;
     }
     win::UINT bytes = 0;
     for (auto _ : state) {
-        bytes = encodeEntries(list);
+        bytes = encodeEntries(list, fileDestination(dest, file), {selection, allKinds});
         benchmark::DoNotOptimize(bytes);
     }
-    std::fclose(editor.outputFile);
-    editor = EditorState{};
+    std::fclose(file);
     freeList(list);
     state.counters["bytes_per_list"] = bytes;
     state.counters["lists_per_second"] =
@@ -55,11 +49,8 @@ void BM_EncodeLargestList_LiveFakeDevice(benchmark::State& state) {
     setup.outputs.push_back({"Roland Audio Producer VAV-10"});
     win::testing::FakeMidi midi(setup);
     SettingEntry* list = buildLargestList();
-    editor = EditorState{};
-    editor.kindFilter = allKinds;
-    setMessageSelection(bothMessages);
-    setDestination(toDevice);
-    if (win::midiOutOpen(&editor.midiOut, 0, 0, 0, 0) != win::MMSYSERR_NOERROR) {
+    win::HMIDIOUT out = 0;
+    if (win::midiOutOpen(&out, 0, 0, 0, 0) != win::MMSYSERR_NOERROR) {
         state.SkipWithError("cannot open the fake device");
         freeList(list);
         return;
@@ -67,14 +58,13 @@ void BM_EncodeLargestList_LiveFakeDevice(benchmark::State& state) {
     std::size_t bytes = 0;
     midi.clear();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(encodeEntries(list));
+        benchmark::DoNotOptimize(encodeEntries(list, deviceDestination(0, out), {}));
         state.PauseTiming();
         bytes = midi.sentBytes().size();
         midi.clear();
         state.ResumeTiming();
     }
-    win::midiOutClose(editor.midiOut);
-    editor = EditorState{};
+    win::midiOutClose(out);
     freeList(list);
     state.counters["bytes_per_list"] = static_cast<double>(bytes);
     state.counters["lists_per_second"] =

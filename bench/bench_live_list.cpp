@@ -6,7 +6,6 @@
 // Prints the wall time against the cable time (bytes / 3125 s), with and without the pause after
 // each System Exclusive message, and the processor time the whole process used meanwhile.
 #include "core/config.h"
-#include "editor_state.h"
 #include "gs_encoder.h"
 #include "jack_capture.h"
 #include "largest_list.h"
@@ -61,10 +60,8 @@ Expected expectedFor(const SettingEntry* list) {
     win::testing::FakeMidi fake({{{"Karte"}}});
     HMIDIOUT out = 0;
     midiOutOpen(&out, 0, 0, 0, 0);
-    editor.midiOut = out;
-    encodeEntries(list);
+    encodeEntries(list, deviceDestination(0, out), {});
     midiOutClose(out);
-    editor.midiOut = 0;
     Expected e{fake.sentBytes(), 0};
     for (const auto& call : fake.calls())
         if (call.call == "long" && call.result == 0) ++e.sysexMessages;
@@ -76,11 +73,10 @@ bool run(orvtest::JackCapture& card, UINT device, const SettingEntry* list,
     card.clear();
     HMIDIOUT out = 0;
     if (midiOutOpen(&out, device, 0, 0, 0) != 0) return false;
-    editor.midiOut = out;
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = cpuSeconds();
     const double threadStart = threadCpuSeconds();
-    encodeEntries(list);
+    encodeEntries(list, deviceDestination(0, out), {});
     // Each message waits for the one before it, so when the encoder returns only the last short
     // message (under a millisecond) is still on the cable. Closing the port comes after: it
     // waits for that and then lets JACK carry the last bytes away, which is no sending time.
@@ -89,7 +85,6 @@ bool run(orvtest::JackCapture& card, UINT device, const SettingEntry* list,
     const double cpu = cpuSeconds() - cpuStart;
     const double threadCpu = threadCpuSeconds() - threadStart;
     midiOutClose(out);
-    editor.midiOut = 0;
     const bool arrived = card.waitForBytes(expected.bytes.size(), std::chrono::seconds(2)) &&
                          card.bytes() == expected.bytes;
 
@@ -118,10 +113,6 @@ bool run(orvtest::JackCapture& card, UINT device, const SettingEntry* list,
 } // namespace
 
 int main() {
-    editor = EditorState{};
-    editor.kindFilter = allKinds;
-    setMessageSelection(bothMessages);
-    setDestination(toDevice);
     SettingEntry* list = buildLargestList();
     const Expected expected = expectedFor(list);
 

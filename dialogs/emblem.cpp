@@ -1,3 +1,4 @@
+// The info box's emblem drawn from its pixel runs.
 #include "emblem.h"
 
 #include <win/gdi.h>

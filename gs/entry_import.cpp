@@ -1,3 +1,4 @@
+// The import: messages taken into entries, with what maps to nothing counted and told.
 #include "entry_import.h"
 
 #include "entry_ranges.h"

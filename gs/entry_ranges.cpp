@@ -1,4 +1,10 @@
+// The ranges of every slot a dialog can store, and the checks of whole entries against them.
 #include "entry_ranges.h"
+
+#include "gs_names.h"
+#include "message_table.h"
+
+#include <array>
 
 namespace orvialst {
 
@@ -10,41 +16,31 @@ struct Range {
 };
 
 constexpr Range unused{notSet, notSet};
-constexpr Range signed64{0, 127}; // -64..63 stored + 64
-constexpr Range plain127{0, 127};
-constexpr Range semitones24{40, 88}; // -24..24 stored + 64
-constexpr Range fine1000{24, 2024};  // -1000..1000 stored + 1024
-constexpr Range checkBox{0, 0};      // 0 = ticked; notSet = not ticked
+constexpr Range checkBox{0, 0}; // 0 = ticked; notSet = not ticked
 
-// Per kind 100..105: the range of each slot. notSet is allowed in every used slot except the
-// keys and the reverb type.
-constexpr Range slotRanges[6][slotCount] = {
-    // kindChannel
-    {semitones24, signed64, signed64, signed64, signed64, unused, fine1000, unused, unused,
-     plain127, plain127, Range{0, 24}, unused, checkBox, checkBox, Range{1, 16}},
-    // kindDrum
-    {unused, signed64, signed64, unused, unused, unused, unused, unused, unused, plain127, plain127,
-     plain127, unused, unused, unused, Range{27, 88}},
-    // kindAssign: checked by assignInRange
-    {},
-    // kindTuning
-    {semitones24, unused, unused, unused, unused, unused, fine1000, unused, unused, unused, unused,
-     unused, unused, unused, unused, unused},
-    // kindReverb
-    {unused, unused, unused, unused, unused, unused, unused, unused, unused, plain127, plain127,
-     plain127, plain127, unused, unused, Range{0, 7}},
-    // kindChorus
-    {unused, unused, unused, unused, unused, unused, unused, unused, unused, plain127, plain127,
-     plain127, plain127, plain127, unused, unused},
-};
+// Per kind 100..105: the range of each slot, those of the slots a message carries from the
+// message table. notSet is allowed in every used slot except the keys and the reverb type.
+constexpr auto slotRanges = [] {
+    std::array<std::array<Range, slotCount>, 6> ranges{};
+    for (auto& kind : ranges)
+        kind.fill(unused);
+    for (const MessageRow& row : messageTable) {
+        if (row.kind == kindAssign) continue; // checked by assignInRange
+        ranges[row.kind - kindChannel][row.slot] = {row.low, row.high};
+    }
+    // the keys and the one setting no message carries
+    ranges[kindChannel - kindChannel][slot::channel] = {1, 16};
+    ranges[kindChannel - kindChannel][slot::activatable] = checkBox;
+    ranges[kindDrum - kindChannel][slot::note] = {firstDrumNote, lastDrumNote};
+    return ranges;
+}();
 
 bool isKey(int kind, int index) {
-    return index == slot::channel &&
-           (kind == kindChannel || kind == kindDrum || kind == kindReverb);
+    return index == slot::key && (kind == kindChannel || kind == kindDrum || kind == kindReverb);
 }
 
 bool slotsInRange(const SettingEntry& e) {
-    const Range* ranges = slotRanges[e.kind - kindChannel];
+    const auto& ranges = slotRanges[e.kind - kindChannel];
     for (int i = 0; i < slotCount; ++i) {
         const int v = e.values[i];
         if (v == notSet && !isKey(e.kind, i)) continue;
@@ -56,7 +52,8 @@ bool slotsInRange(const SettingEntry& e) {
 // Either every part has a reserve (0..26 voices, at most 26 together) or none has; a part's
 // receive channel is 1..16, 17 for none, or 0 for no assignment.
 bool assignInRange(const SettingEntry& e) {
-    const bool reserved = e.values[0] != notSet && voiceReserve(e.values[0]) != noReservation;
+    const bool reserved = e.values[slot::firstPart] != notSet &&
+                          voiceReserve(e.values[slot::firstPart]) != noReservation;
     int voices = 0;
     for (int i = 0; i < slotCount; ++i) {
         const std::int16_t word = e.values[i];
@@ -67,13 +64,13 @@ bool assignInRange(const SettingEntry& e) {
         if (rxChannel(word) > rxNone) return false;
         const int reserve = voiceReserve(word);
         if (reserved) {
-            if (reserve > 26) return false;
+            if (reserve > voiceTotal) return false;
             voices += reserve;
         } else if (reserve != noReservation) {
             return false;
         }
     }
-    return voices <= 26;
+    return voices <= voiceTotal;
 }
 
 } // namespace

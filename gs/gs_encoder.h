@@ -2,28 +2,69 @@
 // the card, and hands each message on to the device or the open export file at once.
 #pragma once
 
+#include "message_table.h"
 #include "setting_entry.h"
 
 #include <win/types.h>
 
+#include <cstdint>
+#include <cstdio>
+
 namespace orvialst {
 
-inline constexpr int modelGs = 0x42;   // the published GS address map
-inline constexpr int modelCard = 0x56; // the card's own address map
-inline constexpr int maxPayload = 19;  // the voice reserve message
+// The messages of a selection
+inline constexpr int bothMessages = 0;
+inline constexpr int controllersOnly = 1;
+inline constexpr int sysexOnly = -1;
+
+// The destinations' modes
+inline constexpr int toMidiFileTrack = 0;
+inline constexpr int toDevice = 1;
+inline constexpr int toSysexFile = -1;
+
+inline constexpr std::uint8_t allKinds = 0x3F; // one bit per kind, kindChannel in bit 0
+
+// Where the messages go: live to a device, or into an open file as a MIDI file track's events or
+// as bare System Exclusive messages. A mode outside the three takes nothing.
+struct Destination {
+    int mode = toDevice;
+    win::HWND owner = 0; // the owner of the boxes KXMIDI shows when a live send fails
+    win::HMIDIOUT midiOut = 0;
+    std::FILE* file = nullptr; // for the two file modes; null writes nothing
+};
+
+inline Destination deviceDestination(win::HWND owner, win::HMIDIOUT midiOut) {
+    return {toDevice, owner, midiOut, nullptr};
+}
+inline Destination fileDestination(int mode, std::FILE* file) {
+    return {mode, 0, 0, file};
+}
+
+// What of a list goes: the System Exclusive messages, the control changes or both, of the kinds
+// whose bits are set.
+struct Selection {
+    int messages = bothMessages;
+    std::uint8_t kinds = allKinds;
+
+    bool includes(int kind) const {
+        return kind >= kindChannel && kind <= kindChorus && ((kinds >> (kind - kindChannel)) & 1u);
+    }
+};
+
+inline constexpr int maxPayload = 19; // the voice reserve message
 
 // Frames a Roland data set message around payload[0..n) and hands it to the destination. The
 // count is what midiSendSX returned (live) or the number of bytes written (files). A message
 // whose model or payload would carry a byte outside 0..127 is not emitted (count 0).
-win::UINT emitSysex(int model, const int* payload, int n);
+win::UINT emitSysex(const Destination& to, int model, const int* payload, int n);
 
 // A control change on channel 1..16. Live: midiSend's result; MIDI-file track: the 4 bytes
 // written. Nothing is emitted (count 0) for a channel outside 1..16, a controller or value
 // outside 0..127, or a raw System Exclusive file.
-win::UINT emitController(int channel, int controller, int value);
+win::UINT emitController(const Destination& to, int channel, int controller, int value);
 
-// Emits the messages of every included entry of the list: all System Exclusive messages first,
-// then all control changes. Returns the sum of the counts.
-win::UINT encodeEntries(const SettingEntry* list);
+// Emits the selected messages of every selected entry of the list: all System Exclusive messages
+// first, then all control changes. Returns the sum of the counts.
+win::UINT encodeEntries(const SettingEntry* list, const Destination& to, const Selection& what);
 
 } // namespace orvialst

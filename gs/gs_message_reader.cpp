@@ -1,3 +1,4 @@
+// The check of a System Exclusive message as a Roland data set, and where its data lies.
 #include "gs_message_reader.h"
 
 #include "gs_encoder.h"

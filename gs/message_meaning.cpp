@@ -1,3 +1,4 @@
+// The message map: what each message sets, read through the message table, or what else it is.
 #include "message_meaning.h"
 
 #include "entry_ranges.h"
@@ -11,8 +12,23 @@ namespace orvialst {
 
 namespace {
 
-constexpr int drumChannel = 10;
-constexpr int voices = 26;
+constexpr int partBlock = 0x01; // the card's part parameters, at 01 p nn
+
+// The row of a data set of the map `model` at that address, or nullptr.
+const MessageRow* dataSetRow(int model, int address, SlotField field = SlotField::whole) {
+    for (const MessageRow& row : messageTable) {
+        if (row.model != model || row.field != field) continue;
+        if (row.address == (row.perPart ? address & 0xFF00FF : address)) return &row;
+    }
+    return nullptr;
+}
+
+// The row of a channel message's parameter or controller number, or nullptr.
+const MessageRow* channelRow(Carrier carrier, int number) {
+    for (const MessageRow& row : messageTable)
+        if (row.carrier == carrier && row.address == number) return &row;
+    return nullptr;
+}
 
 std::string hex2(int b) {
     char t[4];
@@ -127,11 +143,8 @@ void cardDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
         const int v = gs.data[i];
         const int block = address >> 16;
         const int part = (address >> 8) & 0xFF;
-        const int parameter = address & 0xFF;
-        if (block == 0x01 && part <= 0x0F) {
-            int slotIndex = -1;
-            switch (parameter) {
-            case 0x00: {
+        if (block == partBlock && part <= 0x0F) {
+            if (dataSetRow(modelCard, address, SlotField::rxChannel)) {
                 SlotSetting s;
                 s.kind = kindAssign;
                 s.slot = part;
@@ -141,45 +154,17 @@ void cardDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
                 m.settings.push_back(s);
                 continue;
             }
-            case 0x01:
-                if (part == 0 && v == 0x01 && gs.dataSize == 1) {
-                    m.sort = MeaningSort::drumPart;
-                    return;
-                }
-                break;
-            case 0x02:
-                slotIndex = slot::modLfoRate;
-                break;
-            case 0x03:
-                slotIndex = slot::modLfoPitch;
-                break;
-            case 0x04:
-                slotIndex = slot::cafTvfCutoff;
-                break;
-            case 0x05:
-                slotIndex = slot::cafAmplitude;
-                break;
-            case 0x06:
-                slotIndex = slot::cafLfoRate;
-                break;
-            case 0x07:
-                slotIndex = slot::cafLfoPitch;
-                break;
-            default:
-                break;
+            if (address == drumPartAddress && v == 0x01 && gs.dataSize == 1) {
+                m.sort = MeaningSort::drumPart;
+                return;
             }
-            if (slotIndex >= 0) {
-                m.settings.push_back(setting(kindChannel, channelOfPart(part), slotIndex, v));
+            const MessageRow* row = dataSetRow(modelCard, address);
+            if (row && row->perPart) {
+                m.settings.push_back(setting(row->kind, channelOfPart(part), row->slot, v));
                 continue;
             }
-        } else if (block == 0x00 && part == 0x00 && parameter <= 0x09) {
-            static constexpr int effectSlots[10] = {slot::reverbType,     slot::reverbLevel,
-                                                    slot::reverbTime,     slot::reverbDelayTime,
-                                                    slot::reverbFeedback, slot::chorusLevel,
-                                                    slot::chorusFeedback, slot::chorusDelay,
-                                                    slot::chorusRate,     slot::chorusDepth};
-            const int kind = parameter <= 0x04 ? kindReverb : kindChorus;
-            m.settings.push_back(setting(kind, -1, effectSlots[parameter], v));
+        } else if (const MessageRow* row = dataSetRow(modelCard, address); row && !row->perPart) {
+            m.settings.push_back(setting(row->kind, -1, row->slot, v));
             continue;
         }
         addForeign(m, ForeignSort::cardAddress, address, base + i, 1);
@@ -192,7 +177,8 @@ void gsDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
     int address = gs.address;
     while (n > 0) {
         const std::size_t index = base + static_cast<std::size_t>(d - gs.data);
-        if (address == 0x400000 && n >= 4) { // master tune: four nibbles
+        const MessageRow* row = dataSetRow(modelGs, address);
+        if (row && row->slot == slot::masterTune && n >= 4) { // four nibbles
             const bool nibbles = d[0] < 16 && d[1] < 16 && d[2] < 16 && d[3] < 16;
             SlotSetting s = setting(kindTuning, -1, slot::masterTune,
                                     (d[0] << 12) | (d[1] << 8) | (d[2] << 4) | d[3]);
@@ -203,12 +189,13 @@ void gsDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
             address = addressPlus(address, 4);
             continue;
         }
-        if (address == 0x400110 && n >= 16) { // voice reserve of parts 10, 1..9, 11..16
+        if (dataSetRow(modelGs, address, SlotField::voiceReserve) && n >= slotCount) {
+            // the voice reserve of parts 10, 1..9, 11..16
             int sum = 0;
             bool each = true;
             for (int i = 0; i < slotCount; ++i) {
                 sum += d[i];
-                each = each && d[i] <= voices;
+                each = each && d[i] <= voiceTotal;
             }
             for (int i = 0; i < slotCount; ++i) {
                 SlotSetting s;
@@ -216,16 +203,16 @@ void gsDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
                 s.slot = i;
                 s.field = SlotField::voiceReserve;
                 s.value = d[i];
-                s.valid = each && sum <= voices;
+                s.valid = each && sum <= voiceTotal;
                 m.settings.push_back(s);
             }
-            d += 16;
-            n -= 16;
-            address = addressPlus(address, 16);
+            d += slotCount;
+            n -= slotCount;
+            address = addressPlus(address, slotCount);
             continue;
         }
-        if (address == 0x400005) {
-            m.settings.push_back(setting(kindTuning, -1, slot::keyShift, d[0]));
+        if (row && row->slot == slot::keyShift) {
+            m.settings.push_back(setting(row->kind, -1, row->slot, d[0]));
         } else if (gsNamed(address)) {
             addForeign(m, ForeignSort::gsAddress, address, index, 1);
         } else {
@@ -338,24 +325,6 @@ const char* controllerName(int c) {
     }
 }
 
-// Drum instrument NRPN MSB numbers and the drum slot each sets.
-int drumSlot(int msb) {
-    switch (msb) {
-    case 0x18:
-        return slot::drumPitch;
-    case 0x1A:
-        return slot::drumLevel;
-    case 0x1C:
-        return slot::drumPan;
-    case 0x1D:
-        return slot::drumReverbSend;
-    case 0x1E:
-        return slot::drumChorusSend;
-    default:
-        return -1;
-    }
-}
-
 const char* gsNrpnName(int msb, int lsb) {
     if (msb != 0x01) return nullptr;
     switch (lsb) {
@@ -384,38 +353,38 @@ void dataEntry(MessageMeaning& m, const MidiMessage& msg, int ch, bool msbByte) 
     const SelectedParameter& p = msg.parameter;
     const int v = msg.bytes[2];
     const int controller = msg.bytes[1];
-    if (p.sort == ParameterSort::rpn && p.msb == 0) {
-        if (msbByte && p.lsb == 0) {
+    const MessageRow* rpn = p.sort == ParameterSort::rpn && p.msb >= 0 && p.lsb >= 0
+                                ? channelRow(Carrier::rpn, p.msb << 7 | p.lsb)
+                                : nullptr;
+    if (rpn) {
+        if (msbByte && rpn->slot != slot::fineTune) {
             m.sort = MeaningSort::settings;
-            m.settings.push_back(setting(kindChannel, ch, slot::pitchBendRange, v));
+            m.settings.push_back(setting(rpn->kind, ch, rpn->slot, v));
             return;
         }
-        if (msbByte && p.lsb == 2) {
-            m.sort = MeaningSort::settings;
-            m.settings.push_back(setting(kindChannel, ch, slot::coarseTune, v));
-            return;
-        }
-        if (p.lsb == 1) {
+        if (rpn->slot == slot::fineTune) {
             if (msbByte) {
                 m.sort = MeaningSort::fineMsb;
-                m.settings.push_back(setting(kindChannel, ch, slot::fineTune, v * 16));
+                m.settings.push_back(setting(rpn->kind, ch, rpn->slot, v * 16));
                 return;
             }
             if (p.dataMsb >= 0) {
                 // The 14-bit value is eight times the stored one; round what lies between.
                 const int fine = ((p.dataMsb << 7 | v) + 4) / 8;
                 m.sort = MeaningSort::settings;
-                m.settings.push_back(setting(kindChannel, ch, slot::fineTune, fine));
+                m.settings.push_back(setting(rpn->kind, ch, rpn->slot, fine));
                 return;
             }
             addForeign(m, ForeignSort::fineLsbAlone);
             return;
         }
     }
-    if (p.sort == ParameterSort::nrpn && msbByte && drumSlot(p.msb) >= 0 && p.lsb >= 0) {
+    const MessageRow* drum =
+        p.sort == ParameterSort::nrpn ? channelRow(Carrier::drumNrpn, p.msb) : nullptr;
+    if (drum && msbByte && p.lsb >= 0) {
         if (ch == drumChannel) {
             m.sort = MeaningSort::settings;
-            SlotSetting s = setting(kindDrum, p.lsb, drumSlot(p.msb), v);
+            SlotSetting s = setting(drum->kind, p.lsb, drum->slot, v);
             s.valid = s.valid && slotInRange(kindDrum, slot::note, p.lsb);
             m.settings.push_back(s);
             return;
@@ -431,11 +400,12 @@ void dataEntry(MessageMeaning& m, const MidiMessage& msg, int ch, bool msbByte) 
 void controlChange(MessageMeaning& m, const MidiMessage& msg) {
     const int ch = msg.channel();
     const int c = msg.bytes[1];
-    switch (c) {
-    case 121:
+    if (const MessageRow* row = channelRow(Carrier::controller, c)) {
         m.sort = MeaningSort::settings;
-        m.settings.push_back(setting(kindChannel, ch, slot::resetControllers, 0));
+        m.settings.push_back(setting(row->kind, ch, row->slot, 0));
         return;
+    }
+    switch (c) {
     case 101:
     case 100:
     case 99:

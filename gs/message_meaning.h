@@ -3,6 +3,7 @@
 // read messages through this one mapping, the inverse of the encoder.
 #pragma once
 
+#include "message_table.h"
 #include "midi_stream_decoder.h"
 
 #include <cstddef>
@@ -10,12 +11,6 @@
 #include <vector>
 
 namespace orvialst {
-
-enum class SlotField {
-    whole,        // the slot as a whole
-    rxChannel,    // kindAssign: the high byte, 1..16 or 17 for none
-    voiceReserve, // kindAssign: the low byte, the voices of the part
-};
 
 struct SlotSetting {
     int kind = -1;

@@ -1,9 +1,9 @@
+// The German line of each message: its entry kind and key, the value as its dialog shows it.
 #include "message_text.h"
 
-#include "instance.h"
+#include "gs_names.h"
+#include "message_table.h"
 #include "setting_entry.h"
-
-#include <win/user.h>
 
 #include <charconv>
 #include <cstdio>
@@ -12,7 +12,6 @@ namespace orvialst {
 
 namespace {
 
-constexpr int reverbTypeNames = 200; // string ids 200..207
 constexpr const char* notTaken = "; außerhalb des Wertebereichs, nicht übernommen";
 
 void appendInt(std::string& out, long long v) {
@@ -25,34 +24,21 @@ void appendInt(std::string& out, long long v) {
     out.append(t, end);
 }
 
-std::string loadString(int id) {
-    char text[64] = {};
-    if (win::LoadString(programInstance(), static_cast<win::UINT>(id), text, sizeof text) <= 0)
-        return {};
-    return text;
-}
-
-// The string table's name of a drum note, loaded once.
+// A drum note's name, empty for a note that has none.
 const std::string& drumName(int note) {
     static const std::string empty;
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n(128);
-        for (int i = 27; i <= 88; ++i)
-            n[static_cast<std::size_t>(i)] = loadString(i);
+        for (const win::StringResource& name : drumNoteNames)
+            n[static_cast<std::size_t>(name.id)] = name.text;
         return n;
     }();
     return note >= 0 && note < 128 ? names[static_cast<std::size_t>(note)] : empty;
 }
 
 void appendReverbType(std::string& out, int type) {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n(8);
-        for (int t = 0; t < 8; ++t)
-            n[static_cast<std::size_t>(t)] = loadString(reverbTypeNames + t);
-        return n;
-    }();
-    if (type >= 0 && type < 8 && !names[static_cast<std::size_t>(type)].empty()) {
-        out += names[static_cast<std::size_t>(type)];
+    if (type >= 0 && type < 8) {
+        out += reverbTypeTexts[type];
         return;
     }
     out += "Typ ";
@@ -99,85 +85,9 @@ struct Shown {
 };
 
 Shown shownAs(const SlotSetting& s) {
-    switch (s.kind) {
-    case kindChannel:
-        switch (s.slot) {
-        case slot::coarseTune:
-            return {"chrom. ", 64};
-        case slot::cafTvfCutoff:
-            return {"Channel Aftertouch TVF Cut ", 64};
-        case slot::modLfoRate:
-            return {"Modulation LFO Rate ", 64};
-        case slot::cafLfoRate:
-            return {"Channel Aftertouch LFO Rate ", 64};
-        case slot::cafAmplitude:
-            return {"Channel Aftertouch Amplitude ", 64};
-        case slot::fineTune:
-            return {"fein ", 1024};
-        case slot::modLfoPitch:
-            return {"Modulation LFO Pitch ", 0};
-        case slot::cafLfoPitch:
-            return {"Channel Aftertouch LFO Pitch ", 0};
-        case slot::pitchBendRange:
-            return {"Pitch ", 0};
-        default:
-            break;
-        }
-        break;
-    case kindDrum:
-        switch (s.slot) {
-        case slot::drumPitch:
-            return {"Pitch ", 64};
-        case slot::drumPan:
-            return {"Balance ", 64};
-        case slot::drumLevel:
-            return {"TVA ", 0};
-        case slot::drumChorusSend:
-            return {"Chorus ", 0};
-        case slot::drumReverbSend:
-            return {"Hall ", 0};
-        default:
-            break;
-        }
-        break;
-    case kindTuning:
-        if (s.slot == slot::keyShift) return {"chromatisch ", 64};
-        if (s.slot == slot::masterTune) return {"fein ", 1024};
-        break;
-    case kindReverb:
-        switch (s.slot) {
-        case slot::reverbLevel:
-            return {"Lautstärke ", 0};
-        case slot::reverbTime:
-            return {"Zeit ", 0};
-        case slot::reverbDelayTime:
-            return {"Echo-Zeit ", 0};
-        case slot::reverbFeedback:
-            return {"Rückkopplung ", 0};
-        default:
-            break;
-        }
-        break;
-    case kindChorus:
-        switch (s.slot) {
-        case slot::chorusLevel:
-            return {"Lautstärke ", 0};
-        case slot::chorusFeedback:
-            return {"Rückkopplung ", 0};
-        case slot::chorusDelay:
-            return {"Echo ", 0};
-        case slot::chorusRate:
-            return {"Rate ", 0};
-        case slot::chorusDepth:
-            return {"Grad ", 0};
-        default:
-            break;
-        }
-        break;
-    default:
-        break;
-    }
-    return {"Wert ", 0};
+    const MessageRow* row = s.kind == kindAssign ? nullptr : messageRow(s.kind, s.slot, s.field);
+    if (row == nullptr) return {"Wert", 0};
+    return {row->name, row->offset};
 }
 
 // The row label of a part, as the voice dialog shows it: 10, 1..9, 11..16.
@@ -187,7 +97,7 @@ void appendPart(std::string& out, int part) {
 
 void appendValue(std::string& out, const SlotSetting& s) {
     if (s.kind == kindChannel && s.slot == slot::resetControllers) {
-        out += "Controller zurücksetzen";
+        out += messageRow(kindChannel, slot::resetControllers)->name;
         return;
     }
     if (s.kind == kindReverb && s.slot == slot::reverbType) {
@@ -213,6 +123,7 @@ void appendValue(std::string& out, const SlotSetting& s) {
     }
     const Shown shown = shownAs(s);
     out += shown.label;
+    out += ' ';
     appendInt(out, s.value - shown.offset);
     if (s.kind == kindChannel && s.slot == slot::pitchBendRange) out += " Halbtöne";
 }

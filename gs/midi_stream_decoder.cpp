@@ -1,3 +1,4 @@
+// The decoder's state machine: running status, System Exclusive, the selected parameters.
 #include "midi_stream_decoder.h"
 
 #include <utility>

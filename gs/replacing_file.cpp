@@ -1,6 +1,7 @@
+// The replacing writer: where a name leads, the file beside the target, and the swap at the end.
 #include "replacing_file.h"
 
-#include "messages.h"
+#include "file_texts.h"
 
 #include <win/bwcc.h>
 #include <win/files.h>

@@ -1,10 +1,12 @@
+// Comparing, copying and testing setting entries.
 #include "setting_entry.h"
 
 namespace orvialst {
 
 bool equalEntries(const SettingEntry& a, const SettingEntry& b) {
     if (a.kind != b.kind) return false;
-    if (a.kind == kindChannel || a.kind == kindDrum) return a.values[15] == b.values[15];
+    if (a.kind == kindChannel || a.kind == kindDrum)
+        return a.values[slot::key] == b.values[slot::key];
     return true;
 }
 

@@ -30,6 +30,12 @@ struct SettingEntry {
 // tunings), so a stored value is never negative unless it is notSet.
 namespace slot {
 
+// The key of channel and drum entries: slot::channel, slot::note.
+inline constexpr int key = 15;
+// kindAssign: the word of part address 0, whose voice reserve says whether the entry reserves
+// voices for every part or for none.
+inline constexpr int firstPart = 0;
+
 // kindChannel
 inline constexpr int coarseTune = 0;
 inline constexpr int cafTvfCutoff = 1;
@@ -42,7 +48,7 @@ inline constexpr int cafLfoPitch = 10;
 inline constexpr int pitchBendRange = 11;
 inline constexpr int resetControllers = 13; // 0 = on
 inline constexpr int activatable = 14;      // 0 = on
-inline constexpr int channel = 15;          // key: 1..16
+inline constexpr int channel = key;         // 1..16
 
 // kindDrum
 inline constexpr int drumPitch = 1;
@@ -50,7 +56,7 @@ inline constexpr int drumPan = 2;
 inline constexpr int drumLevel = 9;
 inline constexpr int drumChorusSend = 10;
 inline constexpr int drumReverbSend = 11;
-inline constexpr int note = 15; // key: 27..88
+inline constexpr int note = key; // 27..88
 
 // kindTuning
 inline constexpr int keyShift = 0;
@@ -61,7 +67,7 @@ inline constexpr int reverbLevel = 9;
 inline constexpr int reverbTime = 10;
 inline constexpr int reverbDelayTime = 11;
 inline constexpr int reverbFeedback = 12;
-inline constexpr int reverbType = 15; // 0..7, always set
+inline constexpr int reverbType = key; // 0..7, always set
 
 // kindChorus
 inline constexpr int chorusLevel = 9;

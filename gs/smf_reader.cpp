@@ -1,3 +1,4 @@
+// The MIDI file reader: the header, each track's chunk and its events, within the file's bounds.
 #include "smf_reader.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The input and output sides of device handling: names, open flags and handles.
 #include "device_direction.h"
 
 #include <cstring>

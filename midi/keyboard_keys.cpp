@@ -1,3 +1,4 @@
+// The computer keys' meaning to the keyboard window, and the messages the window builds.
 #include "keyboard_keys.h"
 
 namespace kxmidi::keyboard {

@@ -1,3 +1,4 @@
+// Where the keyboard window's elements sit, and the look-up of the element under a point.
 #include "keyboard_layout.h"
 
 namespace kxmidi::keyboard {

@@ -1,3 +1,4 @@
+// midiError: the box that tells an MMSYSTEM error code in German.
 #include "kxmidi/midi_output.h"
 #include "midi_texts.h"
 

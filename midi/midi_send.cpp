@@ -1,3 +1,4 @@
+// midiSend and midiSendSX: short and System Exclusive messages out, each failure told in a box.
 #include "kxmidi/midi_output.h"
 #include "midi_texts.h"
 

@@ -1,3 +1,4 @@
+// midiSetup: choosing, opening and closing the devices, with the dialog or without it.
 #include "kxmidi/midi_setup.h"
 #include "device_direction.h"
 #include "kxmidi/midi_output.h"

@@ -1,3 +1,4 @@
+// The device set-up's choice dialog: filling its lists and taking the choice.
 #include "setup_dialog.h"
 
 #include "device_direction.h"

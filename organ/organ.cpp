@@ -1,3 +1,4 @@
+// The organ's instance, icon and start: the keyboard window of KXMIDI as a program.
 #include "organ.h"
 
 #include <kxmidi/keyboard.h>

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes one deliverable's table of drum note names from drum_notes.txt.
 
-Each deliverable keeps its own string table, so the names stand in two generated sources, one
-under each deliverable's resources, both made from the one data file:
+Each deliverable keeps its own names, so they stand in two generated sources, one in the GS
+codec (whose names the setup editor's string table takes in) and one under KXMIDI's resources,
+both made from the one data file:
 
-    python3 resources/gen_drum_notes.py resources/drum_notes.txt setup > setup/resources/drum_note_names.cpp
+    python3 resources/gen_drum_notes.py resources/drum_notes.txt gs > gs/drum_note_names.cpp
     python3 resources/gen_drum_notes.py resources/drum_notes.txt midi > midi/resources/drum_names.cpp
 
 A test compares the committed sources with what this writes.
@@ -13,8 +14,8 @@ import sys
 
 TARGETS = {
     # deliverable: (opening comment, include, namespace or None, array name)
-    "setup": ("The drum note names of the setup editor's string table, by note number.",
-              "resources/strings.h", "orvialst", "drumNoteNames"),
+    "gs": ("The drum note names the GS messages' text and the setup editor show, by note number.",
+           "gs_names.h", "orvialst", "drumNoteNames"),
     "midi": ("The drum instrument names of the drum set-up dialog's name list, by note number.",
              "resources/drum_dialog_template.h", "kxmidi", "drumNames"),
 }
@@ -40,7 +41,7 @@ def read_notes(path):
 
 def main():
     if len(sys.argv) != 3 or sys.argv[2] not in TARGETS:
-        sys.exit("usage: gen_drum_notes.py drum_notes.txt setup|midi")
+        sys.exit("usage: gen_drum_notes.py drum_notes.txt gs|midi")
     comment, include, namespace, name = TARGETS[sys.argv[2]]
     notes = read_notes(sys.argv[1])
     out = sys.stdout

@@ -44,7 +44,8 @@ void fillDefaults(ParamDialog& d) {
 }
 
 void show(ParamDialog& d, const std::int16_t* values) {
-    if (values[0] != notSet && voiceReserve(values[0]) != noReservation) {
+    if (values[slot::firstPart] != notSet &&
+        voiceReserve(values[slot::firstPart]) != noReservation) {
         for (int row = 0; row < rows; ++row)
             d.setField(voicesEdit(row), voiceReserve(values[row]));
         CheckDlgButton(d.hDlg, reserveBox, 1);

@@ -21,13 +21,6 @@ constexpr int activatableBox = 114; // disabled by the template, above the visib
 
 constexpr std::int16_t tuneOffset = 64, fineOffset = 1024;
 
-constexpr int editOf(int slotIndex) {
-    return 100 + slotIndex;
-}
-constexpr int checkOf(int slotIndex) {
-    return 300 + slotIndex;
-}
-
 void showTuning(ParamDialog& d, const std::int16_t* v) {
     if (v[slot::coarseTune] != notSet) {
         CheckDlgButton(d.hDlg, checkOf(slot::coarseTune), 1);
@@ -49,15 +42,15 @@ void channelDefaults(ParamDialog& d) {
     CheckDlgButton(d.hDlg, resetControllersBox, 0);
     CheckDlgButton(d.hDlg, activatableBox, 0);
     for (const auto& [edit, value] : {std::pair{idKeyField, 1},
-                                      {102, 0},
-                                      {109, 10},
-                                      {111, 2},
-                                      {104, 0},
-                                      {110, 0},
-                                      {103, 0},
-                                      {101, 0},
-                                      {100, 0},
-                                      {106, 0}})
+                                      {editOf(slot::modLfoRate), 0},
+                                      {editOf(slot::modLfoPitch), 10},
+                                      {editOf(slot::pitchBendRange), 2},
+                                      {editOf(slot::cafAmplitude), 0},
+                                      {editOf(slot::cafLfoPitch), 0},
+                                      {editOf(slot::cafLfoRate), 0},
+                                      {editOf(slot::cafTvfCutoff), 0},
+                                      {editOf(slot::coarseTune), 0},
+                                      {editOf(slot::fineTune), 0}})
         d.setField(edit, value);
 }
 

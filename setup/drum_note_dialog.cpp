@@ -38,9 +38,12 @@ void showNoteName(ParamDialog& d) {
 void fillDefaults(ParamDialog& d) {
     d.setField(noteEdit, defaultNote);
     showNoteName(d);
-    for (const auto& [edit, value] :
-         {std::pair{102, 0}, {101, 0}, {109, 127}, {111, 80}, {110, 80}})
-        d.setField(edit, value);
+    for (const auto& [slotIndex, value] : {std::pair{slot::drumPan, 0},
+                                           {slot::drumPitch, 0},
+                                           {slot::drumLevel, 127},
+                                           {slot::drumReverbSend, 80},
+                                           {slot::drumChorusSend, 80}})
+        d.setField(editOf(slotIndex), value);
 }
 
 void show(ParamDialog& d, const std::int16_t* values) {

@@ -1,3 +1,4 @@
+// The editor's state and the bit fields of its selection and output mode.
 #include "editor_state.h"
 
 namespace orvialst {
@@ -32,6 +33,10 @@ void includeKind(int kind, bool included) {
 
 int messageSelection() {
     return signedTwoBits(editor.kindFilter >> 6);
+}
+
+Selection currentSelection() {
+    return {messageSelection(), static_cast<std::uint8_t>(editor.kindFilter & allKinds)};
 }
 
 void setMessageSelection(int selection) {

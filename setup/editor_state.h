@@ -2,26 +2,17 @@
 // its output goes, and the handles the list and the encoder work on.
 #pragma once
 
+#include "gs_encoder.h"
 #include "setting_entry.h"
 
 #include <win/types.h>
 
 #include <cstdint>
-#include <cstdio>
 
 namespace orvialst {
 
-// messageSelection values (bits 6..7 of kindFilter, a signed 2-bit field)
-inline constexpr int bothMessages = 0;
-inline constexpr int controllersOnly = 1;
-inline constexpr int sysexOnly = -1;
-
-// destination values (bits 0..1 of outputMode, a signed 2-bit field)
-inline constexpr int toMidiFileTrack = 0;
-inline constexpr int toDevice = 1;
-inline constexpr int toSysexFile = -1;
-
-inline constexpr std::uint8_t allKinds = 0x3F; // the kind bits of kindFilter
+// kindFilter holds allKinds' bits and, in bits 6..7, the messageSelection (a signed 2-bit
+// field); outputMode's bits 0..1 hold the destination's mode, also a signed 2-bit field.
 
 struct EditorState {
     SettingEntry* entryList = nullptr; // newest entry first
@@ -31,10 +22,9 @@ struct EditorState {
     std::int16_t listSaved = 1;        // 1 = nothing unsaved
     char filePath[128] = {}; // file name for open and save; the program start sets "*.orv"
 
-    win::HWND mainWindow = 0;        // owner of the list box and of every message box
-    win::HWND listBox = 0;           // shows one row per entry
-    win::HMIDIOUT midiOut = 0;       // the editor's output handle variable; 0 = none open
-    std::FILE* outputFile = nullptr; // open export file for the file destinations
+    win::HWND mainWindow = 0;  // owner of the list box and of every message box
+    win::HWND listBox = 0;     // shows one row per entry
+    win::HMIDIOUT midiOut = 0; // the editor's output handle variable; 0 = none open
 };
 
 extern EditorState editor;
@@ -43,6 +33,8 @@ bool kindIncluded(int kind);
 void includeKind(int kind, bool included);
 
 int messageSelection();
+// The message selection and the included kinds, as the encoder takes them.
+Selection currentSelection();
 void setMessageSelection(int selection); // 0, 1 or -1
 
 int destination();

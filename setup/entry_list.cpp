@@ -1,3 +1,4 @@
+// The entry list and its list box rows: the row texts and the look-up of an entry by its row.
 #include "entry_list.h"
 
 #include "editor_state.h"
@@ -57,7 +58,8 @@ void appendDrumRow(std::string& row, const SettingEntry& e) {
 }
 
 void appendAssignRow(std::string& row, const SettingEntry& e) {
-    if (!isSet(e, 0) || voiceReserve(e.values[0]) == noReservation) return;
+    if (!isSet(e, slot::firstPart) || voiceReserve(e.values[slot::firstPart]) == noReservation)
+        return;
     for (int i = 0; i < slotCount; ++i) {
         if (i > 0) row += ',';
         row += std::to_string(voiceReserve(e.values[i]));
@@ -209,7 +211,7 @@ SettingEntry* entryForRow(int index) {
     }
     if (probe.kind == kindBlank) return nullptr;
     if (probe.kind == kindChannel || probe.kind == kindDrum) {
-        probe.values[15] = static_cast<std::int16_t>(rowKey(row));
+        probe.values[slot::key] = static_cast<std::int16_t>(rowKey(row));
     }
     return findEqual(&probe);
 }

@@ -1,3 +1,4 @@
+// The exports: a MIDI file or bare System Exclusive messages, written through the replacing writer.
 #include "export_files.h"
 
 #include "editor_state.h"
@@ -13,21 +14,22 @@ namespace {
 
 // Runs the encoder into a new file in place of editor.filePath; the file is committed only when
 // everything before it went well.
-template <typename Body> WriteResult writeExport(int encoderDestination, Body body) {
+template <typename Body> WriteResult writeExport(int mode, Body body) {
     ReplacingFile out(editor.filePath);
     WriteResult stopped;
     if (!beginWrite(out, &stopped)) return stopped;
-    editor.outputFile = out.file();
-    setDestination(encoderDestination);
-    const bool ok = body(out.file());
-    editor.outputFile = nullptr;
+    const bool ok = body(out.file(), fileDestination(mode, out.file()));
     return ok && out.commit() ? WriteResult::written : WriteResult::failed;
 }
 
 } // namespace
 
 WriteResult writeMidiFile() {
-    return writeExport(toMidiFileTrack, [](std::FILE* f) {
+    return writeMidiFileWith(currentSelection());
+}
+
+WriteResult writeMidiFileWith(const Selection& what) {
+    return writeExport(toMidiFileTrack, [&what](std::FILE* f, const Destination& to) {
         static const unsigned char header[18] = {'M', 'T', 'h', 'd', 0,    0,   0,   6,   0,
                                                  1,   0,   1,   0,   0xC0, 'M', 'T', 'r', 'k'};
         static const unsigned char text[16] = {0x00, 0xFF, 0x01, 0x0C, 'O', 'r', 'v', 'i',
@@ -39,7 +41,7 @@ WriteResult writeMidiFile() {
         std::fwrite("\0\0\0\0", 1, 4, f);
         std::fwrite(text, 1, sizeof text, f);
         unsigned long length = sizeof text;
-        length += encodeEntries(editor.entryList);
+        length += encodeEntries(editor.entryList, to, what);
         std::fwrite(endOfTrack, 1, sizeof endOfTrack, f);
         length += sizeof endOfTrack;
         if (std::fseek(f, lengthAt, SEEK_SET) != 0) return false;
@@ -52,9 +54,13 @@ WriteResult writeMidiFile() {
 }
 
 WriteResult writeSysexFile() {
-    return writeExport(toSysexFile, [](std::FILE*) {
-        setMessageSelection(sysexOnly); // the format holds no controllers
-        encodeEntries(editor.entryList);
+    return writeSysexFileWith(currentSelection().kinds);
+}
+
+WriteResult writeSysexFileWith(std::uint8_t kinds) {
+    return writeExport(toSysexFile, [kinds](std::FILE*, const Destination& to) {
+        // the format holds no controllers
+        encodeEntries(editor.entryList, to, {sysexOnly, kinds});
         return true;
     });
 }

@@ -1,3 +1,4 @@
+// The program's instance, made once with its string table.
 #include "instance.h"
 #include "resources/strings.h"
 

@@ -240,7 +240,9 @@ void sendToDevice(const SettingEntry* entries, int onlyKind, const char* caption
     const bool shared = keyboardOpen();
     // Without the keyboard an output still open is the mapper's, kept from an earlier send.
     if (!shared && !editor.midiOut) callSetup(MSF_USEID | MSF_OUTONLY);
-    if (editor.midiOut && someoneListens(caption)) encodeEntries(entries);
+    if (editor.midiOut && someoneListens(caption))
+        encodeEntries(entries, deviceDestination(editor.mainWindow, editor.midiOut),
+                      currentSelection());
     if (!shared && editor.midiOut && !mapperOpen()) callSetup(MSF_CLOSE | MSF_OUTONLY);
 }
 

@@ -1,6 +1,8 @@
 // The texts of the setup editor's message boxes and of its info box.
 #pragma once
 
+#include "file_texts.h"
+
 namespace orvialst {
 
 inline constexpr const char* textDuplicate = "Entsprechende Midi-Daten sind bereits vorhanden. "
@@ -17,7 +19,6 @@ inline constexpr const char* textAddOrReplace =
     "Sollen die neuen Midi-Daten zu den alten hinzugefügt werden?\nFalls nicht, werden die alten "
     "Midi-Daten gelöscht.";
 inline constexpr const char* captionError = "Fehler";
-inline constexpr const char* captionSave = "Datei speichern";
 inline constexpr const char* captionOpen = "Datei öffnen";
 inline constexpr const char* captionSendOne = "Midi Senden";
 inline constexpr const char* captionSendList = "Midi-Daten senden";
@@ -46,9 +47,6 @@ inline constexpr const char* programName =
     "Orvial Set-Up"; // the window caption, the info box title
 inline constexpr const char* infoVersion = "Version 1.0";
 inline constexpr const char* infoNotice = "(c) 1994 Kelvrix Software";
-inline constexpr const char* textIsDirectory = "Dies ist ein Verzeichnis und keine Datei!";
-inline constexpr const char* textNotAFile =
-    "Dies ist keine gewöhnliche Datei und kann nicht überschrieben werden!";
 // The open and save dialogs' checks of the chosen name.
 inline constexpr const char* textFileMissing = "Die Datei existiert nicht!";
 inline constexpr const char* textFileNoAccess = "Auf die Datei kann nicht zugegriffen werden!";
@@ -62,8 +60,5 @@ inline constexpr const char* textImportRefusedOne =
     "Eine Meldung der Datei enthält ungültige Werte und wurde nicht übernommen.";
 inline constexpr const char* textImportRefusedMany = // after the number
     " Meldungen der Datei enthalten ungültige Werte und wurden nicht übernommen.";
-inline constexpr const char* textUnsafeLink =
-    "Die Datei ist eine Verknüpfung eines anderen Benutzers in einem Verzeichnis, in das alle "
-    "schreiben dürfen. Ihr wird nicht gefolgt!";
 
 } // namespace orvialst

@@ -77,13 +77,6 @@ GroupUse groupUse(int kind) {
     return GroupUse{kind, 0, 0, 0};
 }
 
-constexpr int editOf(int slotIndex) {
-    return 100 + slotIndex;
-}
-constexpr int checkOf(int slotIndex) {
-    return 300 + slotIndex;
-}
-
 constexpr std::int16_t signedOffset = 64;
 
 constexpr const ParamDialogKind* kinds[] = {&channelDialog, &drumNoteDialog, &assignDialog,

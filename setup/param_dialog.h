@@ -14,6 +14,17 @@
 
 namespace orvialst {
 
+// The field triple of value slot n: its edit box, spin arrows and check box.
+constexpr int editOf(int slotIndex) {
+    return 100 + slotIndex;
+}
+constexpr int spinOf(int slotIndex) {
+    return 200 + slotIndex;
+}
+constexpr int checkOf(int slotIndex) {
+    return 300 + slotIndex;
+}
+
 // Controls every parameter dialog has besides the field triples.
 inline constexpr int idKeyField = 115;   // the entry's key: channel, drum note or reverb type
 inline constexpr int idSendButton = 500; // "Senden": the dialog's values to the device now

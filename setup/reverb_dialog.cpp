@@ -22,7 +22,9 @@ constexpr int defaultType = 4; // "Halle 2"
 constexpr int firstEchoType = 6;
 
 void enableEchoControls(HWND dlg, bool on) {
-    for (const int id : {111, 112, 211, 212, 311, 312})
+    constexpr int delay = slot::reverbDelayTime, feedback = slot::reverbFeedback;
+    for (const int id : {editOf(delay), editOf(feedback), spinOf(delay), spinOf(feedback),
+                         checkOf(delay), checkOf(feedback)})
         EnableWindow(GetDlgItem(dlg, id), on ? TRUE : FALSE);
 }
 
@@ -38,8 +40,11 @@ void reverbDefaults(ParamDialog& d) {
     }
     SendDlgItemMessage(d.hDlg, typeList, WM_SETREDRAW, TRUE, 0);
     selectType(d.hDlg, defaultType);
-    for (const auto& [edit, value] : {std::pair{109, 64}, {110, 64}, {111, 64}, {112, 0}})
-        d.setField(edit, value);
+    for (const auto& [slotIndex, value] : {std::pair{slot::reverbLevel, 64},
+                                           {slot::reverbTime, 64},
+                                           {slot::reverbDelayTime, 64},
+                                           {slot::reverbFeedback, 0}})
+        d.setField(editOf(slotIndex), value);
     enableEchoControls(d.hDlg, false);
 }
 
@@ -56,8 +61,8 @@ void typeChosen(ParamDialog& d) {
     const bool echo = type >= firstEchoType;
     // A freshly chosen echo type starts without echo values: the user sets them anew.
     if (echo) {
-        CheckDlgButton(d.hDlg, 311, 0);
-        CheckDlgButton(d.hDlg, 312, 0);
+        CheckDlgButton(d.hDlg, checkOf(slot::reverbDelayTime), 0);
+        CheckDlgButton(d.hDlg, checkOf(slot::reverbFeedback), 0);
     }
     enableEchoControls(d.hDlg, echo);
 }
@@ -75,9 +80,12 @@ void control(ParamDialog& d, int id, UINT code) {
 }
 
 void chorusDefaults(ParamDialog& d) {
-    for (const auto& [edit, value] :
-         {std::pair{109, 64}, {110, 20}, {111, 20}, {112, 3}, {113, 20}})
-        d.setField(edit, value);
+    for (const auto& [slotIndex, value] : {std::pair{slot::chorusLevel, 64},
+                                           {slot::chorusFeedback, 20},
+                                           {slot::chorusDelay, 20},
+                                           {slot::chorusRate, 3},
+                                           {slot::chorusDepth, 20}})
+        d.setField(editOf(slotIndex), value);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// The layouts of the file dialog 900 and the directory dialog 901.
 #include "resources/file_dialog_templates.h"
 
 #include "ids.h"

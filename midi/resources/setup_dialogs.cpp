@@ -1,3 +1,4 @@
+// The layouts of the device set-up's choice dialogs 100 and 101.
 #include "resources/setup_dialogs.h"
 
 namespace kxmidi {

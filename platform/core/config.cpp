@@ -1,3 +1,4 @@
+// Reading the platform's win.ini once, with defaults where the file or a key is missing.
 #include "core/config.h"
 
 #include "win/kernel.h"

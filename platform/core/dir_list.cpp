@@ -1,3 +1,4 @@
+// DlgDirList and its kin: the directory lists of dialogs, filled from the host's folders.
 #include "core/dos_pattern.h"
 #include "core/dos_place.h"
 #include "core/text_fold.h"

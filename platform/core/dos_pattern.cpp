@@ -1,3 +1,4 @@
+// Matching host names against DOS wildcards.
 #include "core/dos_pattern.h"
 
 #include "core/text_fold.h"

@@ -1,3 +1,4 @@
+// The DOS names of files on the host: the drive mapping, opening, and the access checks.
 #include "win/files.h"
 #include "core/config.h"
 #include "core/text_fold.h"

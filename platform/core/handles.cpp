@@ -1,3 +1,4 @@
+// The handle table: handing out, looking up and freeing the 16-bit handles.
 #include "core/handles.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// The list box's items: sorted insertion and the prefix search.
 #include "core/listbox_model.h"
 
 #include "core/text_fold.h"

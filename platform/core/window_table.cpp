@@ -1,3 +1,4 @@
+// The window classes and the windows, found by handle, with their parents and children.
 #include "core/window_table.h"
 
 #include "core/backend.h"

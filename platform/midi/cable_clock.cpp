@@ -1,3 +1,4 @@
+// The cable's clock: booking each message's bytes and waiting until the cable is free.
 #include "midi/cable_clock.h"
 
 #include <algorithm>

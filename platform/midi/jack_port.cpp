@@ -1,3 +1,4 @@
+// The JACK port of our own client, connected to the chosen port of another client.
 #include "midi/jack_port.h"
 
 #include "midi/jack_clients.h"

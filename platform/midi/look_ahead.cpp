@@ -1,3 +1,4 @@
+// The device list made ahead on a thread of its own, and when it may be used.
 #include "midi/look_ahead.h"
 
 #include "core/backend.h"

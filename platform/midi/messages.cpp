@@ -1,3 +1,4 @@
+// The bytes of a short message and the texts of MMSYSTEM's error codes.
 #include "midi/messages.h"
 
 #include <cstring>

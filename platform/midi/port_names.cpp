@@ -1,3 +1,4 @@
+// The names the programs show for RtMidi's ports, and the test which ports are ours.
 #include "midi/port_names.h"
 
 #include "midi/messages.h"

@@ -1,3 +1,4 @@
+// The pause after each System Exclusive message, read from win.ini.
 #include "midi/sysex_pause.h"
 
 #include "core/config.h"

@@ -1,3 +1,4 @@
+// The 3.x look of the dialog controls drawn with Qt: faces, bevels, arrows.
 #include "qt/control_look.h"
 
 #include "qt/gdi_objects.h"

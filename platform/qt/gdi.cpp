@@ -1,3 +1,4 @@
+// The GDI on Qt: device contexts, pens, brushes, fonts and the drawing calls.
 #include "core/handles.h"
 #include "qt/font_warmup.h"
 #include "qt/gdi_objects.h"

@@ -1,3 +1,4 @@
+// The Qt widget behind each window: its painting and the mouse and key messages it turns into.
 #include "qt/widgets.h"
 
 #include "qt/control_look.h"

@@ -1,3 +1,4 @@
+// The layouts of the open dialog 123 and the save dialog 133.
 #include "resources/file_dialogs.h"
 
 #include <win/bwcc.h>

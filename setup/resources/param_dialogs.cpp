@@ -1,3 +1,4 @@
+// The layouts of the parameter dialogs 100..105.
 #include "resources/param_dialogs.h"
 
 #include <win/bwcc.h>

@@ -1,4 +1,4 @@
-// The setup editor's string table; the drum note names come from drum_note_names.cpp.
+// The setup editor's string table; the drum note and reverb type names come from the GS codec.
 #include "resources/strings.h"
 
 #include <iterator>
@@ -16,14 +16,14 @@ constexpr win::StringResource strings[] = {
     {104, "Hall"},
     {105, "Chorus"},
     // reverb types, by type number
-    {200, "Raum 1"},
-    {201, "Raum 2"},
-    {202, "Raum 3"},
-    {203, "Halle 1"},
-    {204, "Halle 2"},
-    {205, "Ebene"},
-    {206, "Echo"},
-    {207, "Echo (Bal.)"},
+    {reverbTypeNames + 0, reverbTypeTexts[0]},
+    {reverbTypeNames + 1, reverbTypeTexts[1]},
+    {reverbTypeNames + 2, reverbTypeTexts[2]},
+    {reverbTypeNames + 3, reverbTypeTexts[3]},
+    {reverbTypeNames + 4, reverbTypeTexts[4]},
+    {reverbTypeNames + 5, reverbTypeTexts[5]},
+    {reverbTypeNames + 6, reverbTypeTexts[6]},
+    {reverbTypeNames + 7, reverbTypeTexts[7]},
 };
 
 } // namespace

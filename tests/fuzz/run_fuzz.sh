@@ -59,7 +59,7 @@ clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address -fno-omit-frame-pointer \
   -I"$root/gs" -I"$root/setup" -I"$root/platform/include" -I"$root/midi/include" \
   "$here/fuzz_$target.cpp" $sources \
   "$g/setting_entry.cpp" "$g/entry_ranges.cpp" "$s/instance.cpp" "$s/resources/strings.cpp" \
-  "$s/resources/drum_note_names.cpp" \
+  "$g/drum_note_names.cpp" \
   -L"$build/lib" -Wl,-rpath,"$build/lib" -lorvialplatform -lkxmidi ${extra:-} \
   -o "$work/fuzz_$target"
 fi

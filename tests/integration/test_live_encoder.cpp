@@ -39,7 +39,7 @@ std::vector<BYTE> expectedBytes(const SettingEntry* list) {
     HMIDIOUT out = 0;
     EXPECT_EQ(midiOutOpen(&out, 0, 0, 0, 0), 0u);
     editor.midiOut = out;
-    encodeEntries(list);
+    encodeEntries(list, deviceDestination(editor.mainWindow, out), currentSelection());
     midiOutClose(out);
     editor.midiOut = 0;
     return fake.sentBytes();
@@ -62,7 +62,8 @@ TEST(LiveEncoder, a_list_of_every_kind_arrives_at_the_card_byte_for_byte) {
     ASSERT_EQ(midiOutOpen(&out, *id, 0, 0, 0), 0u);
     editor.midiOut = out;
     win::testing::BoxScript boxes; // any error box would be unexpected
-    const UINT total = encodeEntries(list);
+    const UINT total =
+        encodeEntries(list, deviceDestination(editor.mainWindow, out), currentSelection());
     EXPECT_EQ(midiOutClose(out), 0u);
     editor.midiOut = 0;
 
@@ -96,7 +97,7 @@ TEST(LiveEncoder, ServerStop_the_editors_send_tells_the_vanished_device_and_goes
         std::this_thread::sleep_for(500ms);
         ::kill(static_cast<pid_t>(std::atol(server)), SIGKILL);
     });
-    encodeEntries(list);
+    encodeEntries(list, deviceDestination(editor.mainWindow, out), currentSelection());
     stopper.join();
 
     ASSERT_EQ(boxes.shown().size(), 1u) << "the failure is told once for the whole send";

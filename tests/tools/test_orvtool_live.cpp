@@ -37,12 +37,9 @@ class OrvtoolLive : public Orvtool {
         win::testing::FakeMidi fake(cards);
         HMIDIOUT out = 0;
         EXPECT_EQ(midiOutOpen(&out, 0, 0, 0, 0), 0u);
-        editor.midiOut = out;
-        setDestination(toDevice);
-        setMessageSelection(bothMessages);
-        encodeEntries(editor.entryList);
+        encodeEntries(editor.entryList, deviceDestination(editor.mainWindow, out),
+                      {bothMessages, currentSelection().kinds});
         midiOutClose(out);
-        editor.midiOut = 0;
         const std::vector<BYTE> sent = fake.sentBytes();
         return FileBytes(sent.begin(), sent.end());
     }

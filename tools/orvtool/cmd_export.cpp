@@ -80,10 +80,12 @@ int exportCommand(int argc, char** argv) {
     if (!readWholeList(o.files[0], o.kinds, captionSave)) {
         rc = exitFailed;
     } else if (setFilePath(o.files[1])) {
-        setMessageSelection(o.messages == "sysex"         ? sysexOnly
-                            : o.messages == "controllers" ? controllersOnly
-                                                          : bothMessages);
-        const WriteResult result = midiFile ? writeMidiFile() : writeSysexFile();
+        const Selection what{o.messages == "sysex"         ? sysexOnly
+                             : o.messages == "controllers" ? controllersOnly
+                                                           : bothMessages,
+                             currentSelection().kinds};
+        const WriteResult result =
+            midiFile ? writeMidiFileWith(what) : writeSysexFileWith(what.kinds);
         if (result == WriteResult::failed) {
             tellBox(textSaveFailed, captionError);
             rc = exitFailed;

@@ -80,11 +80,8 @@ bool encodeSetup(std::vector<std::uint8_t>* bytes) {
     std::size_t size = 0;
     std::FILE* track = open_memstream(&data, &size);
     if (!track) return false;
-    editor.outputFile = track;
-    setDestination(toMidiFileTrack);
-    setMessageSelection(bothMessages);
-    encodeEntries(editor.entryList);
-    editor.outputFile = nullptr;
+    encodeEntries(editor.entryList, fileDestination(toMidiFileTrack, track),
+                  {bothMessages, currentSelection().kinds});
     std::fclose(track);
     const auto* t = reinterpret_cast<const std::uint8_t*>(data);
     std::size_t i = 0;

@@ -104,9 +104,8 @@ int sendSettings(const Options& o, const std::string& path) {
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
     if (terminal) std::fprintf(stderr, "Sende %s an Gerät %u ... ", path.c_str(), setup.outDevice);
     const int boxesBefore = policy.shown;
-    setDestination(toDevice);
-    setMessageSelection(bothMessages);
-    encodeEntries(editor.entryList);
+    encodeEntries(editor.entryList, deviceDestination(editor.mainWindow, editor.midiOut),
+                  {bothMessages, currentSelection().kinds});
     const bool sendErrors = policy.shown != boxesBefore; // KXMIDI tells every failed message
     if (terminal && !sendErrors) std::fputs("fertig.\n", stderr);
     closeOutput(editor.mainWindow, &setup);

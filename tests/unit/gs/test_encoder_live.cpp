@@ -38,23 +38,22 @@ class LiveEncoderTest : public EncoderFixture {
   protected:
     void SetUp() override {
         EncoderFixture::SetUp();
-        ASSERT_EQ(win::midiOutOpen(&editor.midiOut, 0, 0, 0, 0), win::MMSYSERR_NOERROR);
-        ASSERT_NE(editor.midiOut, 0);
+        ASSERT_EQ(win::midiOutOpen(&out, 0, 0, 0, 0), win::MMSYSERR_NOERROR);
+        ASSERT_NE(out, 0);
         midi.clear();
     }
     void TearDown() override {
-        if (editor.midiOut != 0) win::midiOutClose(editor.midiOut);
+        if (out != 0) win::midiOutClose(out);
         EncoderFixture::TearDown();
     }
 
     win::UINT sendLive(const SettingEntry* list) {
-        editor.kindFilter = allKinds;
-        setMessageSelection(bothMessages);
-        setDestination(toDevice);
-        return encodeEntries(list);
+        return encodeEntries(list, deviceDestination(owner, out), {bothMessages, allKinds});
     }
 
     FakeMidi midi{oneCard()};
+    win::HMIDIOUT out = 0;
+    win::HWND owner = 0; // the boxes' owner the encoder is handed
 };
 
 TEST_F(LiveEncoderTest, the_device_gets_exactly_what_the_files_hold) {
@@ -79,8 +78,8 @@ TEST_F(LiveEncoderTest, the_device_gets_exactly_what_the_files_hold) {
 }
 
 TEST_F(LiveEncoderTest, without_an_open_output_each_message_is_refused_and_the_rest_still_tried) {
-    win::midiOutClose(editor.midiOut);
-    editor.midiOut = 0;
+    win::midiOutClose(out);
+    out = 0;
     midi.clear();
     // one System Exclusive message and three controllers
     const EntryChain list{
@@ -93,7 +92,7 @@ TEST_F(LiveEncoderTest, without_an_open_output_each_message_is_refused_and_the_r
     for (const win::testing::ShownBox& box : boxes.shown()) {
         EXPECT_EQ(box.text, "Es ist kein Midi-Ausgabegerät ausgewählt worden.");
         EXPECT_EQ(box.caption, "Midi-Fehler");
-        EXPECT_EQ(box.owner, editor.mainWindow);
+        EXPECT_EQ(box.owner, owner);
     }
     EXPECT_TRUE(boxes.unexpected().empty());
     EXPECT_TRUE(sentMessages(midi).empty());
@@ -124,7 +123,7 @@ TEST_F(LiveEncoderTest, a_device_that_went_away_is_told_once_per_send_and_again_
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text.rfind("Das Midi-Gerät ist nicht mehr vorhanden.", 0), 0u)
         << boxes.shown()[0].text;
-    EXPECT_EQ(boxes.shown()[0].owner, editor.mainWindow);
+    EXPECT_EQ(boxes.shown()[0].owner, owner);
     // Every message was still tried, each failing: nothing was cut short by the silence.
     std::size_t tried = 0;
     for (const win::testing::MidiCall& call : midi.calls())
@@ -136,8 +135,8 @@ TEST_F(LiveEncoderTest, a_device_that_went_away_is_told_once_per_send_and_again_
     EXPECT_EQ(midi.preparedHeaders(), 0);
 
     // The user chose the device again: its vanishing is news once more.
-    ASSERT_EQ(win::midiOutClose(editor.midiOut), win::MMSYSERR_NOERROR);
-    ASSERT_EQ(win::midiOutOpen(&editor.midiOut, 0, 0, 0, 0), win::MMSYSERR_NOERROR);
+    ASSERT_EQ(win::midiOutClose(out), win::MMSYSERR_NOERROR);
+    ASSERT_EQ(win::midiOutOpen(&out, 0, 0, 0, 0), win::MMSYSERR_NOERROR);
     boxes.answer(win::IDOK);
     sendLive(largest);
     EXPECT_EQ(boxes.shown().size(), 2u);

@@ -104,49 +104,42 @@ TEST_F(EncoderRangeTest, a_value_that_does_not_fit_its_byte_drops_only_its_messa
 TEST_F(EncoderRangeTest, emitters_refuse_what_no_message_can_carry) {
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    editor.outputFile = file;
     const int payload[20] = {0x40, 0x00, 0x05, 0x40};
     const int badByte[4] = {0x40, 0x00, 0x80, 0x40};
     for (int dest : {toMidiFileTrack, toSysexFile}) {
         SCOPED_TRACE(dest);
-        setDestination(dest);
-        EXPECT_EQ(emitSysex(modelGs, payload, 0), 0);
-        EXPECT_EQ(emitSysex(modelGs, payload, 20), 0);
-        EXPECT_EQ(emitSysex(modelGs, nullptr, 4), 0);
-        EXPECT_EQ(emitSysex(0x80, payload, 4), 0);
-        EXPECT_EQ(emitSysex(modelGs, badByte, 4), 0);
+        const Destination to = fileDestination(dest, file);
+        EXPECT_EQ(emitSysex(to, modelGs, payload, 0), 0);
+        EXPECT_EQ(emitSysex(to, modelGs, payload, 20), 0);
+        EXPECT_EQ(emitSysex(to, modelGs, nullptr, 4), 0);
+        EXPECT_EQ(emitSysex(to, 0x80, payload, 4), 0);
+        EXPECT_EQ(emitSysex(to, modelGs, badByte, 4), 0);
     }
-    setDestination(toMidiFileTrack);
-    EXPECT_EQ(emitController(0, 7, 100), 0);
-    EXPECT_EQ(emitController(17, 7, 100), 0);
-    EXPECT_EQ(emitController(1, 128, 100), 0);
-    EXPECT_EQ(emitController(1, 7, 128), 0);
-    EXPECT_EQ(emitController(1, -1, 100), 0);
-    EXPECT_EQ(emitController(1, 7, -1), 0);
+    const Destination track = fileDestination(toMidiFileTrack, file);
+    EXPECT_EQ(emitController(track, 0, 7, 100), 0);
+    EXPECT_EQ(emitController(track, 17, 7, 100), 0);
+    EXPECT_EQ(emitController(track, 1, 128, 100), 0);
+    EXPECT_EQ(emitController(track, 1, 7, 128), 0);
+    EXPECT_EQ(emitController(track, 1, -1, 100), 0);
+    EXPECT_EQ(emitController(track, 1, 7, -1), 0);
     // A raw System Exclusive file holds nothing else, and -2 is no destination.
-    setDestination(toSysexFile);
-    EXPECT_EQ(emitController(1, 7, 100), 0);
-    setDestination(-2);
-    EXPECT_EQ(emitController(1, 7, 100), 0);
-    EXPECT_EQ(emitSysex(modelGs, payload, 4), 0);
+    EXPECT_EQ(emitController(fileDestination(toSysexFile, file), 1, 7, 100), 0);
+    EXPECT_EQ(emitController(fileDestination(-2, file), 1, 7, 100), 0);
+    EXPECT_EQ(emitSysex(fileDestination(-2, file), modelGs, payload, 4), 0);
     EXPECT_TRUE(readAll(file).empty());
 
     // The longest payload still goes out whole.
-    setDestination(toSysexFile);
-    EXPECT_EQ(emitSysex(modelGs, payload, 19), 26);
+    EXPECT_EQ(emitSysex(fileDestination(toSysexFile, file), modelGs, payload, 19), 26);
     EXPECT_EQ(readAll(file).size(), 26u);
     std::fclose(file);
 }
 
 TEST_F(EncoderRangeTest, a_file_destination_without_a_file_writes_nothing) {
     const int payload[4] = {0x40, 0x00, 0x05, 0x40};
-    editor.outputFile = nullptr;
     for (int dest : {toMidiFileTrack, toSysexFile}) {
-        setDestination(dest);
-        EXPECT_EQ(emitSysex(modelGs, payload, 4), 0) << dest;
+        EXPECT_EQ(emitSysex(fileDestination(dest, nullptr), modelGs, payload, 4), 0) << dest;
     }
-    setDestination(toMidiFileTrack);
-    EXPECT_EQ(emitController(1, 7, 100), 0);
+    EXPECT_EQ(emitController(fileDestination(toMidiFileTrack, nullptr), 1, 7, 100), 0);
 }
 
 } // namespace

@@ -254,7 +254,6 @@ TEST_F(GsEncoderTest, only_included_kinds_are_encoded) {
 TEST_F(GsEncoderTest, entries_of_other_kinds_are_skipped) {
     const EntryChain list{entry(kindBlank, {{slot::channel, 1}, {cafTvfCutoff, 1}}),
                           entry(99, {{keyShift, 64}}), entry(106, {{chorusRate, 1}})};
-    editor.kindFilter = 0xFF;
     const Encoded out = encode(list.head(), toMidiFileTrack, bothMessages, 0xFF);
     EXPECT_TRUE(out.bytes.empty());
     EXPECT_EQ(out.total, 0);
@@ -267,11 +266,8 @@ TEST_F(GsEncoderTest, a_failed_file_write_only_lowers_the_total) {
     std::fclose(make);
     std::FILE* readOnly = std::fopen(path.c_str(), "rb");
     ASSERT_NE(readOnly, nullptr);
-    editor.outputFile = readOnly;
-    editor.kindFilter = allKinds;
-    setDestination(toMidiFileTrack);
     const EntryChain list(mixedList());
-    EXPECT_EQ(encodeEntries(list.head()), 0);
+    EXPECT_EQ(encodeEntries(list.head(), fileDestination(toMidiFileTrack, readOnly), {}), 0);
     std::fclose(readOnly);
     std::remove(path.c_str());
 }

@@ -16,7 +16,6 @@ TEST_F(EditorStateTest, starts_saved_with_nothing_open) {
     EXPECT_EQ(editor.listSaved, 1);
     EXPECT_EQ(editor.entryList, nullptr);
     EXPECT_EQ(editor.midiOut, 0);
-    EXPECT_EQ(editor.outputFile, nullptr);
 }
 
 TEST_F(EditorStateTest, message_selection_is_a_signed_field_in_bits_6_and_7) {

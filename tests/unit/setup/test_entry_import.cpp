@@ -201,12 +201,11 @@ class RoundTrip : public FileFixture {
         win::testing::FakeMidiSetup setup;
         setup.outputs.push_back({"Roland Audio Producer VAV-10"});
         win::testing::FakeMidi midi(setup);
-        EXPECT_EQ(win::midiOutOpen(&editor.midiOut, 0, 0, 0, 0), win::MMSYSERR_NOERROR);
-        setDestination(toDevice);
-        setMessageSelection(bothMessages);
-        encodeEntries(editor.entryList);
-        win::midiOutClose(editor.midiOut);
-        editor.midiOut = 0;
+        win::HMIDIOUT out = 0;
+        EXPECT_EQ(win::midiOutOpen(&out, 0, 0, 0, 0), win::MMSYSERR_NOERROR);
+        encodeEntries(editor.entryList, deviceDestination(editor.mainWindow, out),
+                      {bothMessages, currentSelection().kinds});
+        win::midiOutClose(out);
         const std::vector<win::BYTE> sent = midi.sentBytes();
         return B(sent.begin(), sent.end());
     }
