@@ -221,6 +221,7 @@ void JackPort::stopReader() {
 void JackPort::onShutdown(void* arg) {
     auto* self = static_cast<JackPort*>(arg);
     self->serverLost_ = true;
+    clientFreed(self->client_); // no listing may go through it any more
     std::lock_guard guard(self->wiresLock_);
     self->wiresChanged_.notify_all();
 }

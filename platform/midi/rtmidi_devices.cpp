@@ -384,7 +384,8 @@ class RtMidiDevices final : public MidiDevices {
     bool unused() override {
         return outputs_.devices.empty() && inputs_.devices.empty() &&
                preparedOutputs_.devices.empty() && preparedInputs_.devices.empty() &&
-               !holdsListingClient() && !clientsAbandoned() && !jackOpenEverStuck();
+               !holdsListingClient() && !clientsAbandoned() && !jackOpenEverStuck() &&
+               !jackAnswered.value_or(false); // a thread may still be on its way out of it
     }
 
     void prepare(bool input) override {

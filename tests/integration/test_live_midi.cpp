@@ -325,6 +325,10 @@ TEST_F(LiveMidi, ListingKeepsNoJackClientPastTheOpenThatFollowsIt) {
     const auto ours = [&] {
         return capture.hasClient("live_tests") || capture.hasClient("live_tests devices");
     };
+    // An earlier test's listing has let its client go within its moment.
+    const auto earlier = Clock::now();
+    while (ours() && Clock::now() - earlier < 3s)
+        std::this_thread::sleep_for(50ms);
     ASSERT_FALSE(ours());
     EXPECT_GT(midiOutGetNumDevs(), 0u);
     EXPECT_TRUE(ours()) << "the listing's client waits a moment for a port to take it";
