@@ -12,10 +12,15 @@
 #include <win/kernel.h>
 #include <win/user.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kxdialog {
@@ -26,16 +31,17 @@ constexpr std::size_t composedMax = 191;
 constexpr int errorTextMax = 180;
 constexpr const char* programExtensions[] = {"exe", "pif", "com", "bat", ""};
 
-// Up to three characters after the first "." of the name, lower-cased; the name ends at the
-// first blank, so a "." among the arguments does not count. None when the name has no ".".
+// Up to three characters after the first "." of the name's last component, lower-cased; the
+// name ends at the first blank, so a "." among the arguments does not count, and a "." in a
+// folder's name (c:\alt.dir\prog, ~/.local/bin/prog) is no extension of the program's.
+// None when the last component has no ".".
 std::optional<std::string> extensionOf(const std::string& text) {
-    const std::size_t blank = text.find(' ');
-    const std::size_t dot = text.find('.');
-    if (dot == std::string::npos || (blank != std::string::npos && dot > blank))
-        return std::nullopt;
-    std::string ext = text.substr(dot + 1, 3);
-    if (const std::size_t cut = ext.find(' '); cut != std::string::npos) ext.resize(cut);
-    std::vector<char> buffer(ext.begin(), ext.end());
+    const std::string name = text.substr(0, text.find(' '));
+    const std::size_t separator = name.find_last_of("\\/:");
+    const std::size_t dot = name.find('.', separator == std::string::npos ? 0 : separator + 1);
+    if (dot == std::string::npos) return std::nullopt;
+    std::vector<char> buffer(name.begin() + static_cast<long>(dot) + 1,
+                             name.begin() + static_cast<long>(std::min(name.size(), dot + 4)));
     buffer.push_back('\0');
     win::AnsiLower(buffer.data());
     return std::string(buffer.data());
@@ -52,14 +58,28 @@ int report(const char* text, const char* caption, win::UINT style) {
 }
 
 // The target of the link file named by text; false when the file cannot be opened or holds no
-// target where the link layout puts it.
+// target where the link layout puts it. Only a regular file is read, opened without waiting: a
+// FIFO would hold exec until someone writes into it, a device might never end.
 bool followLink(const std::string& text, std::string& target) {
-    std::FILE* file = win::dosOpen(text.c_str(), "rb");
-    if (!file) return false;
-    std::vector<unsigned char> bytes(linkBytesReachable);
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    return readLinkTarget(bytes.data(), got, target);
+    const std::string path = win::hostPath(text.c_str());
+    if (path.empty()) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    std::vector<unsigned char> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        bytes.resize(linkBytesReachable);
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    ::close(fd);
+    return !bytes.empty() && readLinkTarget(bytes.data(), bytes.size(), target);
 }
 
 // "Fehler 2: " or "Fehler 12:", a line break, and the code's text if it has one.

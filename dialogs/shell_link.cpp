@@ -28,9 +28,13 @@ bool readLinkTarget(const unsigned char* bytes, std::size_t size, std::string& t
     if (volumeIdSize < 2) return false;
     const std::size_t path = volumeId + volumeIdSize;
     if (path >= size) return false;
-    for (std::size_t i = path; i < size && i - path < linkTargetMax + 1; ++i) {
-        if (bytes[i] == 0) break;
-        if (target.size() < linkTargetMax) target += static_cast<char>(bytes[i]);
+    for (std::size_t i = path; i < size && bytes[i] != 0; ++i) {
+        // Cut, the target would name another program or document than the link's.
+        if (target.size() == linkTargetMax) {
+            target.clear();
+            return false;
+        }
+        target += static_cast<char>(bytes[i]);
     }
     return true;
 }

@@ -84,12 +84,12 @@ void take(const DataRequest& request, std::vector<unsigned char> m, Coverage& co
 // The oldest message waiting on the input, if any.
 win::MMRESULT nextArrived(win::HMIDIIN hIn, std::vector<unsigned char>& buffer, bool& got) {
     got = false;
-    win::UINT length = 0;
+    win::DWORD length = 0;
     win::MMRESULT r =
-        win::midiInGetMessage(hIn, buffer.data(), static_cast<win::UINT>(buffer.size()), &length);
+        win::midiInGetMessage(hIn, buffer.data(), static_cast<win::DWORD>(buffer.size()), &length);
     if (r == win::MMSYSERR_NOERROR && length > buffer.size()) {
         buffer.resize(length);
-        r = win::midiInGetMessage(hIn, buffer.data(), static_cast<win::UINT>(buffer.size()),
+        r = win::midiInGetMessage(hIn, buffer.data(), static_cast<win::DWORD>(buffer.size()),
                                   &length);
     }
     if (r != win::MMSYSERR_NOERROR || length == 0 || length > buffer.size()) return r;

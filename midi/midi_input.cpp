@@ -5,11 +5,15 @@
 
 #include <win/mmsystem.h>
 
+#include <limits>
+#include <vector>
+
 extern "C" {
 
-win::UINT midiReceiveSX(win::HWND hwnd, win::HMIDIIN hIn, signed char* data, win::UINT length) {
+win::DWORD midiReceiveLongSX(win::HWND hwnd, win::HMIDIIN hIn, signed char* data,
+                             win::DWORD length) {
     if (hIn == 0) return 0;
-    win::UINT arrived = 0;
+    win::DWORD arrived = 0;
     const win::MMRESULT r =
         win::midiInGetMessage(hIn, reinterpret_cast<win::BYTE*>(data), data ? length : 0, &arrived);
     if (r != win::MMSYSERR_NOERROR) {
@@ -17,6 +21,16 @@ win::UINT midiReceiveSX(win::HWND hwnd, win::HMIDIIN hIn, signed char* data, win
         return 0;
     }
     return arrived;
+}
+
+win::UINT midiReceiveSX(win::HWND hwnd, win::HMIDIIN hIn, signed char* data, win::UINT length) {
+    const win::DWORD arrived = midiReceiveLongSX(hwnd, hIn, data, length);
+    constexpr win::DWORD countable = std::numeric_limits<win::UINT>::max();
+    if (arrived <= countable) return static_cast<win::UINT>(arrived);
+    // Left waiting, it would stop every message behind it for a caller who can never make room.
+    std::vector<signed char> dropped(arrived);
+    midiReceiveLongSX(hwnd, hIn, dropped.data(), arrived);
+    return 0;
 }
 
 // Would run in the driver's interrupt context; doing nothing, it touches no shared state.

@@ -19,7 +19,7 @@ if [ "${1:-}" = "--tests" ]; then
     googletest libgtest-dev libbenchmark-dev
     python3 python3-mido python3-numpy fluidsynth
     clang libclang-rt-14-dev
-    desktop-file-utils appstream shared-mime-info man-db file
+    desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db file
     time xvfb x11-utils
   )
 fi

@@ -1,9 +1,11 @@
 // The headless back-end: windows are records of the core alone, and no toolkit is loaded.
 // Programs without a screen (orvtool) run on it: list boxes sort and find in the core, posted
-// messages wait in the core's queue, message boxes are told on stderr. Nothing is drawn.
+// messages wait in the core's queue, message boxes are told on stderr and a pop-up window is
+// closed as soon as it is shown. Nothing is drawn.
 #include "core/backend.h"
 #include "core/handles.h"
 #include "core/listbox.h"
+#include "win/user.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -50,7 +52,11 @@ class HeadlessBackend final : public Backend {
     void registerControls() override { registerBuiltInClass("LISTBOX", listBoxProc); }
     void createWidget(Window&) override {}
     void destroyWidget(Window&) override {}
-    void applyVisible(Window&) override {}
+    // A pop-up shown on its own waits for a key or a click (the info box); nobody can give one
+    // here, so it is closed at once, as boxes are answered at once.
+    void applyVisible(Window& w) override {
+        if (w.visible && !isChild(w) && (w.style & WS_POPUP)) PostMessage(w.handle, WM_CLOSE, 0, 0);
+    }
     void applyGeometry(Window&) override {}
     void applyText(Window&) override {}
     void applyEnabled(Window&) override {}

@@ -18,22 +18,35 @@ void InputAssembly::take(const BYTE* data, std::size_t length) {
         }
         if (inSysex_) {
             if (b < 0x80) {
-                if (sysex_.size() < kMaxSysex)
-                    sysex_.push_back(b);
-                else
+                // Room is kept for the F7H.
+                if (!tooLong_ && sysex_.size() + 1 >= kMaxSysex) {
                     tooLong_ = true;
+                    tooLongSize_ = sysex_.size();
+                    sysex_ = {};
+                }
+                if (tooLong_)
+                    ++tooLongSize_;
+                else
+                    sysex_.push_back(b);
                 ++i;
                 continue;
             }
             inSysex_ = false;
             if (b == 0xF7) {
-                sysex_.push_back(b);
-                if (!tooLong_) deliver_(std::move(sysex_));
-                sysex_.clear();
                 ++i;
+                if (tooLong_) {
+                    ++tooLongSize_;
+                    endTooLong();
+                    continue;
+                }
+                sysex_.push_back(b);
+                deliver_(std::move(sysex_));
+                sysex_.clear();
                 continue;
             }
-            sysex_.clear(); // broken off by the status that follows
+            // Broken off by the status that follows; one too long was lost for its length.
+            if (tooLong_) endTooLong();
+            sysex_.clear();
         }
         if (b == 0xF0) {
             inSysex_ = true;
@@ -51,6 +64,12 @@ void InputAssembly::take(const BYTE* data, std::size_t length) {
         deliver_(std::vector<BYTE>(data + i, data + i + n));
         i += n;
     }
+}
+
+void InputAssembly::endTooLong() {
+    tooLong_ = false;
+    if (dropped_) dropped_(tooLongSize_);
+    tooLongSize_ = 0;
 }
 
 } // namespace win::detail::midi

@@ -25,7 +25,7 @@ using EventLength = std::uint32_t;
 } // namespace
 
 MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool output,
-                        InputAssembly::Deliver deliver) {
+                        InputAssembly::Deliver deliver, InputAssembly::Dropped dropped) {
     close();
     serverLost_ = false;
     peerLost_ = false;
@@ -51,7 +51,8 @@ MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool o
         semaphoreMade_ = sem_init(&arrived_, 0, 0) == 0;
         if (semaphoreMade_) {
             stopReading_ = false;
-            reader_ = std::thread(&JackPort::readInput, this, std::move(deliver));
+            reader_ =
+                std::thread(&JackPort::readInput, this, std::move(deliver), std::move(dropped));
         }
     }
     port_ = jack_port_register(client_, port.c_str(), JACK_DEFAULT_MIDI_TYPE,
@@ -191,8 +192,8 @@ int JackPort::processInput(jack_nframes_t frames, void* arg) {
 }
 
 // The input's reader thread: joins the events into whole messages and hands them on.
-void JackPort::readInput(InputAssembly::Deliver deliver) {
-    InputAssembly assembly(std::move(deliver));
+void JackPort::readInput(InputAssembly::Deliver deliver, InputAssembly::Dropped dropped) {
+    InputAssembly assembly(std::move(deliver), std::move(dropped));
     std::vector<BYTE> event;
     while (!stopReading_) {
         sem_wait(&arrived_);

@@ -33,9 +33,9 @@ class JackPort {
     // wires it to peer; with no peer the port stays unwired for others to connect (the mapper).
     // MIDIERR_NODEVICE when no server answers or peer does not exist; MMSYSERR_ALLOCATED when
     // the port cannot be made or wired. An input hands every whole message that arrives to
-    // deliver, on a thread of its own.
+    // deliver, and the size of each one too long to keep to dropped, on a thread of its own.
     MMRESULT open(const std::string& port, const std::string& peer, bool output,
-                  InputAssembly::Deliver deliver = {});
+                  InputAssembly::Deliver deliver = {}, InputAssembly::Dropped dropped = {});
     // Queues one MIDI event for the next process cycle. MIDIERR_NODEVICE once the device is
     // gone (see gone()).
     MMRESULT send(const BYTE* data, std::size_t length);
@@ -62,7 +62,7 @@ class JackPort {
   private:
     static int process(jack_nframes_t frames, void* self);
     static int processInput(jack_nframes_t frames, void* self);
-    void readInput(InputAssembly::Deliver deliver);
+    void readInput(InputAssembly::Deliver deliver, InputAssembly::Dropped dropped);
     void stopReader();
     static void onShutdown(void* self);
     static void onConnect(jack_port_id_t a, jack_port_id_t b, int connected, void* self);

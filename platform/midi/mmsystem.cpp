@@ -311,7 +311,7 @@ MMRESULT midiOutWaitVirtualPort(HMIDIOUT handle, DWORD milliseconds, BOOL* conne
 
 // One whole System Exclusive block or one short message. *length is 0 when none waits, and larger
 // than size when the oldest does not fit; it is then left waiting.
-MMRESULT midiInGetMessage(HMIDIIN handle, BYTE* data, UINT size, UINT* length) {
+MMRESULT midiInGetMessage(HMIDIIN handle, BYTE* data, DWORD size, DWORD* length) {
     std::lock_guard lock(midiLock());
     Call call("message", true);
     MidiPort* port = findPort(handle, true);
@@ -323,11 +323,23 @@ MMRESULT midiInGetMessage(HMIDIIN handle, BYTE* data, UINT size, UINT* length) {
     std::size_t n = 0;
     if (!port->takeArrived(message, size, n))
         return call.answer(port->gone() ? MIDIERR_NODEVICE : MMSYSERR_NOERROR);
-    *length = static_cast<UINT>(n);
+    *length = static_cast<DWORD>(n);
     if (n <= size) {
         std::copy(message.begin(), message.end(), data);
         call.carries(message.data(), message.size());
     }
+    return call.answer(MMSYSERR_NOERROR);
+}
+
+MMRESULT midiInGetDropped(HMIDIIN handle, DWORD* size) {
+    std::lock_guard lock(midiLock());
+    Call call("dropped", true);
+    MidiPort* port = findPort(handle, true);
+    if (!port) return call.answer(MMSYSERR_INVALHANDLE);
+    call.concerns(*port);
+    if (!size) return call.answer(MMSYSERR_INVALPARAM);
+    std::size_t n = 0;
+    *size = port->takeDropped(n) ? static_cast<DWORD>(n) : 0;
     return call.answer(MMSYSERR_NOERROR);
 }
 

@@ -23,9 +23,28 @@ std::map<HANDLE, std::unique_ptr<MidiPort>>& openPorts() {
 constexpr std::size_t kMaxArrived = 4096;
 
 void MidiPort::arrive(std::vector<BYTE> message) {
+    // ALSA's side joins System Exclusive itself, without a bound of ours.
+    if (message.size() > MIDI_MAXINPUTMESSAGE) {
+        dropped(message.size());
+        return;
+    }
     std::lock_guard lock(arrivedLock_);
     if (arrived_.size() >= kMaxArrived) arrived_.pop_front();
     arrived_.push_back(std::move(message));
+}
+
+void MidiPort::dropped(std::size_t size) {
+    std::lock_guard lock(arrivedLock_);
+    if (dropped_.size() >= kMaxArrived) dropped_.pop_front();
+    dropped_.push_back(size);
+}
+
+bool MidiPort::takeDropped(std::size_t& size) {
+    std::lock_guard lock(arrivedLock_);
+    if (dropped_.empty()) return false;
+    size = dropped_.front();
+    dropped_.pop_front();
+    return true;
 }
 
 bool MidiPort::takeArrived(std::vector<BYTE>& out, std::size_t room, std::size_t& length) {

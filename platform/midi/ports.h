@@ -65,9 +65,14 @@ class MidiPort {
     // An input port's messages, oldest first. The transport's own thread adds to them, so
     // they have a lock of their own: that thread must never wait for midiLock(), which a
     // closing port holds while it stops the thread.
+    // A message longer than MIDI_MAXINPUTMESSAGE is only counted as dropped.
     void arrive(std::vector<BYTE> message);
+    // A message of size bytes that the transport's side dropped for being too long.
+    void dropped(std::size_t size);
     // The oldest message into out; false when none is waiting.
     bool takeArrived(std::vector<BYTE>& out, std::size_t room, std::size_t& length);
+    // The size of the oldest dropped message; false when none was dropped.
+    bool takeDropped(std::size_t& size);
 
     ShortMessageEncoder encoder;
     DWORD serial = 0; // which open this is (midiOutGetSerial)
@@ -78,6 +83,7 @@ class MidiPort {
     bool input_;
     std::mutex arrivedLock_;
     std::deque<std::vector<BYTE>> arrived_;
+    std::deque<std::size_t> dropped_;
 };
 
 // A table of devices: the RtMidi ports or the test back-end's list.

@@ -25,6 +25,9 @@ namespace win::detail::midi {
 namespace {
 
 constexpr const char* kMapperName = "MIDI Mapper";
+// The longest event sent to a JACK port in one piece: well inside the MIDI buffer of one cycle
+// at any period a server is likely to run with.
+constexpr std::size_t kJackPieceBytes = 1024;
 
 // --- keeping the transports quiet -------------------------------------------------------------
 // A machine without a sequencer or a JACK server is normal, and a program must not litter the
@@ -235,10 +238,34 @@ class RtOutPort final : public MidiPort {
     }
     MMRESULT sendLong(const BYTE* data, std::size_t length, PreparedHeader& header) override {
         if (MMRESULT r = stillThere()) return r;
-        const CableTime start = cable_.waitUntilFree();
-        for (const std::vector<BYTE>& message : splitMessages(data, length))
-            if (MMRESULT r = transmit(message)) return r;
-        header.doneAt = cable_.book(start, length, pause_);
+        CableTime start = cable_.waitUntilFree();
+        bool pieced = false;
+        std::size_t unbooked = 0; // handed over since start, not yet on the cable's books
+        for (const std::vector<BYTE>& message : splitMessages(data, length)) {
+            if (!jack || message.size() <= kJackPieceBytes) {
+                if (MMRESULT r = transmit(message)) return r;
+                unbooked += message.size();
+                continue;
+            }
+            // One JACK event must fit into one cycle's buffer, and a device behind a cable takes
+            // no more than the cable carries: a long message goes in pieces, each handed over
+            // once the cable has carried what went before, so the device sees one message from
+            // F0H to F7H arriving as fast as a cable brings it.
+            pieced = true;
+            for (std::size_t at = 0; at < message.size(); at += kJackPieceBytes) {
+                if (unbooked > 0) {
+                    cable_.book(start, unbooked);
+                    unbooked = 0;
+                    start = cable_.waitUntilFree();
+                    if (MMRESULT r = stillThere()) return r;
+                }
+                const std::size_t n = std::min(kJackPieceBytes, message.size() - at);
+                const auto piece = message.begin() + static_cast<std::ptrdiff_t>(at);
+                if (MMRESULT r = transmit(std::vector<BYTE>(piece, piece + n))) return r;
+                unbooked = n;
+            }
+        }
+        header.doneAt = cable_.book(start, pieced ? unbooked : length, pause_);
         return MMSYSERR_NOERROR;
     }
     bool inFlight(const PreparedHeader& header) override {
@@ -478,9 +505,10 @@ class RtMidiDevices final : public MidiDevices {
             // Every message is kept until midiInGetMessage takes it, as over ALSA.
             RtInPort* self = in.get();
             in->jack = std::make_unique<JackPort>();
-            if (MMRESULT r =
-                    in->jack->open("in", device.rtmidiName, false,
-                                   [self](std::vector<BYTE> m) { self->arrive(std::move(m)); }))
+            if (MMRESULT r = in->jack->open(
+                    "in", device.rtmidiName, false,
+                    [self](std::vector<BYTE> m) { self->arrive(std::move(m)); },
+                    [self](std::size_t size) { self->dropped(size); }))
                 return r;
             port = std::move(in);
             return MMSYSERR_NOERROR;

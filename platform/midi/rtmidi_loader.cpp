@@ -1,6 +1,6 @@
-// The RtMidi devices live in a library of their own (liborvialplatform-rtmidi), loaded beside this
-// one when a program first asks for a device: a program that never touches MIDI does not load
-// RtMidi, JACK and ALSA at all.
+// The RtMidi devices live in a module of their own (liborvialplatform-rtmidi), loaded from this
+// library's private folder when a program first asks for a device: a program that never touches
+// MIDI does not load RtMidi, JACK and ALSA at all.
 #include "midi/look_ahead.h"
 #include "midi/ports.h"
 
@@ -12,6 +12,10 @@ namespace win::detail::midi {
 namespace {
 
 constexpr const char* moduleName = "liborvialplatform-rtmidi.so";
+// The module has no SONAME, being no library anyone links: it lies in a folder of the product's
+// own below this library's (lib/orvial/ in the build and in the installation), never among the
+// system's libraries.
+constexpr const char* moduleFolder = ORVIAL_MODULE_FOLDER;
 
 // Without the library there are no devices; opening one fails as a missing driver does.
 class NoDevices final : public MidiDevices {
@@ -22,16 +26,16 @@ class NoDevices final : public MidiDevices {
     MMRESULT open(bool, UINT, std::unique_ptr<MidiPort>&) override { return MMSYSERR_NODRIVER; }
 };
 
-// Beside this library first (where the build and the installation put it), then by name. Bound
-// lazily: loading holds the dynamic loader's lock, which the toolkit's start may be waiting for
-// on another thread.
+// In the private folder below this library's first (where the build and the installation put
+// it), then by name. Bound lazily: loading holds the dynamic loader's lock, which the toolkit's
+// start may be waiting for on another thread.
 void* openModule() {
     Dl_info self{};
     if (::dladdr(reinterpret_cast<void*>(&rtmidiDevices), &self) && self.dli_fname) {
         std::string path(self.dli_fname);
         const auto slash = path.rfind('/');
         if (slash != std::string::npos) {
-            path = path.substr(0, slash + 1) + moduleName;
+            path = path.substr(0, slash + 1) + moduleFolder + "/" + moduleName;
             if (void* module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL)) return module;
         }
     }

@@ -34,7 +34,8 @@ for f in bin/orvialst bin/orvorgel bin/orvtool \
     share/mime/packages/de.orvial.SetUp.xml share/bash-completion/completions/orvtool \
     share/man/man1/orvialst.1.gz share/man/man1/orvorgel.1.gz share/man/man1/orvtool.1.gz \
     share/man/de/man1/orvialst.1.gz share/man/de/man1/orvorgel.1.gz share/man/de/man1/orvtool.1.gz \
-    share/doc/orvial/copyright; do
+    share/doc/orvial/copyright share/doc/orvial/examples/lied.orv \
+    share/doc/orvial/examples/schlagzeug.orv share/doc/orvial/examples/stimmung.orv; do
     [ -e "$prefix/$f" ] || fail "$f fehlt"
 done
 for size in 16 32 48 64 128 256; do
@@ -48,6 +49,13 @@ for size in 16 32 48 64 128 256; do
     done
 done
 [ -e "$prefix/include/orvial/win/testing.h" ] && fail "die Testhände sind mitinstalliert"
+# The RtMidi module has no SONAME: it belongs in the product's own folder, not among the
+# system's libraries.
+[ -f "$prefix/$libdir/orvial/liborvialplatform-rtmidi.so" ] || fail "das RtMidi-Modul fehlt in $libdir/orvial"
+for f in "$prefix/$libdir"/*.so*; do
+    [ -L "$f" ] && continue
+    readelf -d "$f" | grep -q "(SONAME)" || fail "$(basename "$f") ohne SONAME in $libdir"
+done
 # What ships is the product: no installed library holds the testing part or exports data a
 # program could write to take the user's place.
 ls "$prefix/$libdir" | grep -q testing && fail "die Testbibliothek ist mitinstalliert"
@@ -66,7 +74,7 @@ for lib in kxmidi kxdialog orvialplatform; do
     soname=$(readelf -d "$prefix/$libdir/lib$lib.so.1" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
     [ "$soname" = "lib$lib.so.1" ] || fail "lib$lib: SONAME \"$soname\""
 done
-for f in "$prefix"/bin/* "$prefix/$libdir"/lib*.so.1; do
+for f in "$prefix"/bin/* "$prefix/$libdir"/lib*.so.1 "$prefix/$libdir"/orvial/*.so; do
     runpath=$(readelf -d "$f" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p')
     # shellcheck disable=SC2016 # $ORIGIN is meant literally
     case $runpath in
@@ -103,9 +111,22 @@ if cmake -S "$here/consumer" -B "$work/consumer-build" -DCMAKE_PREFIX_PATH="$pre
     >"$work/consumer.log" 2>&1 && cmake --build "$work/consumer-build" >>"$work/consumer.log" 2>&1; then
     out=$("$work/consumer-build/consumer") || fail "consumer (find_package) endet mit $?"
     echo "$out" | grep -qx "$expected_box" || fail "consumer (find_package) zeigt: $out"
+    # The Qt back-end stays linked although the program names none of its symbols.
+    readelf -d "$work/consumer-build/consumer_gui" | grep -q "NEEDED.*\[liborvialplatform-qt\.so\.1\]" ||
+        fail "consumer_gui (find_package) lädt das Qt-Backend nicht"
 else
     cat "$work/consumer.log" >&2
     fail "Bauen mit find_package"
+fi
+
+# Without the Qt back-end the program runs headless: the info box cannot be seen and returns.
+if flags=$(pkg-config --cflags --libs kxdialog); then
+    # shellcheck disable=SC2086
+    g++ -std=c++20 "$here/consumer/info.cpp" -o "$work/info" $flags || fail "Bauen von info"
+    out=$(LD_LIBRARY_PATH=$prefix/$libdir timeout 20 "$work/info") || fail "info endet mit $?"
+    [ "$out" = "dlgInfo = 0" ] || fail "info (ohne Bildschirm) zeigt: $out"
+else
+    fail "pkg-config kennt kxdialog nicht"
 fi
 
 # What desktops read.
@@ -116,11 +137,48 @@ appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >"$work/a
     { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }
 grep -q "^MimeType=application/x-orvial-setup;" "$prefix/share/applications/de.orvial.SetUp.desktop" ||
     fail "das Set-Up öffnet keine .orv-Dateien"
+# The desktop ties a program's windows to its entry by their WM_CLASS, the program's name; the
+# texts are English with the German beside them.
+for pair in SetUp:orvialst Orgel:orvorgel; do
+    d=$prefix/share/applications/de.orvial.${pair%%:*}.desktop
+    grep -qx "StartupWMClass=${pair#*:}" "$d" || fail "$(basename "$d"): StartupWMClass nicht ${pair#*:}"
+    for key in GenericName Comment; do
+        grep -q "^$key=" "$d" && grep -q "^$key\[de\]=" "$d" || fail "$(basename "$d"): $key ohne [de]"
+    done
+done
 if update-mime-database "$prefix/share/mime" 2>"$work/mime.log"; then
     grep -q "application/x-orvial-setup:\*\.orv" "$prefix/share/mime/globs2" || fail "kein Dateimuster *.orv"
     # The compiled magic: priority 50, then the match "KX" at offset 0.
     grep -aq "^\[50:application/x-orvial-setup\]" "$prefix/share/mime/magic" || fail "keine Kennung"
     LC_ALL=C grep -aq "^>0=.\{2\}KX" "$prefix/share/mime/magic" || fail "Kennung nicht \"KX\" am Anfang"
+    # What a desktop takes a file for by its bytes alone, without ".orv" in its name: a sample
+    # set-up is a settings file; a file that only begins with "KX", one whose first record is no
+    # entry and one cut short of the records its count names are not.
+    if command -v gio >/dev/null; then
+        sniff=$work/sniff
+        mkdir -p "$sniff"
+        cp "$here/../../examples/setups/lied.orv" "$sniff/lied"
+        cp "$here/../../examples/setups/stimmung.orv" "$sniff/stimmung"
+        head -c 100 "$here/../../examples/setups/lied.orv" >"$sniff/gekuerzt"
+        printf 'KX ist auch der Anfang dieses Textes, der keine Set-Up Datei ist.\n' >"$sniff/text"
+        { printf 'KX\001\000'; head -c 34 /dev/zero; } >"$sniff/art0"
+        for f in lied stimmung gekuerzt text art0; do
+            type=$(XDG_DATA_HOME=$work/nodata XDG_DATA_DIRS=$prefix/share \
+                gio info -a standard::content-type "$sniff/$f" 2>/dev/null |
+                sed -n 's/.*standard::content-type: //p')
+            case $f in
+            lied | stimmung) want=yes ;;
+            *) want=no ;;
+            esac
+            if [ "$want" = yes ] && [ "$type" != application/x-orvial-setup ]; then
+                fail "$f gilt als \"$type\", nicht als Set-Up Datei"
+            elif [ "$want" = no ] && [ "$type" = application/x-orvial-setup ]; then
+                fail "$f gilt als Set-Up Datei"
+            fi
+        done
+    else
+        fail "gio fehlt (libglib2.0-bin), die Dateitypen sind nicht geprüft"
+    fi
 else
     cat "$work/mime.log" >&2
     fail "update-mime-database"

@@ -1,3 +1,4 @@
+#include "messages.h"
 #include "orvtool_fixture.h"
 
 #include <sys/stat.h>
@@ -186,6 +187,34 @@ TEST_F(Orvtool, an_existing_output_is_replaced_only_with_force) {
     const ToolRun forced = run({"export", "--force", in, path("alt.syx")});
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
     EXPECT_EQ(readFile(path("alt.syx")), expected);
+}
+
+// receive judges its output as export does, before any device is looked for: a link another user
+// planted in a shared sticky folder is not written through, and a link to nowhere is a file
+// that exists (writing would create its target) and wants --force.
+TEST_F(Orvtool, receive_keeps_the_link_rule_and_a_dangling_link_wants_force) {
+    const std::vector<std::string> none = noMidiSystem();
+    writeFile(path("opfer.syx"), FileBytes{1, 2, 3});
+    std::filesystem::create_symlink(path("nirgends.syx"), path("haengt.syx"));
+    const ToolRun dangling = run({"receive", "--timeout", "1", path("haengt.syx")}, none);
+    EXPECT_EQ(dangling.exitCode, 1);
+    EXPECT_NE(dangling.err.find("existiert bereits"), std::string::npos) << dangling.err;
+    EXPECT_FALSE(std::filesystem::exists(path("nirgends.syx"))) << "the target was created";
+
+    if (::geteuid() != 0) GTEST_SKIP() << "planting a link of another user needs root";
+    const std::string shared = path("geteilt");
+    std::filesystem::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    std::filesystem::create_symlink(path("opfer.syx"), shared + "/out.syx");
+    ASSERT_EQ(::lchown((shared + "/out.syx").c_str(), 65534, 65534), 0);
+    const ToolRun planted =
+        run({"receive", "--force", "--timeout", "1", shared + "/out.syx"}, none);
+    EXPECT_EQ(planted.exitCode, 1);
+    EXPECT_NE(planted.err.find(textUnsafeLink), std::string::npos) << planted.err;
+    EXPECT_EQ(planted.err.find("Es gibt kein MIDI-Eingabegerät"), std::string::npos)
+        << "refused before any device is looked for";
+    EXPECT_EQ(readFile(path("opfer.syx")), (FileBytes{1, 2, 3}));
+    EXPECT_TRUE(std::filesystem::is_symlink(shared + "/out.syx"));
 }
 
 // A pipe or a device is written into as cp would; nothing that is not a regular file is ever

@@ -316,6 +316,48 @@ TEST_F(OrvtoolLive, a_sysex_file_and_hex_bytes_arrive_exactly_and_malformed_ones
     EXPECT_TRUE(capture.bytes().empty()) << "a refused send must send nothing at all";
 }
 
+// A message longer than one JACK event may be reaches the device whole, in pieces paced like the
+// cable; one longer than a call of midiSendSX carries is refused before anything is sent.
+TEST_F(OrvtoolLive, a_long_sysex_arrives_whole_at_cable_speed_and_an_overlong_one_not_at_all) {
+    orvtest::JackCapture capture;
+    ASSERT_TRUE(capture.running());
+    const auto dump = [](std::size_t size) {
+        FileBytes bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(i % 0x80);
+        bytes.front() = 0xF0;
+        bytes.back() = 0xF7;
+        return bytes;
+    };
+    const FileBytes longer = dump(17000); // more than the port's queue once took in one event
+    writeFile(path("lang.syx"), longer);
+    const auto before = std::chrono::steady_clock::now();
+    const ToolRun sent = run({"send", "--device", capture.portName(), path("lang.syx")});
+    const auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_EQ(sent.exitCode, 0) << sent.err;
+    EXPECT_TRUE(capture.waitForBytes(longer.size(), 5s));
+    EXPECT_EQ(capture.bytes(), std::vector<std::uint8_t>(longer.begin(), longer.end()));
+    EXPECT_GT(capture.events().size(), 1u) << "in pieces that fit a cycle";
+    for (const auto& event : capture.events())
+        EXPECT_LE(event.size(), 1024u);
+    // 17 000 bytes at 3 125 bytes a second.
+    EXPECT_GE(took, 5300ms);
+    EXPECT_LE(took, 9s);
+
+    for (const std::size_t size : {std::size_t{65536}, std::size_t{65542}, std::size_t{1000000}}) {
+        SCOPED_TRACE(size);
+        capture.clear();
+        writeFile(path("riesig.syx"), dump(size));
+        const ToolRun refused = run({"send", "--device", capture.portName(), path("riesig.syx")});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_NE(refused.err.find(std::to_string(size) + " Bytes ist länger als die 65535"),
+                  std::string::npos)
+            << refused.err;
+        std::this_thread::sleep_for(200ms);
+        EXPECT_TRUE(capture.bytes().empty()) << "nothing of it may go out";
+    }
+}
+
 TEST_F(OrvtoolLive, a_sysex_file_is_paced_with_the_configured_pause_after_each_message) {
     orvtest::JackCapture capture;
     ASSERT_TRUE(capture.running());
@@ -370,14 +412,33 @@ TEST_F(OrvtoolLive, receive_records_what_a_client_sends_until_interrupted) {
         std::vector<std::uint8_t> expected = first;
         if (all) expected.insert(expected.end(), note.begin(), note.end());
         expected.insert(expected.end(), second.begin(), second.end());
-        EXPECT_TRUE(eventually([&] { return readFile(out).size() == expected.size(); }, 5s));
-        ::kill(tool->pid, SIGINT);
-        EXPECT_EQ(tool->finish(), 0) << fileText(tool->errPath);
-        EXPECT_EQ(readFile(out), FileBytes(expected.begin(), expected.end()));
         std::vector<std::string> printed = {hexLine(first)};
         if (all) printed.push_back(hexLine(note));
         printed.push_back(hexLine(second));
+        EXPECT_TRUE(eventually([&] { return lines(fileText(tool->outPath)) == printed; }, 5s));
+        EXPECT_FALSE(std::filesystem::exists(out)) << "the file takes its place only at the end";
+        ::kill(tool->pid, SIGINT);
+        EXPECT_EQ(tool->finish(), 0) << fileText(tool->errPath);
+        EXPECT_EQ(readFile(out), FileBytes(expected.begin(), expected.end()));
         EXPECT_EQ(lines(fileText(tool->outPath)), printed);
+    }
+
+    // "-" is standard output: the bytes go there, without the lines.
+    {
+        auto tool = start({"receive", "--device", "orvsource", "-"});
+        ASSERT_TRUE(eventually([&] { return !watcher.connections(source.portName()).empty(); }));
+        source.send(first);
+        source.send(second);
+        ASSERT_TRUE(source.waitUntilSent(2s));
+        std::vector<std::uint8_t> expected = first;
+        expected.insert(expected.end(), second.begin(), second.end());
+        EXPECT_TRUE(
+            eventually([&] { return readFile(tool->outPath).size() == expected.size(); }, 5s))
+            << "written when nothing more waits, before the end";
+        ::kill(tool->pid, SIGINT);
+        EXPECT_EQ(tool->finish(), 0) << fileText(tool->errPath);
+        EXPECT_EQ(readFile(tool->outPath), FileBytes(expected.begin(), expected.end()));
+        EXPECT_FALSE(std::filesystem::exists(path("-")));
     }
 
     // The timeout ends a run in which nothing arrives, with an empty but complete file.
@@ -408,17 +469,61 @@ TEST_F(OrvtoolLive, receive_joins_a_split_message_and_fails_when_the_source_goes
     ASSERT_TRUE(source->waitUntilSent(2s));
     const std::vector<std::uint8_t> expected = {0xF8, 0xF0, 0x41, 0x10, 0x42, 0x12,
                                                 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
-    EXPECT_TRUE(
-        eventually([&] { return readFile(path("teile.syx")).size() == expected.size(); }, 5s));
-    EXPECT_EQ(lines(fileText(tool->outPath)),
-              (std::vector<std::string>{"F8", "F0 41 10 42 12 40 00 7F 00 41 F7"}));
+    EXPECT_TRUE(eventually([&] {
+        return lines(fileText(tool->outPath)) ==
+               std::vector<std::string>{"F8", "F0 41 10 42 12 40 00 7F 00 41 F7"};
+    }));
 
     source.reset(); // the sound module is switched off
     EXPECT_EQ(tool->finish(), 1) << fileText(tool->errPath);
     const std::string err = fileText(tool->errPath);
     EXPECT_NE(err.find(vanishedDevice), std::string::npos) << err;
     EXPECT_EQ(err.find(vanishedDevice), err.rfind(vanishedDevice)) << "told once: " << err;
+    // The whole messages so far are kept when the device goes away.
     EXPECT_EQ(readFile(path("teile.syx")), FileBytes(expected.begin(), expected.end()));
+}
+
+// Lengths past 16 bits once made the tool spin without end; over the limit a message is told,
+// once, with its size, and what comes after it is still recorded.
+TEST_F(OrvtoolLive, receive_takes_long_messages_whole_and_tells_each_one_over_the_limit) {
+    orvtest::JackSource source("orvsource", "out");
+    orvtest::JackCapture watcher("orvwatcher");
+    ASSERT_TRUE(source.running() && watcher.running());
+    const auto dump = [](std::size_t size) {
+        std::vector<std::uint8_t> bytes(size, 0x33);
+        bytes.front() = 0xF0;
+        bytes.back() = 0xF7;
+        return bytes;
+    };
+    // In parts, as a bridged hardware port hands a long message over.
+    const auto sendInParts = [&](const std::vector<std::uint8_t>& message) {
+        for (std::size_t at = 0; at < message.size(); at += 1000)
+            source.send(std::vector<std::uint8_t>(
+                message.begin() + at, message.begin() + std::min(message.size(), at + 1000)));
+    };
+    const std::vector<std::uint8_t> longer = dump(70000);
+    const std::vector<std::uint8_t> tooLong = dump(win::MIDI_MAXINPUTMESSAGE + 1);
+    const std::vector<std::uint8_t> gsReset = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40,
+                                               0x00, 0x7F, 0x00, 0x41, 0xF7};
+    auto tool = start({"receive", "--device", "orvsource", path("lang.syx")});
+    ASSERT_TRUE(eventually([&] { return !watcher.connections(source.portName()).empty(); }));
+    sendInParts(longer);
+    sendInParts(tooLong);
+    source.send(gsReset);
+    ASSERT_TRUE(source.waitUntilSent(30s));
+    EXPECT_TRUE(eventually([&] { return lines(fileText(tool->outPath)).size() == 2; }, 10s))
+        << fileText(tool->errPath);
+    ::kill(tool->pid, SIGINT);
+    EXPECT_EQ(tool->finish(), 0) << fileText(tool->errPath);
+    std::vector<std::uint8_t> expected = longer;
+    expected.insert(expected.end(), gsReset.begin(), gsReset.end());
+    EXPECT_TRUE(readFile(path("lang.syx")) == FileBytes(expected.begin(), expected.end()));
+    const std::string err = fileText(tool->errPath);
+    const std::string told = "Eine System-Exclusive-Meldung von 1048577 Bytes ist länger als die "
+                             "Grenze von 1 MiB (1048576 Bytes) und wurde verworfen.";
+    EXPECT_NE(err.find(told), std::string::npos) << err;
+    EXPECT_EQ(err.find(told), err.rfind(told)) << "told once";
+    EXPECT_NE(err.find("2 Meldungen aufgenommen."), std::string::npos) << err;
 }
 
 // Run on a server of its own (see CMakeLists.txt): the server does not come back.
@@ -428,12 +533,15 @@ TEST_F(OrvtoolLive, ServerStop_a_receive_ends_with_the_device_error_when_the_ser
     ASSERT_TRUE(source.running() && watcher.running());
     const char* server = std::getenv("ORVTEST_JACKD_PID"); // from with_jackd.sh
     ASSERT_NE(server, nullptr);
-    auto tool = start({"receive", "--device", "orvsource", path("ende.syx")});
+    writeFile(path("ende.syx"), FileBytes{0xF0, 0x7E, 0xF7});
+    auto tool = start({"receive", "--force", "--device", "orvsource", path("ende.syx")});
     ASSERT_TRUE(eventually([&] { return !watcher.connections(source.portName()).empty(); }));
     ASSERT_EQ(::kill(static_cast<pid_t>(std::atol(server)), SIGKILL), 0) << "no server to stop";
     EXPECT_EQ(tool->finish(), 1) << fileText(tool->errPath); // not a crash, not a hang
     EXPECT_NE(fileText(tool->errPath).find(vanishedDevice), std::string::npos)
         << fileText(tool->errPath);
+    EXPECT_EQ(readFile(path("ende.syx")), (FileBytes{0xF0, 0x7E, 0xF7}))
+        << "a run that failed before anything arrived leaves the old file as it was";
 }
 
 TEST_F(OrvtoolLive, the_mappers_virtual_port_waits_for_a_listener_and_fails_without_one) {

@@ -2,6 +2,7 @@
 // as a settings file by the editor's own writer.
 #include "boxes.h"
 #include "commands.h"
+#include "entry_writing.h"
 #include "hidden_list.h"
 #include "input_file.h"
 #include "options.h"
@@ -34,14 +35,6 @@ const char* const helpImport =
     "Werte außerhalb der Dialog-Bereiche nicht übernommen.\n"
     "  --force  eine vorhandene Datei AUS überschreiben.\n";
 
-bool endsWithOrv(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string ext = path.substr(path.size() - 4);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".orv";
-}
-
 void tellProblems(const EntryImport& import) {
     for (const ImportProblem& p : import.problems())
         std::fprintf(stderr, "orvtool: Position %zu: %s\n", p.position, p.text.c_str());
@@ -70,31 +63,6 @@ void tellUnmapped(const EntryImport& import) {
                      "nicht übernommen\n",
                      import.unmappedElsewhere());
     }
-}
-
-int writeEntries(const std::vector<SettingEntry>& entries, const std::string& out) {
-    if (!makeHiddenList()) return exitFailed;
-    // Inserted last first, so the list runs in the order the entries first appeared.
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        insertEntry(new SettingEntry(*it));
-    int rc = exitOk;
-    if (!setFilePath(out)) {
-        rc = exitUsage;
-    } else {
-        editor.kindFilter = allKinds;
-        const WriteResult result = writeSettingsFile();
-        if (result == WriteResult::failed) {
-            tellBox(textSaveFailed, captionError);
-            rc = exitFailed;
-        } else if (result == WriteResult::declined) {
-            if (policy.overwriteDeclined)
-                usageError("Die Ausgabedatei existiert bereits und bleibt unverändert; --force "
-                           "überschreibt sie.");
-            rc = exitFailed;
-        }
-    }
-    closeList();
-    return rc;
 }
 
 } // namespace

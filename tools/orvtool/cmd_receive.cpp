@@ -1,21 +1,29 @@
-// orvtool receive: records what arrives on an input device into a file, through the library's
-// input side, until the time is up or Ctrl+C.
+// orvtool receive: records what arrives on an input device into a file (or standard output),
+// through the library's input side and the editor's replacing writer, until the time is up or
+// Ctrl+C.
 #include "boxes.h"
 #include "commands.h"
 #include "devices.h"
 #include "midi_bytes.h"
 #include "options.h"
+#include "replacing_file.h"
 
 #include <kxmidi/midi_input.h>
 #include <kxmidi/midi_setup.h>
 #include <win/mmsystem.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
+
+using namespace orvialst;
 
 namespace {
 
@@ -24,16 +32,113 @@ const char* const helpReceive =
     "\n"
     "Schreibt die System-Exclusive-Meldungen, die an einem MIDI-Eingabegerät ankommen, in die\n"
     "Datei AUS und gibt je Meldung eine Zeile mit ihren Bytes aus, bis S Sekunden um sind oder\n"
-    "Strg+C gedrückt wird. Die Datei enthält danach nur vollständige Meldungen.\n"
+    "Strg+C gedrückt wird. Die Datei enthält danach nur vollständige Meldungen; eine vorhandene\n"
+    "Datei wird erst dann ersetzt. AUS \"-\" schreibt die Bytes auf die Standardausgabe (dann\n"
+    "ohne die Zeilen). Meldungen bis 1 MiB (1048576 Bytes, F0H und F7H mitgezählt) werden ganz\n"
+    "aufgenommen; eine längere wird verworfen und mit ihrer Größe gemeldet.\n"
     "  --device D     dieses Eingabegerät (wie bei orvtool ports --inputs); Vorgabe: Gerät 0.\n"
     "  --timeout S    nach S Sekunden aufhören; Vorgabe: erst bei Strg+C.\n"
     "  --all          alle Meldungen aufnehmen, nicht nur System Exclusive.\n"
     "  --force        eine vorhandene Datei AUS überschreiben.\n";
 
+const char* const droppedText =
+    "Eine System-Exclusive-Meldung von %lu Bytes ist länger als die Grenze von 1 MiB (%lu Bytes) "
+    "und wurde verworfen.\n";
+
+// Bytes waiting for the file are written at the latest at this size, even while messages keep
+// coming without a pause.
+constexpr std::size_t blockBytes = 1 << 20;
+
 volatile std::sig_atomic_t stopRequested = 0;
 
 void requestStop(int) {
     stopRequested = 1;
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Where the messages go: whole messages are gathered and written as one block whenever the
+// device has nothing more waiting, so a kill between two blocks still leaves whole messages.
+class Recording {
+  public:
+    explicit Recording(const std::string& path) : path_(path) {}
+
+    // Looks at the name; false after telling why it is not written (nothing is opened yet).
+    bool check() {
+        if (path_ == "-") return true;
+        file_ = std::make_unique<ReplacingFile>(path_.c_str());
+        if (file_->refused()) return false; // the box said why
+        if (!policy.overwrite && file_->replaces()) {
+            usageError("Die Ausgabedatei existiert bereits und bleibt unverändert; --force "
+                       "überschreibt sie.");
+            return false;
+        }
+        return true;
+    }
+    bool open() {
+        if (!file_) return true;
+        if (!file_->open()) {
+            usageError("Die Datei " + path_ + " kann nicht geschrieben werden.");
+            return false;
+        }
+        // Each block is one write of its own.
+        std::setvbuf(file_->file(), nullptr, _IONBF, 0);
+        return true;
+    }
+    bool lines() const { return file_ != nullptr; }
+
+    void add(const MidiMessage& message) {
+        pending_.insert(pending_.end(), message.begin(), message.end());
+        if (lines()) printed_ += hexLine(message) + "\n";
+    }
+    bool full() const { return pending_.size() >= blockBytes; }
+    // False once a write failed; what was gathered is then lost with the new file.
+    bool flush() {
+        if (!printed_.empty()) {
+            std::fputs(printed_.c_str(), stdout);
+            std::fflush(stdout);
+            printed_.clear();
+        }
+        if (pending_.empty()) return ok_;
+        if (ok_)
+            ok_ = file_ ? std::fwrite(pending_.data(), 1, pending_.size(), file_->file()) ==
+                              pending_.size()
+                        : writeAll(STDOUT_FILENO, pending_.data(), pending_.size());
+        pending_.clear();
+        if (!ok_) usageError("Die Datei " + path_ + " kann nicht geschrieben werden.");
+        return ok_;
+    }
+    // Puts what was written in the place of the file; false (and the old file kept) on failure.
+    bool commit() {
+        if (!flush()) return false;
+        if (!file_) return true;
+        if (file_->commit()) return true;
+        usageError("Die Datei " + path_ + " kann nicht geschrieben werden.");
+        return false;
+    }
+
+  private:
+    std::string path_;
+    std::unique_ptr<ReplacingFile> file_; // none for standard output
+    std::vector<std::uint8_t> pending_;
+    std::string printed_;
+    bool ok_ = true;
+};
+
+void tellDropped(win::HMIDIIN in) {
+    win::DWORD size = 0;
+    while (win::midiInGetDropped(in, &size) == win::MMSYSERR_NOERROR && size != 0)
+        std::fprintf(stderr, droppedText, static_cast<unsigned long>(size),
+                     static_cast<unsigned long>(win::MIDI_MAXINPUTMESSAGE));
 }
 
 } // namespace
@@ -51,12 +156,8 @@ int receiveCommand(int argc, char** argv) {
         return exitUsage;
     }
     const std::string& path = o.files[0];
-    std::error_code ec;
-    if (!policy.overwrite && std::filesystem::exists(path, ec)) {
-        usageError("Die Ausgabedatei existiert bereits und bleibt unverändert; --force "
-                   "überschreibt sie.");
-        return exitFailed;
-    }
+    Recording recording(path);
+    if (!recording.check()) return exitFailed;
     win::UINT deviceId = 0;
     if (!o.device.empty()) {
         if (int rc = findDevice(o.device, true, &deviceId)) return rc;
@@ -78,15 +179,13 @@ int receiveCommand(int argc, char** argv) {
         usageError("Das MIDI-Eingabegerät konnte nicht geöffnet werden.");
         return exitFailed;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        usageError("Die Datei " + path + " kann nicht geschrieben werden.");
+    if (!recording.open()) {
         setup.flags = MSF_CLOSE | MSF_INONLY;
         midiSetup(0, &setup);
         return exitFailed;
     }
 
-    // Ctrl+C only ends the loop, so the last message is written whole and the file closed.
+    // Ctrl+C only ends the loop, so the messages so far are written whole and the file committed.
     struct sigaction stop {};
     stop.sa_handler = requestStop;
     sigemptyset(&stop.sa_mask);
@@ -102,12 +201,13 @@ int receiveCommand(int argc, char** argv) {
     std::vector<signed char> buffer(4096);
     int recorded = 0;
     bool failed = false;
+    bool written = true;
     const int boxesBefore = policy.shown;
     while (!stopRequested && (o.timeout < 0 || std::chrono::steady_clock::now() - start < limit)) {
-        const win::UINT n =
-            midiReceiveSX(0, in, buffer.data(), static_cast<win::UINT>(buffer.size()));
+        const win::DWORD n =
+            midiReceiveLongSX(0, in, buffer.data(), static_cast<win::DWORD>(buffer.size()));
         if (policy.shown != boxesBefore) {
-            failed = true; // the library told the device error
+            failed = true; // the library told the device error; what came before is kept
             break;
         }
         if (n > buffer.size()) {
@@ -115,24 +215,31 @@ int receiveCommand(int argc, char** argv) {
             continue;
         }
         if (n == 0) {
+            tellDropped(in);
+            if (!recording.flush()) {
+                written = false;
+                break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             continue;
         }
         const MidiMessage message(buffer.begin(), buffer.begin() + n);
         if (!o.all && message[0] != 0xF0) continue;
-        if (std::fwrite(message.data(), 1, message.size(), file) != message.size() ||
-            std::fflush(file) != 0) {
-            usageError("Die Datei " + path + " kann nicht geschrieben werden.");
-            failed = true;
+        recording.add(message);
+        ++recorded;
+        if (recording.full() && !recording.flush()) {
+            written = false;
             break;
         }
-        std::printf("%s\n", hexLine(message).c_str());
-        std::fflush(stdout);
-        ++recorded;
     }
-    if (std::fclose(file) != 0) failed = true;
+    tellDropped(in);
+    // A device lost before anything came has given nothing to replace the old file with.
+    const bool keepOld = failed && recorded == 0;
+    if (written && !keepOld && !recording.commit()) written = false;
     setup.flags = MSF_CLOSE | MSF_INONLY;
     midiSetup(0, &setup);
-    std::fprintf(stderr, "%d %s aufgenommen.\n", recorded, recorded == 1 ? "Meldung" : "Meldungen");
-    return failed ? exitFailed : exitOk;
+    if (written)
+        std::fprintf(stderr, "%d %s aufgenommen.\n", recorded,
+                     recorded == 1 ? "Meldung" : "Meldungen");
+    return failed || !written ? exitFailed : exitOk;
 }

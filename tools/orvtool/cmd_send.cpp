@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <string>
 
 using namespace orvialst;
 
@@ -35,7 +37,9 @@ const char* const helpSend =
     "System-Exclusive-Meldungen, dann alle Controller. Eine SysEx-Datei (.syx) und die Bytes von\n"
     "--hex werden unverändert gesendet, jede Meldung so wie der Editor sie sendet (mit der Pause\n"
     "nach System Exclusive). Bytes, die keine vollständigen MIDI-Meldungen sind (ein Byte ab 80H\n"
-    "in einer Meldung, ein fehlendes F7H), werden abgelehnt; dann wird nichts gesendet.\n"
+    "in einer Meldung, ein fehlendes F7H), werden abgelehnt; dann wird nichts gesendet. Eine\n"
+    "System-Exclusive-Meldung darf höchstens 65535 Bytes lang sein (was KXMIDI in einem Aufruf\n"
+    "sendet); eine längere wird ebenso abgelehnt.\n"
     "\n"
     "  --device D     dieses Ausgabegerät: Nummer, ganzer Name oder ein eindeutiger Teil davon\n"
     "                 (Groß-/Kleinschreibung egal), wie bei orvtool ports; Vorgabe:\n"
@@ -45,6 +49,9 @@ const char* const helpSend =
     "  --hex BYTES    diese Bytes senden (hexadezimal, durch Leerzeichen getrennt).\n"
     "  --kinds K,...  nur diese Eintragsarten (100 bis 105).\n"
     "  --replace-duplicates  wie bei export.\n";
+
+// What midiSendSX's length can carry.
+constexpr std::size_t longestSysex = std::numeric_limits<win::UINT>::max();
 
 bool isSysexFile(const std::string& path, const std::string& content) {
     std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
@@ -62,15 +69,21 @@ int sendBytes(const Options& o, const std::vector<MidiMessage>& messages, const 
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
     if (terminal) std::fprintf(stderr, "Sende %s an Gerät %u ... ", what.c_str(), setup.outDevice);
     const int boxesBefore = policy.shown;
+    bool unsent = false;
     for (const MidiMessage& m : messages) {
         if (m[0] == 0xF0) {
-            midiSendSX(0, out, reinterpret_cast<const signed char*>(m.data()),
-                       static_cast<win::UINT>(m.size()));
+            const auto length = static_cast<win::UINT>(m.size()); // sendRaw checked that it fits
+            if (midiSendSX(0, out, reinterpret_cast<const signed char*>(m.data()), length) !=
+                length)
+                unsent = true;
         } else {
             midiSend(0, out, m[0], m.size() > 1 ? m[1] : 0, m.size() > 2 ? m[2] : 0);
         }
     }
-    const bool sendErrors = policy.shown != boxesBefore; // KXMIDI tells every failed message
+    // KXMIDI tells every failed message, except one it had no memory for.
+    const bool sendErrors = unsent || policy.shown != boxesBefore;
+    if (unsent && policy.shown == boxesBefore)
+        usageError("Eine System-Exclusive-Meldung konnte nicht gesendet werden.");
     if (terminal && !sendErrors) std::fputs("fertig.\n", stderr);
     closeOutput(0, &setup);
     return sendErrors ? exitFailed : exitOk;
@@ -86,6 +99,16 @@ int sendRaw(const Options& o, const std::vector<std::uint8_t>& bytes, const std:
     if (messages.empty()) {
         usageError(what + " enthält keine MIDI-Meldung; es wurde nichts gesendet.");
         return exitFailed;
+    }
+    // Its length would be cut to 16 bits on the way into midiSendSX.
+    for (const MidiMessage& m : messages) {
+        if (m.size() > longestSysex) {
+            usageError(what + ": Eine System-Exclusive-Meldung von " + std::to_string(m.size()) +
+                       " Bytes ist länger als die " + std::to_string(longestSysex) +
+                       " Bytes, die in einem Aufruf gesendet werden können. Es wurde nichts "
+                       "gesendet.");
+            return exitFailed;
+        }
     }
     return sendBytes(o, messages, what);
 }

@@ -8,4 +8,5 @@ int receiveCommand(int argc, char** argv);
 int sendCommand(int argc, char** argv);
 int decodeCommand(int argc, char** argv);
 int importCommand(int argc, char** argv);
+int fetchCommand(int argc, char** argv);
 int renderCommand(int argc, char** argv);

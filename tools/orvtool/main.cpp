@@ -20,6 +20,7 @@ const char* const helpMain =
     "Befehle:\n"
     "  decode   die MIDI-Meldungen einer .syx- oder .mid-Datei als Midi-Daten zeigen\n"
     "  export   eine Set-Up Datei (.orv) als MIDI-Datei (.mid) oder SysEx-Datei (.syx) speichern\n"
+    "  fetch    die Einstellungen eines Geräts abfragen und als Set-Up Datei (.orv) schreiben\n"
     "  import   eine .syx- oder .mid-Datei in eine Set-Up Datei (.orv) übernehmen\n"
     "  list     die Einträge einer Set-Up Datei so ausgeben, wie die Liste sie zeigt\n"
     "  ports    die MIDI-Ausgabegeräte (mit --inputs die Eingabegeräte) ausgeben\n"
@@ -42,9 +43,9 @@ struct Command {
 };
 
 const Command commands[] = {
-    {"export", exportCommand},   {"list", listCommand},     {"send", sendCommand},
-    {"ports", portsCommand},     {"decode", decodeCommand}, {"import", importCommand},
-    {"receive", receiveCommand}, {"render", renderCommand},
+    {"export", exportCommand}, {"list", listCommand},       {"send", sendCommand},
+    {"ports", portsCommand},   {"decode", decodeCommand},   {"import", importCommand},
+    {"fetch", fetchCommand},   {"receive", receiveCommand}, {"render", renderCommand},
 };
 
 } // namespace

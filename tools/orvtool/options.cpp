@@ -52,9 +52,9 @@ bool parseSeconds(const std::string& name, const std::string& text, double* out)
     return true;
 }
 
-const char* const valueOptions[] = {"--messages",  "--kinds",  "--device", "--hex",
-                                    "--timeout",   "--wait",   "--format", "--play",
-                                    "--soundfont", "--seconds"};
+const char* const valueOptions[] = {"--messages", "--kinds",     "--device", "--input",
+                                    "--hex",      "--timeout",   "--wait",   "--format",
+                                    "--play",     "--soundfont", "--seconds"};
 
 bool takesValue(const std::string& name) {
     for (const char* v : valueOptions)
@@ -120,6 +120,13 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
                 return false;
             }
             o->device = value;
+        } else if (name == "--input") {
+            if (value.empty()) {
+                usageError(
+                    "--input erwartet eine Nummer oder einen Namen (orvtool ports --inputs).");
+                return false;
+            }
+            o->input = value;
         } else if (name == "--hex") {
             o->hexGiven = true;
             o->hex = value;

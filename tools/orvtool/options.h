@@ -20,6 +20,7 @@ struct Options {
     double seconds = -1;   // render --seconds; negative: until the sound has died away
     std::uint8_t kinds = orvialst::allKinds;
     std::string device;
+    std::string input; // fetch: the input the device answers on
     bool help = false;
     bool hexGiven = false;
     std::string hex;     // --hex: the bytes to send

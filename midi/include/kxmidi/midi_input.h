@@ -1,5 +1,5 @@
-// Input-side entries of the library: midiReceiveSX hands over what arrived on an input device;
-// MIDITHRU forwards nothing.
+// Input-side entries of the library: midiReceiveSX and midiReceiveLongSX hand over what arrived
+// on an input device; MIDITHRU forwards nothing.
 #pragma once
 
 #include "kxmidi/export.h"
@@ -12,8 +12,15 @@ extern "C" {
 // block F0..F7 or one short message, as it came — into data and returns its length; 0 when none
 // is waiting or hIn is 0. A message longer than length stays waiting and its length is returned,
 // so the caller can try again with room enough. A device error is told with midiError and gives 0.
+// A message longer than 65 535 bytes, whose length the result cannot carry, is taken and dropped
+// with nothing copied, and 0 returned: midiReceiveLongSX hands such messages over.
 KXMIDI_EXPORT win::UINT midiReceiveSX(win::HWND hwnd, win::HMIDIIN hIn, signed char* data,
                                       win::UINT length);
+
+// As midiReceiveSX, with lengths of 32 bits, so every message an input hands over whole (up to
+// MIDI_MAXINPUTMESSAGE in win/mmsystem.h) can be taken.
+KXMIDI_EXPORT win::DWORD midiReceiveLongSX(win::HWND hwnd, win::HMIDIIN hIn, signed char* data,
+                                           win::DWORD length);
 
 // Has the form of an MMSYSTEM MIDI input callback; nothing installs it.
 KXMIDI_EXPORT void MIDITHRU(win::HMIDIIN hIn, win::UINT message, win::DWORD instance,

@@ -35,6 +35,10 @@ constexpr DWORD CALLBACK_FUNCTION = 0x00030000;
 
 constexpr int MAXPNAMELEN = 32;
 
+// Not in MMSYSTEM: the longest message an input hands over, F0H and F7H included (1 MiB). A
+// longer System Exclusive message is dropped whole and only its size kept (midiInGetDropped).
+constexpr DWORD MIDI_MAXINPUTMESSAGE = 1024 * 1024;
+
 struct MIDIOUTCAPS {
     UINT wMid = 0;
     UINT wPid = 0;
@@ -112,7 +116,11 @@ MMRESULT midiInGetErrorText(MMRESULT error, LPSTR text, UINT size);
 // Not in MMSYSTEM, whose 31-byte szPname cuts long port names: the port's whole name.
 MMRESULT midiInGetPortName(UINT deviceId, LPSTR text, UINT size);
 // Not in MMSYSTEM (no input callbacks here): takes the oldest whole message that arrived;
-// MIDIERR_NODEVICE once none is left and the device has gone away.
-MMRESULT midiInGetMessage(HMIDIIN handle, BYTE* data, UINT size, UINT* length);
+// MIDIERR_NODEVICE once none is left and the device has gone away. Sizes are DWORDs: a message
+// may be longer than a UINT counts.
+MMRESULT midiInGetMessage(HMIDIIN handle, BYTE* data, DWORD size, DWORD* length);
+// Not in MMSYSTEM: the size of the oldest message dropped for being longer than
+// MIDI_MAXINPUTMESSAGE, which is then forgotten; *size is 0 when none was dropped.
+MMRESULT midiInGetDropped(HMIDIIN handle, DWORD* size);
 
 } // namespace win

@@ -11,8 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace win;
@@ -68,9 +74,15 @@ TEST_F(LauncherTest, the_extension_decides_between_starting_and_opening) {
         {"brief.txt", "editor brief.txt"},
         {"BRIEF.TXT", "editor BRIEF.TXT"},
         {"seite.html", "browser seite.html"},
-        {"c:\\alt.dir\\prog", nullptr},
         {"bild.png", nullptr},
         {"a.b c.txt", nullptr},
+        // Only the last component of the name has the extension: a folder's "." does not count.
+        {"c:\\alt.dir\\prog", "c:\\alt.dir\\prog"},
+        {"c:\\home\\anna\\.local\\bin\\prog -v", "c:\\home\\anna\\.local\\bin\\prog -v"},
+        {"/x/dot.dir/Brief.txt", "editor /x/dot.dir/Brief.txt"},
+        {"d:prog.exe", "d:prog.exe"},
+        {"c:\\v1.2\\bild.png", nullptr},
+        {"c:\\v1.exe\\bild.png /x.exe", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -128,6 +140,8 @@ TEST_F(LauncherTest, a_failed_start_shows_the_code_and_its_text) {
 TEST_F(LauncherTest, programs_and_documents_start_for_real_with_their_arguments) {
     writeIni("[extensions]\ntxt=record_args --open ^.txt\ndat=record_args -d\n");
     std::ofstream(root / "Brief.txt") << "Hallo";
+    fs::create_directories(root / "werk.zeug");
+    fs::create_symlink(RECORD_ARGS, root / "werk.zeug" / "record_args");
     struct Case {
         std::string command;
         std::vector<std::string> args;
@@ -137,6 +151,7 @@ TEST_F(LauncherTest, programs_and_documents_start_for_real_with_their_arguments)
         {"brief.txt", {"--open", "brief.txt"}},
         {dosName(root / "brief.txt"), {"--open", (root / "Brief.txt").string()}},
         {"daten.dat", {"-d", "daten.dat"}},
+        {dosName(root / "werk.zeug" / "record_args") + " a.txt", {"a.txt"}},
         {"record_args ; rm -rf $(pwd) * | x > y",
          {";", "rm", "-rf", "$(pwd)", "*", "|", "x", ">", "y"}},
     };
@@ -202,8 +217,13 @@ TEST_F(LauncherTest, a_link_that_cannot_be_read_is_reported_as_a_file_error) {
     hostile[77] = 0xFF;
     link_testing::writeFile(root / "boese.lnk", hostile);
     fs::create_directories(root / "ordner.lnk");
-    for (const char* name :
-         {"fehlt.lnk", "leer.lnk", "kurz.lnk", "boese.lnk", "ordner.lnk", "prog.lnk /x"}) {
+    // Cut to 143 characters, the target "...\prog_anderes" would name the program "...\prog".
+    const std::string cutToAProgram =
+        dosName(root / std::string(137 - dosName(root).size(), 'd')) + "\\prog";
+    ASSERT_EQ(cutToAProgram.size(), 143u);
+    link_testing::writeFile(root / "lang.lnk", link_testing::shellLink(cutToAProgram + "_anderes"));
+    for (const char* name : {"fehlt.lnk", "leer.lnk", "kurz.lnk", "boese.lnk", "ordner.lnk",
+                             "prog.lnk /x", "lang.lnk"}) {
         SCOPED_TRACE(name);
         win::testing::BoxScript boxes;
         win::testing::ExecScript starts;
@@ -211,6 +231,37 @@ TEST_F(LauncherTest, a_link_that_cannot_be_read_is_reported_as_a_file_error) {
         expectOneBox(boxes, linkError, "Dateifehler", MB_OK);
         EXPECT_TRUE(starts.commands().empty());
     }
+}
+
+// A FIFO named like a link is refused at once. Should exec wait in it after all, a writer
+// opens it after a while to let it go, so the test fails instead of hanging.
+TEST_F(LauncherTest, a_link_that_is_a_fifo_is_refused_without_waiting) {
+    const fs::path fifo = root / "rohr.lnk";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> returned = false;
+    std::atomic<bool> released = false;
+    std::thread watchdog([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!returned && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (!returned) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                released = true;
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    win::testing::BoxScript boxes;
+    win::testing::ExecScript starts;
+    EXPECT_EQ(exec("rohr.lnk", SW_SHOWNORMAL), 0);
+    returned = true;
+    watchdog.join();
+    EXPECT_FALSE(released) << "exec waited in the FIFO until a writer came";
+    expectOneBox(boxes, linkError, "Dateifehler", MB_OK);
+    EXPECT_TRUE(starts.commands().empty());
 }
 
 TEST_F(LauncherTest, a_start_the_host_refuses_is_reported_with_its_code) {

@@ -31,11 +31,25 @@ TEST(ShellLink, the_local_base_path_is_the_target_whatever_the_sizes_before_it) 
     }
 }
 
-TEST(ShellLink, a_long_target_keeps_143_characters) {
-    const std::string path = "c:\\" + std::string(200, 'a');
-    std::string target;
-    ASSERT_TRUE(readExact(shellLink(path), target));
-    EXPECT_EQ(target, path.substr(0, 143));
+// A cut target would name another file than the link's: one that does not fit is refused.
+TEST(ShellLink, a_target_longer_than_143_characters_is_refused_not_cut) {
+    struct Case {
+        std::size_t length;
+        bool closed; // by its zero byte, or by the end of the file
+        bool kept;
+    } const cases[] = {
+        {143, true, true},   {143, false, true}, {144, true, false},
+        {144, false, false}, {200, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + (c.closed ? " closed" : " open"));
+        const std::string path = "c:\\" + std::string(c.length - 3, 'a');
+        std::vector<unsigned char> bytes = shellLink(path);
+        if (!c.closed) bytes.resize(link_testing::pathStart() + path.size());
+        std::string target = "vorher";
+        EXPECT_EQ(readExact(bytes, target), c.kept);
+        EXPECT_EQ(target, c.kept ? path : "");
+    }
 }
 
 // Every prefix of a link: until the path's first byte is in the file there is no target; after

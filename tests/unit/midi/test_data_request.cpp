@@ -25,6 +25,7 @@ Bytes dataSet(win::BYTE model, unsigned long address, const Bytes& data) {
             static_cast<win::BYTE>((address >> 14) & 0x7F),
             static_cast<win::BYTE>((address >> 7) & 0x7F),
             static_cast<win::BYTE>(address & 0x7F)};
+    m.reserve(m.size() + data.size() + 2);
     m.insert(m.end(), data.begin(), data.end());
     m.push_back(checksumOf(m, 5, m.size()));
     m.push_back(0xF7);

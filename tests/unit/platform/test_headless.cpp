@@ -118,6 +118,34 @@ TEST_F(Headless, dialogs_are_refused_rather_than_left_waiting) {
     EXPECT_EQ(CreateDialogParam(instance, MAKEINTRESOURCE(700), top, proc, 0), 0);
 }
 
+// A pop-up that waits for a key or a click in a loop of its own: nobody can give one, so it is
+// closed at once; the window that is not a pop-up stays, as a program's hidden main window does.
+TEST_F(Headless, a_pop_up_shown_on_its_own_is_closed_at_once_and_other_windows_stay) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_CLOSE) {
+            DestroyWindow(h);
+            PostQuitMessage(7);
+            return 0;
+        }
+        return DefWindowProc(h, m, w, l);
+    };
+    wc.lpszClassName = "HeadlessPopup";
+    RegisterClass(&wc);
+    const HWND popup =
+        CreateWindow("HeadlessPopup", "Info", WS_POPUP, 0, 0, 320, 244, 0, 0, 0, nullptr);
+    ASSERT_NE(popup, 0);
+    ShowWindow(top, SW_SHOW);
+    ShowWindow(popup, SW_SHOW);
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0))
+        DispatchMessage(&msg);
+    EXPECT_EQ(msg.wParam, 7);
+    EXPECT_FALSE(IsWindow(popup));
+    EXPECT_TRUE(IsWindow(top));
+    EXPECT_TRUE(received.empty());
+}
+
 TEST(HeadlessBoxes, are_told_on_stderr_in_one_line_and_answered_with_the_most_cautious_button) {
     struct Case {
         UINT style;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,18 +54,43 @@ INSTANTIATE_TEST_SUITE_P(
                      {{0xC0, 0x05}, {0xF0, 0x7E, 0xF7}, {0xE0, 0x00, 0x40}}}),
     [](const auto& info) { return info.param.what; });
 
-TEST(InputAssembly, a_message_longer_than_the_limit_is_dropped_and_the_next_one_kept) {
-    std::vector<Bytes> delivered;
-    InputAssembly assembly([&](Bytes m) { delivered.push_back(std::move(m)); });
-    const Bytes start = {0xF0};
-    const Bytes chunk(64 * 1024, 0x11);
-    assembly.take(start.data(), start.size());
-    for (std::size_t sent = 0; sent <= InputAssembly::kMaxSysex; sent += chunk.size())
-        assembly.take(chunk.data(), chunk.size());
-    const Bytes end = {0xF7};
-    assembly.take(end.data(), end.size());
-    assembly.take(gsReset.data(), gsReset.size());
-    EXPECT_EQ(delivered, std::vector<Bytes>{gsReset});
+TEST(InputAssembly, a_message_up_to_the_limit_is_kept_and_a_longer_one_dropped_with_its_size) {
+    struct Case {
+        const char* what;
+        std::size_t size; // F0H and F7H included
+        bool endsWithF7;  // otherwise a note breaks it off
+        bool kept;
+    } const cases[] = {
+        {"exactly the limit", InputAssembly::kMaxSysex, true, true},
+        {"one byte more", InputAssembly::kMaxSysex + 1, true, false},
+        {"far more", 3 * InputAssembly::kMaxSysex + 17, true, false},
+        {"too long and broken off", InputAssembly::kMaxSysex + 5, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Bytes> delivered;
+        std::vector<std::size_t> dropped;
+        InputAssembly assembly([&](Bytes m) { delivered.push_back(std::move(m)); },
+                               [&](std::size_t n) { dropped.push_back(n); });
+        // In parts, as a bridged hardware port hands it over.
+        Bytes message(c.size, 0x11);
+        message.front() = 0xF0;
+        if (c.endsWithF7) message.back() = 0xF7;
+        const std::size_t part = 60000;
+        for (std::size_t at = 0; at < message.size(); at += part)
+            assembly.take(message.data() + at, std::min(part, message.size() - at));
+        const Bytes note = {0x90, 0x3C, 0x64};
+        assembly.take(note.data(), note.size());
+        assembly.take(gsReset.data(), gsReset.size());
+        std::vector<Bytes> expected;
+        if (c.kept) expected.push_back(message);
+        expected.push_back(note);
+        expected.push_back(gsReset);
+        EXPECT_EQ(delivered.size(), expected.size());
+        EXPECT_TRUE(delivered == expected);
+        EXPECT_EQ(dropped, c.kept ? std::vector<std::size_t>{} : std::vector<std::size_t>{c.size})
+            << "one notice per dropped message, with its size";
+    }
 }
 
 } // namespace

@@ -1,0 +1,221 @@
+// orvtool fetch: asks a device for the values an entry can hold, and writes what it answers as
+// a settings file, through the import's mapping and the editor's writer.
+#include "commands.h"
+#include "devices.h"
+#include "entry_writing.h"
+#include "options.h"
+#include "output.h"
+
+#include "entry_import.h"
+#include "message_table.h"
+#include "midi_stream_decoder.h"
+#include "readable_ranges.h"
+#include "smf_reader.h"
+
+#include <kxmidi/data_request.h>
+#include <kxmidi/midi_setup.h>
+#include <win/mmsystem.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace orvialst;
+
+namespace {
+
+const char* const helpFetch =
+    "Aufruf: orvtool fetch [--device NUMMER|NAME] [--input NUMMER|NAME] [--kinds K,...]\n"
+    "                      [--timeout S] [--json] [--force] AUS.orv\n"
+    "\n"
+    "Fragt das Gerät nach allen Werten, die ein Eintrag der gewählten Arten halten kann (mit\n"
+    "Datenanforderungen, RQ1), und schreibt, was es mit Datensätzen (DT1) beantwortet, als\n"
+    "Set-Up Datei AUS.orv. Je Anfrage wird eine Zeile ausgegeben. Werte, die nur mit Controllern\n"
+    "gesendet werden (Pitch-Bereich, Stimmung der Kanäle, Controller zurücksetzen, Schlagzeug-\n"
+    "Noten), hat das Gerät nicht unter einer Adresse und werden nicht abgefragt.\n"
+    "  --device D     dieses Ausgabegerät (orvtool ports); Vorgabe: wie bei send.\n"
+    "  --input E      dieses Eingabegerät, an dem das Gerät antwortet (orvtool ports --inputs);\n"
+    "                 Vorgabe: Eingabegerät 0.\n"
+    "  --kinds K,...  nur diese Eintragsarten (100 bis 105); Vorgabe: alle.\n"
+    "  --timeout S    so lange auf die Antwort einer Anfrage warten; Vorgabe: 1 Sekunde.\n"
+    "  --json         je Anfrage ein JSON-Objekt in einer Zeile.\n"
+    "  --force        eine vorhandene Datei AUS überschreiben.\n"
+    "Ende mit 0 nur, wenn jede Anfrage ganz beantwortet wurde.\n";
+
+constexpr double defaultTimeout = 1.0;
+
+std::vector<kxmidi::DataRequest> fetchRequests(std::uint8_t kinds) {
+    std::vector<kxmidi::DataRequest> requests;
+    for (const ReadableRange& range : readableRanges(kinds)) {
+        kxmidi::DataRequest r;
+        r.model = static_cast<unsigned char>(range.model);
+        r.address[0] = static_cast<unsigned char>(range.address >> 16);
+        r.address[1] = static_cast<unsigned char>((range.address >> 8) & 0xFF);
+        r.address[2] = static_cast<unsigned char>(range.address & 0xFF);
+        r.size = range.size;
+        requests.push_back(r);
+    }
+    return requests;
+}
+
+const char* outcomeName(kxmidi::RequestOutcome o) {
+    switch (o) {
+    case kxmidi::RequestOutcome::answered:
+        return "answered";
+    case kxmidi::RequestOutcome::partial:
+        return "partial";
+    case kxmidi::RequestOutcome::noAnswer:
+        return "none";
+    case kxmidi::RequestOutcome::sendFailed:
+        return "send-failed";
+    case kxmidi::RequestOutcome::readFailed:
+        return "input-failed";
+    }
+    return "";
+}
+
+std::string addressText(const kxmidi::DataRequest& r) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02XH %02X %02X %02X", r.model, r.address[0], r.address[1],
+                  r.address[2]);
+    return text;
+}
+
+void tell(const kxmidi::DataRequest& r, const kxmidi::RequestAnswer& a, bool json) {
+    if (json) {
+        std::printf("{\"model\":%d,\"address\":\"%02X %02X %02X\",\"size\":%lu,\"received\":%lu,"
+                    "\"outcome\":\"%s\",\"badChecksums\":%d,\"strayAnswers\":%d}\n",
+                    r.model, r.address[0], r.address[1], r.address[2], r.size, a.received,
+                    outcomeName(a.outcome), a.badChecksums, a.strayAnswers);
+    } else {
+        std::printf("%s, %lu %s: %lu erhalten\n", addressText(r).c_str(), r.size,
+                    r.size == 1 ? "Byte" : "Bytes", a.received);
+    }
+    std::fflush(stdout);
+    const std::string problem = kxmidi::requestProblem(r, a);
+    if (!problem.empty()) usageError(problem);
+}
+
+// Opens the input --input names into *in; exitOk or the exit code after telling why.
+int openInput(const Options& o, win::HMIDIIN* in, midiSetup_tag* setup) {
+    win::UINT deviceId = 0;
+    if (!o.input.empty()) {
+        if (int rc = findDevice(o.input, true, &deviceId)) return rc;
+    } else if (win::midiInGetNumDevs() == 0) {
+        usageError("Es gibt kein MIDI-Eingabegerät, an dem das Gerät antworten könnte (läuft ein "
+                   "JACK-Server oder der ALSA-Sequencer?).");
+        return exitFailed;
+    }
+    static win::HMIDIOUT noOutput = 0;
+    *setup = midiSetup_tag{};
+    setup->phIn = in;
+    setup->phOut = &noOutput;
+    setup->inDevice = deviceId;
+    setup->flags = MSF_USEID | MSF_INONLY;
+    midiSetup(0, setup);
+    if (!*in) {
+        usageError("Das MIDI-Eingabegerät konnte nicht geöffnet werden.");
+        return exitFailed;
+    }
+    return exitOk;
+}
+
+void closeInput(midiSetup_tag* setup) {
+    setup->flags = MSF_CLOSE | MSF_INONLY;
+    midiSetup(0, setup);
+}
+
+} // namespace
+
+int fetchCommand(int argc, char** argv) {
+    Options o;
+    o.timeout = defaultTimeout;
+    if (!parseOptions(argc, argv,
+                      {"--device", "--input", "--kinds", "--timeout", "--json", "--force"}, &o))
+        return exitUsage;
+    if (o.help) {
+        std::fputs(helpFetch, stdout);
+        return exitOk;
+    }
+    if (o.files.size() != 1) {
+        usageError("fetch erwartet eine Ausgabedatei (orvtool fetch --help).");
+        return exitUsage;
+    }
+    if (!endsWithOrv(o.files[0])) {
+        usageError("Die Ausgabedatei muss auf .orv enden: " + o.files[0]);
+        return exitUsage;
+    }
+    const std::vector<kxmidi::DataRequest> requests = fetchRequests(o.kinds);
+    if (requests.empty()) {
+        usageError("Für die gewählten Eintragsarten gibt es nichts, wonach sich ein Gerät "
+                   "fragen ließe.");
+        return exitFailed;
+    }
+
+    win::HMIDIIN in = 0;
+    midiSetup_tag inSetup{};
+    if (int rc = openInput(o, &in, &inSetup)) return rc;
+    win::HMIDIOUT out = 0;
+    midiSetup_tag outSetup;
+    if (int rc = openOutput(o, 0, &out, &outSetup)) {
+        closeInput(&inSetup);
+        return rc;
+    }
+
+    const unsigned timeoutMs = static_cast<unsigned>(o.timeout * 1000);
+    std::vector<std::uint8_t> answered;
+    int unanswered = 0;
+    // A device without one of the two maps (a GS module has no card map) answers none of its
+    // addresses: after the first of them goes unanswered, the rest are not asked, each waiting
+    // its time for nothing.
+    bool modelAnswered[2] = {false, false};
+    bool modelSilent[2] = {false, false};
+    for (const kxmidi::DataRequest& r : requests) {
+        const int model = r.model == modelGs ? 0 : 1;
+        if (modelSilent[model]) {
+            ++unanswered;
+            continue;
+        }
+        const kxmidi::RequestAnswer a = kxmidi::requestData(0, out, in, r, timeoutMs);
+        tell(r, a, o.json);
+        if (a.received > 0) modelAnswered[model] = true;
+        if (a.outcome != kxmidi::RequestOutcome::answered) ++unanswered;
+        if (a.outcome == kxmidi::RequestOutcome::noAnswer && !modelAnswered[model]) {
+            modelSilent[model] = true;
+            char text[120];
+            std::snprintf(text, sizeof text,
+                          "Das Gerät antwortet nicht auf Adressen des Modells %02XH; die übrigen "
+                          "werden nicht gefragt.",
+                          r.model);
+            usageError(text);
+        }
+        for (const auto& set : a.dataSets)
+            answered.insert(answered.end(), set.begin(), set.end());
+        // A device gone or an input failing answers nothing more.
+        if (a.outcome == kxmidi::RequestOutcome::sendFailed ||
+            a.outcome == kxmidi::RequestOutcome::readFailed)
+            break;
+    }
+    closeOutput(0, &outSetup);
+    closeInput(&inSetup);
+
+    EntryImport import;
+    MidiStreamDecoder decoder([&import](const MidiMessage& m) { import.take(m); });
+    std::vector<FileProblem> problems;
+    decodeMidiBytes(answered.data(), answered.size(), decoder, problems);
+    import.finish();
+    for (const ImportProblem& p : import.problems())
+        usageError("Antwort: " + p.text);
+    const std::vector<SettingEntry> entries = import.entries();
+    std::fprintf(stderr, "%zu von %zu Anfragen beantwortet, %zu %s.\n",
+                 requests.size() - static_cast<std::size_t>(unanswered), requests.size(),
+                 entries.size(), entries.size() == 1 ? "Eintrag" : "Einträge");
+    if (entries.empty()) {
+        usageError("Das Gerät hat nichts geantwortet, was sich in Midi-Daten übernehmen lässt; "
+                   "es wird nichts geschrieben.");
+        return exitFailed;
+    }
+    const int rc = writeEntries(entries, o.files[0]);
+    if (rc != exitOk) return rc;
+    return unanswered == 0 ? exitOk : exitFailed;
+}

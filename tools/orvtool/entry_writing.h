@@ -1,0 +1,14 @@
+// Writing entries that came from elsewhere (an import, a device) as a settings file.
+#pragma once
+
+#include "setting_entry.h"
+
+#include <string>
+#include <vector>
+
+// Whether the name ends in ".orv", in any case.
+bool endsWithOrv(const std::string& path);
+
+// Writes the entries, in their order, to out with the editor's writer (its overwrite rules and
+// replacing file). exitOk, or the exit code after telling why.
+int writeEntries(const std::vector<orvialst::SettingEntry>& entries, const std::string& out);
