@@ -62,8 +62,10 @@ struct Clients {
     std::vector<InUse> inUse;
 };
 
+Clients* state = nullptr;
+
 Clients& clients() {
-    static auto* state = new Clients;
+    if (!state) state = new Clients;
     return *state;
 }
 
@@ -182,12 +184,19 @@ jack_client_t* takeListingClient() {
 }
 
 void dropListingClient() {
+    if (!state) return; // also at the library's going, after its bookkeeping was freed
     Clients& c = clients();
     std::unique_lock guard(c.lock, std::try_to_lock);
     if (guard.owns_lock()) closeKept(c);
 }
 
+void freeJackClients() {
+    delete state;
+    state = nullptr;
+}
+
 bool holdsListingClient() {
+    if (!state) return false;
     Clients& c = clients();
     std::lock_guard guard(c.lock);
     return c.kept != nullptr || c.expiring;

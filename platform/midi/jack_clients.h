@@ -42,6 +42,8 @@ jack_client_t* takeListingClient();
 void dropListingClient();
 // Whether a client is kept for listing.
 bool holdsListingClient();
+// Before the library goes, with no client kept, in use or being let go: frees the bookkeeping.
+void freeJackClients();
 
 // A port's client while the port is open: listings go through it and its name marks our ports.
 void clientInUse(jack_client_t* client);

@@ -609,5 +609,6 @@ extern "C" __attribute__((visibility("default"))) void
 winplatformRtmidiRelease(win::detail::midi::MidiDevices* devices) {
     delete devices;
     win::detail::midi::dropListingClient();
+    win::detail::midi::freeJackClients();
     snd_config_update_free_global();
 }
