@@ -269,6 +269,9 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
+    // Told at the end of a JACK run: a late period is heard as a click.
+    if (live->audio() == orvsynth::Audio::Jack)
+        std::fprintf(stderr, orvklang::texts::xruns, live->xruns());
     live.reset();
     return exitOk;
 }

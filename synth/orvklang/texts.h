@@ -33,4 +33,7 @@ inline constexpr const char* noMidiInput =
 inline constexpr const char* playing =
     "orvklang spielt über %s. MIDI-Eingänge: %s%s%s. Strg+C beendet.\n";
 
+// %zu: the periods the JACK server missed while it played
+inline constexpr const char* xruns = "orvklang: %zu Aussetzer (JACK-Xruns) während des Spiels.\n";
+
 } // namespace orvklang::texts
