@@ -69,8 +69,10 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 } // namespace
 
 ReplacingFile::ReplacingFile(const char* dosName) {
+    errno = 0;
     const std::string name = win::hostPath(dosName);
     if (name.empty()) {
+        if (errno == ENOTUNIQ) refuse(textAmbiguousName);
         kind_ = Kind::refused;
         return;
     }

@@ -11,14 +11,20 @@
 #include <win/bwcc.h>
 #include <win/user.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace orvialst {
 
 namespace {
 
 void tellOpenFailed() {
-    win::BWCCMessageBox(editor.mainWindow, textOpenFailed, captionError,
+    // The one reason the user can mend by typing: a name that several files fit.
+    const std::string text = errno == ENOTUNIQ
+                                 ? std::string(textOpenFailed) + "\n\n" + textAmbiguousName
+                                 : std::string(textOpenFailed);
+    win::BWCCMessageBox(editor.mainWindow, text.c_str(), captionError,
                         win::MB_OK | win::MB_ICONEXCLAMATION);
 }
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 namespace orvialst {
 
@@ -93,7 +94,7 @@ void OpenSaveDialog::selectWholeName() {
 }
 
 void OpenSaveDialog::showName() {
-    AnsiLower(fileName);
+    // Shown as it is spelled: what the field shows is what OK takes as the file's name.
     SetDlgItemText(hDlg, idName, fileName);
     selectWholeName();
     // Text the program sets does not notify, so OK follows the shown name here as well.
@@ -186,6 +187,20 @@ void OpenSaveDialog::tell(const char* text) {
     BWCCMessageBox(hDlg, text, isSave() ? captionSave : captionOpen, MB_OK | MB_ICONEXCLAMATION);
 }
 
+namespace {
+
+// The current directory as the host spells it; the one the dialog shows is lowered, and a file
+// named by it would land in a "lieder" beside the "Lieder" it was chosen in.
+std::string currentFolder() {
+    std::string out = "a:\\";
+    out[0] = static_cast<char>(out[0] + dosGetDisk());
+    std::vector<char> dir(4096);
+    if (dosGetCurDir(0, dir.data(), static_cast<int>(dir.size()))) out += dir.data();
+    return out;
+}
+
+} // namespace
+
 bool OpenSaveDialog::takeChosen(const std::string& chosen) {
     if (!isSave()) {
         // Said here, the user can correct the name at once.
@@ -201,7 +216,7 @@ bool OpenSaveDialog::takeChosen(const std::string& chosen) {
     const std::size_t cut = folderEnd(chosen);
     std::string whole = chosen;
     if (cut == std::string::npos || enterFolder(chosen.substr(0, cut))) {
-        std::string folder = getCurrentDosDirectory();
+        std::string folder = currentFolder();
         if (folder.empty() || folder.back() != '\\') folder += '\\';
         const std::string bare = cut == std::string::npos ? chosen : chosen.substr(cut);
         // Too long for the buffer, the bare name in the folder just entered says the same.
@@ -210,8 +225,8 @@ bool OpenSaveDialog::takeChosen(const std::string& chosen) {
         tell(textFolderUnreachable);
         return false;
     }
+    // Kept as typed: lowered, "NeuesLied.orv" would be created, or "Lied.orv" saved, as lied.orv.
     copyCut(filePath, whole, 127);
-    AnsiLower(filePath);
     return true;
 }
 

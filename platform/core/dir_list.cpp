@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <dirent.h>
+#include <map>
 #include <sys/stat.h>
 #include <vector>
 
@@ -59,14 +60,14 @@ Target resolve(const char* pathSpec) {
         if (part == "..") {
             if (!t.parts.empty()) t.parts.pop_back();
         } else if (!part.empty() && part != ".") {
-            t.parts.push_back(foldCase(part));
+            t.parts.push_back(part); // as typed: lowered, "Lieder" would lose to a "lieder"
         }
         pos = end + 1;
     }
     // A bare directory name lists that directory, as if "\*.*" followed it.
     if (!t.pattern.empty() && !hasWildcard(t.pattern)) {
         Components inner = t.parts;
-        inner.push_back(foldCase(t.pattern));
+        inner.push_back(t.pattern);
         if (isDirectory(hostPath(dosPath(t.drive, inner).c_str()))) {
             t.parts = inner;
             t.pattern.clear();
@@ -93,20 +94,32 @@ std::vector<std::string> itemsFor(const Target& t, UINT type) {
     if (type != (DDL_DRIVES | DDL_EXCLUSIVE)) {
         const std::string host = hostPath(dosPath(t.drive, t.parts).c_str());
         const bool files = !(type & DDL_EXCLUSIVE);
+        struct Found {
+            std::string name;
+            bool directory;
+        };
+        std::vector<Found> found;
+        std::map<std::string, int> folded; // how many entries each lower-case name stands for
         if (DIR* d = ::opendir(host.c_str())) {
             while (dirent* e = ::readdir(d)) {
                 if (e->d_name[0] == '.') continue;
-                const std::string name = foldCase(e->d_name);
                 const std::string full = host + (host == "/" ? "" : "/") + e->d_name;
                 struct stat st;
                 if (::stat(full.c_str(), &st) != 0) continue; // a link leading nowhere
-                if (S_ISDIR(st.st_mode)) {
-                    if (type & DDL_DIRECTORY) items.push_back("[" + name + "]");
-                } else if (files && matchesDosPattern(t.pattern, name)) {
-                    items.push_back(name);
-                }
+                found.push_back({e->d_name, S_ISDIR(st.st_mode)});
+                ++folded[foldCase(e->d_name)];
             }
             ::closedir(d);
+        }
+        for (const Found& f : found) {
+            // Names that differ only in case keep the host's spelling, so each can be chosen.
+            const std::string lowered = foldCase(f.name);
+            const std::string& name = folded[lowered] > 1 ? f.name : lowered;
+            if (f.directory) {
+                if (type & DDL_DIRECTORY) items.push_back("[" + name + "]");
+            } else if (files && matchesDosPattern(t.pattern, name)) {
+                items.push_back(name);
+            }
         }
         if ((type & DDL_DIRECTORY) && !t.parts.empty()) items.push_back("[..]");
     }
@@ -151,7 +164,7 @@ BOOL listInto(HWND dialog, LPSTR pathSpec, int controlId, int staticId, UINT typ
             if (at >= 0) SendDlgItemMessage(dialog, controlId, select, static_cast<WPARAM>(at), 0);
         }
     }
-    if (staticId) SetDlgItemText(dialog, staticId, dosPath(t.drive, t.parts).c_str());
+    if (staticId) SetDlgItemText(dialog, staticId, shownDosPath(t.drive, t.parts).c_str());
     // Never longer than what came in, or "*.*" where nothing did; callers hold 128 bytes.
     if (pathSpec) std::strcpy(pathSpec, t.pattern.c_str());
     return TRUE;

@@ -22,7 +22,7 @@ DosPlace& dosPlace() {
             std::string part;
             for (const char* c = cwd;; ++c) {
                 if (*c == '/' || *c == '\0') {
-                    if (!part.empty()) parts.push_back(foldCase(part));
+                    if (!part.empty()) parts.push_back(part);
                     part.clear();
                     if (*c == '\0') break;
                 } else {
@@ -55,14 +55,27 @@ bool isKnownDrive(char drive) {
     return drive == 'c' || !configString("drives", std::string(1, drive), "").empty();
 }
 
+std::string shownDosPath(char drive, const Components& parts) {
+    return foldCase(dosPath(drive, parts));
+}
+
 bool enterPlace(char drive, const Components& parts) {
     const std::string host = hostPath(dosPath(drive, parts).c_str());
     struct stat st;
     if (host.empty() || ::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     if (::chdir(host.c_str()) != 0) return false;
+    // Kept as the host spells them: folded, "Lieder" would come back as a "lieder" beside it.
+    Components spelled = parts;
+    std::size_t end = host.size();
+    for (std::size_t i = parts.size(); i-- > 0 && end > 0;) {
+        const std::size_t slash = host.rfind('/', end - 1);
+        if (slash == std::string::npos) break;
+        spelled[i] = host.substr(slash + 1, end - slash - 1);
+        end = slash;
+    }
     DosPlace& p = dosPlace();
     p.drive = drive;
-    p.directories[drive] = parts;
+    p.directories[drive] = spelled;
     return true;
 }
 
@@ -74,7 +87,7 @@ using namespace detail;
 std::string getCurrentDosDirectory() {
     const DosPlace& p = dosPlace();
     const auto it = p.directories.find(p.drive);
-    return dosPath(p.drive, it == p.directories.end() ? Components{} : it->second);
+    return shownDosPath(p.drive, it == p.directories.end() ? Components{} : it->second);
 }
 
 int dosGetDisk() {

@@ -7,7 +7,7 @@
 
 namespace win::detail {
 
-// A directory as its components below the drive's root, folded to lower case.
+// A directory as its components below the drive's root, spelled as on the host.
 using Components = std::vector<std::string>;
 
 struct DosPlace {
@@ -17,7 +17,9 @@ struct DosPlace {
 
 // At first the host's working directory on c:, which is the host's root.
 DosPlace& dosPlace();
-std::string dosPath(char drive, const Components& parts); // "c:\home\anna", "d:\"
+std::string dosPath(char drive, const Components& parts); // "c:\home\Anna", "d:\"
+// The same in lower case, as the dialogs show it; never a name to open.
+std::string shownDosPath(char drive, const Components& parts);
 // c: and the drives mapped in win.ini's [drives], in letter order.
 std::vector<char> knownDrives();
 bool isKnownDrive(char drive);

@@ -19,21 +19,36 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// The entry of dir whose name equals name without case, or name itself when none does.
-std::string matchCase(const std::string& dir, const std::string& name) {
-    if (exists(dir + "/" + name)) return name;
+// An entry of exactly that spelling, also a link that leads nowhere: it bears the name.
+bool present(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+NameMatching matching = NameMatching::dosStyle;
+
+// The entry of dir that name stands for: its exact spelling when present, else the one entry
+// equal to it without regard to case, else name itself (a new name keeps the typed spelling).
+// False when several entries differ from name only in case: guessed, one of them would be
+// overwritten or read in place of another.
+bool matchCase(const std::string& dir, const std::string& name, std::string* found) {
+    *found = name;
+    if (matching == NameMatching::exact || name == "." || name == ".." || present(dir + "/" + name))
+        return true;
     DIR* d = ::opendir(dir.empty() ? "/" : dir.c_str());
-    if (!d) return name;
-    std::string found = name;
+    if (!d) return true;
     const std::string want = detail::foldCase(name);
+    int matches = 0;
     while (dirent* e = ::readdir(d)) {
-        if (detail::foldCase(e->d_name) == want) {
-            found = e->d_name;
-            break;
-        }
+        if (detail::foldCase(e->d_name) != want) continue;
+        if (++matches == 1) *found = e->d_name;
     }
     ::closedir(d);
-    return found;
+    if (matches > 1) {
+        *found = name;
+        return false;
+    }
+    return true;
 }
 
 // "\a\..\..\b" as DOS reads it: ".." at the drive's root stays at the root, so a name on a
@@ -77,7 +92,7 @@ std::string hostPath(const char* name) {
         if (c == '\\') c = '/';
     if (onDrive) in = withinDrive(in);
     const std::string whole = root + in;
-    if (whole.empty() || exists(whole)) return whole;
+    if (whole.empty() || present(whole)) return whole;
 
     // Resolve component by component, so "C:\HOME\ANNA\LIED.ORV" finds /home/anna/lied.orv.
     std::string out = root;
@@ -87,12 +102,23 @@ std::string hostPath(const char* name) {
         const std::size_t slash = in.find('/', pos);
         const std::string part =
             in.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
-        if (!part.empty()) out += "/" + matchCase(out, part);
+        if (!part.empty()) {
+            std::string entry;
+            if (!matchCase(out, part, &entry)) {
+                errno = ENOTUNIQ;
+                return "";
+            }
+            out += "/" + entry;
+        }
         if (slash == std::string::npos) break;
         pos = slash + 1;
     }
     if (out.rfind("./", 0) == 0) out = out.substr(2);
     return out;
+}
+
+void setNameMatching(NameMatching how) {
+    matching = how;
 }
 
 std::FILE* dosOpen(const char* name, const char* mode) {
@@ -128,6 +154,7 @@ int dosAccess(const char* name) {
     if (!name || !*name) return failWith(ENOENT);
     if (driveUnreachable(name)) return failWith(EACCES);
     const std::string path = hostPath(name);
+    if (path.empty()) return failWith(EACCES); // several names fit: none of them is meant
     if (::access(path.c_str(), F_OK) == 0) return 0;
     return failWith(errno);
 }

@@ -106,7 +106,7 @@ class LiveMidi : public ::testing::Test {
         std::filesystem::temp_directory_path() / ("orvlive-" + std::to_string(::getpid()));
 };
 
-TEST_F(LiveMidi, SystemExclusiveAndShortMessagesArriveExactlyAndInOrder) {
+TEST_F(LiveMidi, system_exclusive_and_short_messages_arrive_exactly_and_in_order) {
     HMIDIOUT out = openCapture();
     ASSERT_NE(out, 0);
     const Bytes gsReset = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
@@ -132,7 +132,7 @@ TEST_F(LiveMidi, SystemExclusiveAndShortMessagesArriveExactlyAndInOrder) {
 
 // The device is the other client's port, reached over the wire opened with it: once the port
 // goes (its client closes) or the wire is taken away, nothing sent reaches the device any more.
-TEST_F(LiveMidi, AnOpenDeviceWhosePortOrWireGoesAwayAnswersThatTheDeviceIsGone) {
+TEST_F(LiveMidi, an_open_device_whose_port_or_wire_goes_away_answers_that_the_device_is_gone) {
     const struct {
         const char* how;
         std::function<void(std::unique_ptr<orvtest::JackCapture>&)> takeAway;
@@ -163,7 +163,7 @@ TEST_F(LiveMidi, AnOpenDeviceWhosePortOrWireGoesAwayAnswersThatTheDeviceIsGone) 
 }
 
 // The only test here with a pause out of range: the box about it comes once per run.
-TEST_F(LiveMidi, APauseOutOfRangeIsCutTo1000MsAndToldOnceInABox) {
+TEST_F(LiveMidi, a_pause_out_of_range_is_cut_to_1000_ms_and_told_once_in_a_box) {
     configureSysexPause(99999999);
     win::testing::BoxScript boxes;
     HMIDIOUT out = openCapture();
@@ -185,7 +185,7 @@ TEST_F(LiveMidi, APauseOutOfRangeIsCutTo1000MsAndToldOnceInABox) {
     ASSERT_EQ(midiOutClose(out), 0);
 }
 
-TEST_F(LiveMidi, ABlockHoldingSeveralMessagesArrivesAsThoseMessages) {
+TEST_F(LiveMidi, a_block_holding_several_messages_arrives_as_those_messages) {
     HMIDIOUT out = openCapture();
     ASSERT_NE(out, 0);
     const Bytes first = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x01, 0x30, 0x04, 0x0B, 0xF7};
@@ -198,7 +198,7 @@ TEST_F(LiveMidi, ABlockHoldingSeveralMessagesArrivesAsThoseMessages) {
     EXPECT_EQ(capture.events(), (std::vector<Bytes>{first, second}));
 }
 
-TEST_F(LiveMidi, PacingFollowsTheCableAndTheConfiguredPause) {
+TEST_F(LiveMidi, pacing_follows_the_cable_and_the_configured_pause) {
     configureSysexPause(25);
     HMIDIOUT out = openCapture();
     ASSERT_NE(out, 0);
@@ -246,7 +246,7 @@ TEST_F(LiveMidi, PacingFollowsTheCableAndTheConfiguredPause) {
     EXPECT_TRUE(capture.waitForBytes(7 * 30 + 3, 10s));
 }
 
-TEST_F(LiveMidi, TheMapperIsAVirtualPortNamedAfterTheProgram) {
+TEST_F(LiveMidi, the_mapper_is_a_virtual_port_named_after_the_program) {
     MIDIOUTCAPS caps;
     ASSERT_EQ(midiOutGetDevCaps(MIDI_MAPPER, &caps, sizeof caps), 0);
     EXPECT_STREQ(caps.szPname, "MIDI Mapper");
@@ -278,7 +278,7 @@ TEST_F(LiveMidi, TheMapperIsAVirtualPortNamedAfterTheProgram) {
         EXPECT_NE(name, port);
 }
 
-TEST_F(LiveMidi, APortThatVanishedAfterCountingIsNoDevice) {
+TEST_F(LiveMidi, a_port_that_vanished_after_counting_is_no_device) {
     std::optional<UINT> id;
     {
         orvtest::JackCapture gone("orvgone", "in");
@@ -292,7 +292,7 @@ TEST_F(LiveMidi, APortThatVanishedAfterCountingIsNoDevice) {
     EXPECT_FALSE(outputNamed("orvgone:in").has_value());
 }
 
-TEST_F(LiveMidi, AListMadeAheadServesTheNextCountWhileItIsFresh) {
+TEST_F(LiveMidi, a_list_made_ahead_serves_the_next_count_while_it_is_fresh) {
     // The list made ahead is what the next count answers, a port that came after it included
     // only from the count after.
     midiOutLookAhead();
@@ -320,7 +320,7 @@ TEST_F(LiveMidi, AListMadeAheadServesTheNextCountWhileItIsFresh) {
     EXPECT_TRUE(outputNamed("orvlater:in").has_value());
 }
 
-TEST_F(LiveMidi, AnInputDeviceOpensAndHoldsAConnection) {
+TEST_F(LiveMidi, an_input_device_opens_and_holds_a_connection) {
     orvtest::JackSource source;
     ASSERT_TRUE(source.running());
     const std::vector<std::string> names = inputNames();

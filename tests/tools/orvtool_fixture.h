@@ -47,10 +47,14 @@ class Orvtool : public FileFixture {
   protected:
     // Runs the tool as over ssh: no display and no platform chosen, so it has to stay headless.
     // env holds NAME=VALUE settings for this run. Standard output goes to a file, to outputTo
-    // instead when given, or through a pipe.
+    // instead when given, or through a pipe. Standard input is empty, or what the shell command
+    // input writes into a pipe.
     ToolRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-                const std::string& outputTo = "", bool piped = false) {
-        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+                const std::string& outputTo = "", bool piped = false,
+                const std::string& input = "") {
+        // The feeding command ends by SIGPIPE when the tool stops reading: not the tool's failure.
+        std::string cmd = input.empty() ? "</dev/null " : "{ " + input + " || true; } | ";
+        cmd += "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
         for (const std::string& e : env)
             cmd += " " + quoted(e);
         cmd += " " + quoted(ORVTOOL_PATH);

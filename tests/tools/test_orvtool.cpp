@@ -1,6 +1,9 @@
 #include "messages.h"
 #include "orvtool_fixture.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -133,8 +136,13 @@ TEST_F(Orvtool, a_file_with_a_duplicate_keeps_the_first_entry_unless_asked_to_re
     ASSERT_NE(first, second);
 
     EXPECT_EQ(run({"export", path("dup.orv"), path("kept.mid")}).exitCode, 0);
-    EXPECT_EQ(
-        run({"export", "--replace-duplicates", path("dup.orv"), path("replaced.mid")}).exitCode, 0);
+    const ToolRun replaced =
+        run({"export", "--replace-duplicates", path("dup.orv"), path("replaced.mid")});
+    EXPECT_EQ(replaced.exitCode, 0);
+    // The option has answered the question: what was done is said instead.
+    EXPECT_EQ(replaced.err, "orvtool: " + path("dup.orv") +
+                                " enthält doppelte Einträge; die späteren ersetzen die früheren "
+                                "(--replace-duplicates).\n");
     EXPECT_EQ(readFile(path("kept.mid")), first);
     EXPECT_EQ(readFile(path("replaced.mid")), second);
 }
@@ -151,6 +159,135 @@ TEST_F(Orvtool, input_errors_are_told_in_german_and_end_with_exit_code_1) {
     EXPECT_NE(missing.err.find("Beim Öffnen der Datei ist ein Fehler aufgetreten."),
               std::string::npos);
     EXPECT_EQ(missing.out, "");
+}
+
+// Each failure says which file and why, beside the editor's own text where it has one.
+TEST_F(Orvtool, errors_name_the_file_and_the_reason) {
+    writeFile(path("lied.mid"), FileBytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96});
+    writeFile(path("notiz.txt"), FileBytes{'h', 'a', 'l', 'l', 'o'});
+    std::filesystem::create_directories(path("ordner"));
+    const std::string missing = std::strerror(ENOENT);
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> told; // each on a line of its own
+    };
+    const Case cases[] = {
+        {{"list", path("fehlt.orv")},
+         {"Fehler: Beim Öffnen der Datei ist ein Fehler aufgetreten.",
+          "orvtool: " + path("fehlt.orv") + ": " + missing}},
+        {{"export", path("fehlt.orv"), path("x.mid")}, {"orvtool: " + path("fehlt.orv") + ": "}},
+        {{"decode", path("fehlt.syx")},
+         {"orvtool: Die Datei kann nicht geöffnet werden: " + path("fehlt.syx") + ": " + missing}},
+        {{"import", path("ordner"), path("x.orv")},
+         {"orvtool: " + path("ordner") + ": " + std::strerror(EISDIR)}},
+        {{"list", path("lied.mid")},
+         {"Fehler: Dies ist keine Orvial Set-Up Datei!",
+          "orvtool: " + path("lied.mid") + ": keine Set-Up Datei (sie beginnt nicht mit \"KX\")"}},
+        {{"send", path("lied.mid")},
+         {"Fehler: Dies ist keine Orvial Set-Up Datei!",
+          "orvtool: " + path("lied.mid") +
+              ": eine MIDI-Datei (.mid); send nimmt eine Set-Up Datei (.orv) oder eine "
+              "SysEx-Datei (.syx). orvtool decode zeigt, was sie enthält, orvtool import macht "
+              "eine Set-Up Datei daraus."}},
+        {{"send", path("notiz.txt")},
+         {"orvtool: " + path("notiz.txt") +
+          ": send nimmt eine Set-Up Datei (.orv) oder eine SysEx-Datei (.syx); dies ist keine "
+          "davon."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const ToolRun r = run(c.args, {"LC_ALL=C"});
+        EXPECT_EQ(r.exitCode, 1);
+        for (const std::string& line : c.told)
+            EXPECT_NE(("\n" + r.err).find("\n" + line), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("x.mid")));
+    EXPECT_FALSE(std::filesystem::exists(path("x.orv")));
+
+    // Standard input is named as such.
+    const ToolRun piped = run({"send", "-"}, {}, "", false, "cat " + quoted(path("lied.mid")));
+    EXPECT_EQ(piped.exitCode, 1);
+    EXPECT_NE(piped.err.find("orvtool: Standardeingabe (-): eine MIDI-Datei (.mid); send nimmt"),
+              std::string::npos)
+        << piped.err;
+}
+
+// An input without an end (a device, a pipe) is read only up to the limit, then refused as a
+// whole: nothing is decoded, imported or sent, and the tool ends with 1 instead of running out of
+// memory.
+TEST_F(Orvtool, an_input_past_the_limit_is_refused_naming_the_limit) {
+    const std::string limitText = "Die Eingabe ist länger als 64 MiB (67108864 Bytes); mehr liest "
+                                  "orvtool nicht, es wurde nichts verarbeitet.";
+    // Files without blocks on the disk, one exactly at the limit and one a byte past it.
+    constexpr std::uintmax_t limit = std::uintmax_t(64) << 20;
+    for (const char* name : {"genau.syx", "darueber.syx"}) {
+        std::ofstream(path(name)) << "";
+        std::filesystem::resize_file(path(name), limit + (name[0] == 'd' ? 1 : 0));
+    }
+    struct Case {
+        std::vector<std::string> args;
+        const char* input; // a command feeding standard input
+        bool refused;
+    };
+    const Case cases[] = {
+        {{"decode", "/dev/zero"}, "", true},
+        {{"import", "/dev/zero", path("x.orv")}, "", true},
+        {{"send", "/dev/zero"}, "", true},
+        {{"decode", "/dev/stdin"}, "yes 'F0 41'", true},
+        {{"decode", "-"}, "yes 'F0 41'", true},
+        {{"list", "-"}, "cat /dev/zero", true},
+        {{"import", path("darueber.syx"), path("x.orv")}, "", true},
+        {{"import", path("genau.syx"), path("x.orv")}, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.input);
+        const ToolRun r = run(c.args, noMidiSystem(), "", false, c.input);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err.find(limitText) != std::string::npos, c.refused) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("x.orv")));
+}
+
+// "-" is standard input for every input and standard output for every output: the same bytes and
+// lines as the files give, also into a file the shell has opened (no question about it).
+TEST_F(Orvtool, a_dash_reads_standard_input_and_writes_standard_output) {
+    const std::string in = writeFixture();
+    const FileBytes sysex = editorExport("editor.syx", sysexOnly);
+    const FileBytes midi = editorExport("editor.mid", bothMessages);
+    ASSERT_EQ(run({"import", path("editor.syx"), path("imported.orv")}).exitCode, 0);
+    const FileBytes imported = readFile(path("imported.orv"));
+    const std::string listed = run({"list", in}).out;
+    const std::string decoded = run({"decode", path("editor.mid")}).out;
+    ASSERT_FALSE(listed.empty());
+    ASSERT_FALSE(decoded.empty());
+    auto bytesOf = [](const std::string& s) { return FileBytes(s.begin(), s.end()); };
+
+    const std::string feedOrv = "cat " + quoted(in);
+    const std::string feedSyx = "cat " + quoted(path("editor.syx"));
+    EXPECT_EQ(run({"list", "-"}, {}, "", false, feedOrv).out, listed);
+    EXPECT_EQ(run({"decode", "-"}, {}, "", false, "cat " + quoted(path("editor.mid"))).out,
+              decoded);
+    EXPECT_EQ(bytesOf(run({"export", "--format", "syx", "-", "-"}, {}, "", true, feedOrv).out),
+              sysex);
+    EXPECT_EQ(bytesOf(run({"import", "-", "-"}, {}, "", false, feedSyx).out), imported);
+    ASSERT_EQ(run({"import", "-", path("von-stdin.orv")}, {}, "", false, feedSyx).exitCode, 0);
+    EXPECT_EQ(readFile(path("von-stdin.orv")), imported);
+
+    // Into a file the shell opened and emptied: written without --force and without a question.
+    writeFile(path("umgeleitet.mid"), FileBytes{1, 2, 3});
+    const ToolRun redirected =
+        run({"export", "--format", "mid", in, "-"}, {}, path("umgeleitet.mid"));
+    EXPECT_EQ(redirected.exitCode, 0) << redirected.err;
+    EXPECT_EQ(redirected.err, "");
+    EXPECT_EQ(readFile(path("umgeleitet.mid")), midi);
+    EXPECT_FALSE(std::filesystem::exists(path("-")));
+
+    const ToolRun unnamed = run({"export", in, "-"});
+    EXPECT_EQ(unnamed.exitCode, 2);
+    EXPECT_NE(unnamed.err.find("Für die Standardausgabe (-) nennt --format das Format"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path("-")));
 }
 
 // The editor refuses to save or send an empty list; so does the tool, also for a file whose
@@ -187,6 +324,12 @@ TEST_F(Orvtool, an_existing_output_is_replaced_only_with_force) {
     const ToolRun forced = run({"export", "--force", in, path("alt.syx")});
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
     EXPECT_EQ(readFile(path("alt.syx")), expected);
+    // No question that nobody answers, but what was done.
+    EXPECT_EQ(forced.err, "orvtool: " + path("alt.syx") +
+                              " bestand schon und wurde überschrieben (--force).\n");
+    const ToolRun fresh = run({"export", "--force", in, path("neu.syx")});
+    EXPECT_EQ(fresh.exitCode, 0);
+    EXPECT_EQ(fresh.err, "") << "nothing was replaced";
 }
 
 // receive judges its output as export does, before any device is looked for: a link another user

@@ -212,6 +212,33 @@ TEST_F(OrvtoolDecode, import_keeps_an_existing_file_unless_forced_and_wrong_call
     EXPECT_NE(header.err.find("Kopf der MIDI-Datei"), std::string::npos) << header.err;
 }
 
+// The shell hands orvtool exact names: LIED.orv beside lied.orv is a file of its own, never the
+// other one, whatever --force allows.
+TEST_F(OrvtoolDecode, an_output_named_in_another_case_leaves_the_file_beside_it_alone) {
+    const B drum = {0xF0, 0x41, 0x10, 0x56, 0x12, 0x00, 0x00, 0x00, 0x04, 0x7C, 0xF7};
+    B body = {0x00, 0xF0, static_cast<std::uint8_t>(drum.size() - 1)};
+    body.insert(body.end(), drum.begin() + 1, drum.end());
+    const std::string good = input("good.mid", midiFileOf(body));
+    const FileBytes old{'K', 'X', 0, 0};
+    writeFile(path("lied.orv"), old);
+    const ToolRun imported = run({"import", "--force", good, path("LIED.orv")});
+    EXPECT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(readFile(path("lied.orv")), old);
+    EXPECT_EQ(readFile(path("LIED.orv")).size(), 4u + 34u);
+
+    writeFile(path("lied.mid"), old);
+    const ToolRun exported = run({"export", "--force", path("LIED.orv"), path("Lied.MID")});
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(readFile(path("lied.mid")), old);
+    const FileBytes midi = readFile(path("Lied.MID"));
+    ASSERT_GE(midi.size(), 4u);
+    EXPECT_EQ(FileBytes(midi.begin(), midi.begin() + 4), (FileBytes{'M', 'T', 'h', 'd'}));
+
+    // An input is the file of that spelling too, not one that only differs in case.
+    const ToolRun listed = run({"list", path("Lied.orv")});
+    EXPECT_EQ(listed.exitCode, 1) << listed.out;
+}
+
 TEST_F(OrvtoolDecode, json_lines_carry_the_same_as_the_text_for_scripts) {
     const ToolRun r =
         run({"decode", "--json", "--hex", "F0 41 10 42 12 40 00 05 3D 7E F7 B0 06 05"});

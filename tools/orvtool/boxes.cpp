@@ -31,11 +31,20 @@ std::string oneLine(const char* text) {
 } // namespace
 
 int answerBox(win::HWND, const char* text, const char* caption, win::UINT style) {
-    std::fprintf(stderr, "%s: %s\n", caption, oneLine(text).c_str());
     ++policy.shown;
+    if (std::strcmp(text, textFileExists) == 0 && policy.overwrite) {
+        policy.overwritten = true;
+        return win::IDYES;
+    }
+    if (std::strcmp(text, textDuplicate) == 0 && policy.replaceDuplicates) {
+        policy.duplicatesReplaced = true;
+        return win::IDYES;
+    }
+    std::fprintf(stderr, "%s: %s\n", caption, oneLine(text).c_str());
     // A directory named as input is refused like a file that is not a settings file.
     if (std::strcmp(text, textNotOurFile) == 0 || std::strcmp(text, textIsDirectory) == 0)
         policy.notOurFile = true;
+    if (std::strcmp(text, textIsDirectory) == 0) policy.folder = true;
     switch (style & win::MB_TYPEMASK) {
     case win::MB_OK:
         return win::IDOK;

@@ -1,5 +1,6 @@
 // orvtool answers the editor's message boxes itself: each is printed as "Titel: Text" on
-// standard error and answered as the command line asked.
+// standard error and answered as the command line asked. A question an option has answered
+// already is not printed; the command says what was done instead.
 #pragma once
 
 #include <win/user.h>
@@ -9,8 +10,11 @@ struct BoxPolicy {
     bool overwrite = false;         // Yes to the overwrite question
     bool replaceDuplicates = false; // Yes to the duplicate question
     bool notOurFile = false;
+    bool folder = false; // the input named is a directory
     bool overwriteDeclined = false;
-    int shown = 0; // every box so far
+    bool overwritten = false;        // --force answered the overwrite question
+    bool duplicatesReplaced = false; // --replace-duplicates answered the duplicate question
+    int shown = 0;                   // every box so far
 };
 extern BoxPolicy policy;
 

@@ -25,7 +25,7 @@ const char* const helpDecode =
     "Zeigt je MIDI-Meldung eine Zeile: wo sie steht, was sie in den Midi-Daten des Editors\n"
     "einstellt (Eintragsart, Kanal oder Ton, der Wert wie in den Dialogen) und ihre Bytes.\n"
     "DATEI ist eine MIDI-Datei (.mid, alle Spuren) oder eine SysEx-Datei (.syx) bzw.\n"
-    "aufgezeichnete MIDI-Bytes.\n"
+    "aufgezeichnete MIDI-Bytes; - liest die Standardeingabe.\n"
     "  --hex BYTES  die Bytes hexadezimal, z. B. \"F0 41 10 42 12 40 00 7F 00 41 F7\".\n"
     "  --json       je Meldung ein JSON-Objekt in einer Zeile.\n";
 

@@ -7,8 +7,11 @@
 #include "hidden_list.h"
 #include "messages.h"
 #include "options.h"
+#include "std_output.h"
+#include "texts.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -19,11 +22,12 @@ namespace {
 const char* const helpExport =
     "Aufruf: orvtool export [--messages both|sysex|controllers] [--kinds K,K,...]\n"
     "                       [--format mid|syx] [--force] [--replace-duplicates]\n"
-    "                       EIN.orv AUS.mid|AUS.syx|AUS\n"
+    "                       EIN.orv AUS.mid|AUS.syx|AUS|-\n"
     "\n"
     "Liest EIN.orv in eine leere Liste und schreibt sie so, wie \"Speichern\" des Editors es\n"
     "für dieselbe Liste und dieselbe Auswahl tut. Das Format folgt der Endung von AUS (.mid\n"
-    "oder .syx, Groß-/Kleinschreibung egal) oder der Option --format.\n"
+    "oder .syx, Groß-/Kleinschreibung egal) oder der Option --format. EIN - liest die\n"
+    "Standardeingabe, AUS - schreibt in die Standardausgabe (dann mit --format).\n"
     "\n"
     "  --format F     mid: MIDI-Datei; syx: SysEx-Datei. Nötig, wenn AUS keine dieser\n"
     "                 Endungen hat, etwa für eine Pipe oder /dev/stdout.\n"
@@ -62,6 +66,11 @@ int exportCommand(int argc, char** argv) {
         usageError("export erwartet eine Eingabe- und eine Ausgabedatei (orvtool export --help).");
         return exitUsage;
     }
+    const bool toStandardOutput = o.files[1] == "-";
+    if (toStandardOutput && o.format.empty()) {
+        usageError(textDashNeedsFormat);
+        return exitUsage;
+    }
     const std::string ext = o.format.empty() ? lowerExtension(o.files[1]) : "." + o.format;
     const bool midiFile = ext == ".mid";
     if (!midiFile && ext != ".syx") {
@@ -77,24 +86,21 @@ int exportCommand(int argc, char** argv) {
     }
     if (!makeHiddenList()) return exitFailed;
     int rc = exitOk;
+    StandardOutput standardOutput;
     if (!readWholeList(o.files[0], o.kinds, captionSave)) {
         rc = exitFailed;
-    } else if (setFilePath(o.files[1])) {
+    } else if (toStandardOutput && !standardOutput.make(ext)) {
+        rc = exitFailed;
+    } else if (setFilePath(toStandardOutput ? standardOutput.name() : o.files[1])) {
         const Selection what{o.messages == "sysex"         ? sysexOnly
                              : o.messages == "controllers" ? controllersOnly
                                                            : bothMessages,
                              currentSelection().kinds};
+        errno = 0;
         const WriteResult result =
             midiFile ? writeMidiFileWith(what) : writeSysexFileWith(what.kinds);
-        if (result == WriteResult::failed) {
-            tellBox(textSaveFailed, captionError);
-            rc = exitFailed;
-        } else if (result == WriteResult::declined) {
-            if (policy.overwriteDeclined)
-                usageError("Die Ausgabedatei existiert bereits und bleibt unverändert; "
-                           "--force überschreibt sie.");
-            rc = exitFailed;
-        }
+        rc = toldWrite(result, o.files[1]);
+        if (rc == exitOk && toStandardOutput && !standardOutput.copyOut()) rc = exitFailed;
     } else {
         rc = exitUsage;
     }

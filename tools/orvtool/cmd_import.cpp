@@ -18,6 +18,7 @@
 #include <win/bwcc.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,12 +28,13 @@ using namespace orvialst;
 namespace {
 
 const char* const helpImport =
-    "Aufruf: orvtool import [--force] EIN.syx|EIN.mid AUS.orv\n"
+    "Aufruf: orvtool import [--force] EIN.syx|EIN.mid|- AUS.orv|-\n"
     "\n"
     "Liest die GS-Meldungen von EIN (SysEx-Datei, MIDI-Datei oder aufgezeichnete Bytes) und\n"
     "schreibt die Midi-Daten, die sie einstellen, als Set-Up Datei AUS.orv. Später gesetzte\n"
     "Werte ersetzen frühere. Meldungen ohne Entsprechung werden je Art gezählt und genannt,\n"
-    "Werte außerhalb der Dialog-Bereiche nicht übernommen.\n"
+    "Werte außerhalb der Dialog-Bereiche nicht übernommen. - steht für die Standardeingabe\n"
+    "bzw. die Standardausgabe.\n"
     "  --force  eine vorhandene Datei AUS überschreiben.\n";
 
 void tellProblems(const EntryImport& import) {
@@ -78,7 +80,7 @@ int importCommand(int argc, char** argv) {
         usageError("import erwartet eine Eingabe- und eine Ausgabedatei (orvtool import --help).");
         return exitUsage;
     }
-    if (!endsWithOrv(o.files[1])) {
+    if (o.files[1] != "-" && !endsWithOrv(o.files[1])) {
         usageError("Die Ausgabedatei muss auf .orv enden: " + o.files[1]);
         return exitUsage;
     }
@@ -100,7 +102,7 @@ int importCommand(int argc, char** argv) {
     if (entries.empty()) {
         usageError("Die Datei enthält keine Meldung, die sich in Midi-Daten übernehmen lässt; "
                    "es wird nichts geschrieben: " +
-                   o.files[0]);
+                   shownName(o.files[0]));
         return exitFailed;
     }
     return writeEntries(entries, o.files[1]);

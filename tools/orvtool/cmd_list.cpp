@@ -15,7 +15,8 @@ namespace {
 const char* const helpList = "Aufruf: orvtool list [--kinds K,...] [--replace-duplicates] EIN.orv\n"
                              "\n"
                              "Gibt je Eintrag eine Zeile aus, wie die Liste des Editors sie zeigt\n"
-                             "(mit Tabulatoren) und in ihrer Reihenfolge.\n"
+                             "(mit Tabulatoren) und in ihrer Reihenfolge. EIN.orv - liest\n"
+                             "die Standardeingabe.\n"
                              "  --kinds K,...  nur diese Eintragsarten (100 bis 105).\n"
                              "  --replace-duplicates  wie bei export.\n";
 

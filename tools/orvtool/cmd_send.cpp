@@ -6,9 +6,11 @@
 #include "entry_list.h"
 #include "gs_encoder.h"
 #include "hidden_list.h"
+#include "input_file.h"
 #include "midi_bytes.h"
 #include "options.h"
 #include "output.h"
+#include "texts.h"
 
 #include <kxmidi/midi_output.h>
 #include <kxmidi/midi_setup.h>
@@ -16,10 +18,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 
@@ -29,8 +30,8 @@ namespace {
 
 const char* const helpSend =
     "Aufruf: orvtool send [--device NUMMER|NAME] [--wait S] [--kinds K,...]\n"
-    "                     [--replace-duplicates] EIN.orv\n"
-    "        orvtool send [--device NUMMER|NAME] [--wait S] EIN.syx\n"
+    "                     [--replace-duplicates] EIN.orv|-\n"
+    "        orvtool send [--device NUMMER|NAME] [--wait S] EIN.syx|-\n"
     "        orvtool send [--device NUMMER|NAME] [--wait S] --hex \"F0 41 10 ... F7\"\n"
     "\n"
     "Eine Set-Up Datei sendet alle ihre Einträge wie \"Alles senden\" des Editors: erst alle\n"
@@ -53,11 +54,11 @@ const char* const helpSend =
 // What midiSendSX's length can carry.
 constexpr std::size_t longestSysex = std::numeric_limits<win::UINT>::max();
 
-bool isSysexFile(const std::string& path, const std::string& content) {
+bool isSysexFile(const std::string& path, const std::vector<std::uint8_t>& content) {
     std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
     for (char& c : ext)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".syx" || (!content.empty() && static_cast<unsigned char>(content[0]) == 0xF0);
+    return ext == ".syx" || (!content.empty() && content[0] == 0xF0);
 }
 
 // Sends each message as the editor would: System Exclusive through midiSendSX, paced with the
@@ -113,9 +114,15 @@ int sendRaw(const Options& o, const std::vector<std::uint8_t>& bytes, const std:
     return sendBytes(o, messages, what);
 }
 
-int sendSettings(const Options& o, const std::string& path) {
+bool isMidiFile(const std::vector<std::uint8_t>& content) {
+    return content.size() >= 4 && std::equal(content.begin(), content.begin() + 4, "MThd");
+}
+
+int sendSettings(const Options& o, const std::vector<std::uint8_t>& content,
+                 const std::string& path) {
     if (!makeHiddenList()) return exitFailed;
-    if (!readWholeList(path, o.kinds, "Midi-Daten senden")) {
+    if (!readWholeListFrom(content, path, o.kinds, "Midi-Daten senden",
+                           isMidiFile(content) ? textSendMidiFile : textSendTakes)) {
         closeList();
         return exitFailed;
     }
@@ -125,7 +132,8 @@ int sendSettings(const Options& o, const std::string& path) {
         return rc;
     }
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
-    if (terminal) std::fprintf(stderr, "Sende %s an Gerät %u ... ", path.c_str(), setup.outDevice);
+    if (terminal)
+        std::fprintf(stderr, "Sende %s an Gerät %u ... ", shownName(path).c_str(), setup.outDevice);
     const int boxesBefore = policy.shown;
     encodeEntries(editor.entryList, deviceDestination(editor.mainWindow, editor.midiOut),
                   {bothMessages, currentSelection().kinds});
@@ -166,9 +174,8 @@ int sendCommand(int argc, char** argv) {
         return exitUsage;
     }
     const std::string& path = o.files[0];
-    std::ifstream in(path, std::ios::binary);
-    const std::string content(std::istreambuf_iterator<char>(in), {});
-    if (in.is_open() && isSysexFile(path, content))
-        return sendRaw(o, std::vector<std::uint8_t>(content.begin(), content.end()), path);
-    return sendSettings(o, path);
+    std::vector<std::uint8_t> content;
+    if (!readInputFile(path, &content)) return exitFailed;
+    if (isSysexFile(path, content)) return sendRaw(o, content, shownName(path));
+    return sendSettings(o, content, path);
 }

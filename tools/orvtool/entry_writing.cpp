@@ -4,6 +4,7 @@
 #include "boxes.h"
 #include "hidden_list.h"
 #include "options.h"
+#include "std_output.h"
 
 #include "editor_state.h"
 #include "entry_list.h"
@@ -12,6 +13,7 @@
 #include "settings_file.h"
 
 #include <cctype>
+#include <cerrno>
 
 using namespace orvialst;
 
@@ -29,20 +31,17 @@ int writeEntries(const std::vector<SettingEntry>& entries, const std::string& ou
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         insertEntry(new SettingEntry(*it));
     int rc = exitOk;
-    if (!setFilePath(out)) {
+    StandardOutput standardOutput;
+    const bool toStandardOutput = out == "-";
+    if (toStandardOutput && !standardOutput.make(".orv")) {
+        rc = exitFailed;
+    } else if (!setFilePath(toStandardOutput ? standardOutput.name() : out)) {
         rc = exitUsage;
     } else {
         editor.kindFilter = allKinds;
-        const WriteResult result = writeSettingsFile();
-        if (result == WriteResult::failed) {
-            tellBox(textSaveFailed, captionError);
-            rc = exitFailed;
-        } else if (result == WriteResult::declined) {
-            if (policy.overwriteDeclined)
-                usageError("Die Ausgabedatei existiert bereits und bleibt unverändert; --force "
-                           "überschreibt sie.");
-            rc = exitFailed;
-        }
+        errno = 0;
+        rc = toldWrite(writeSettingsFile(), out);
+        if (rc == exitOk && toStandardOutput && !standardOutput.copyOut()) rc = exitFailed;
     }
     closeList();
     return rc;

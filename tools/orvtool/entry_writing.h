@@ -10,5 +10,5 @@
 bool endsWithOrv(const std::string& path);
 
 // Writes the entries, in their order, to out with the editor's writer (its overwrite rules and
-// replacing file). exitOk, or the exit code after telling why.
+// replacing file); "-" is standard output. exitOk, or the exit code after telling why.
 int writeEntries(const std::vector<orvialst::SettingEntry>& entries, const std::string& out);

@@ -2,22 +2,34 @@
 // the sender read.
 #pragma once
 
+#include "file_results.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A top-level window that is never shown, with the list as its child; false if it could not be
 // made.
 bool makeHiddenList();
 void closeList();
 
+// The exit code for a writer's result on the output named name, after telling what happened:
+// a failure with the file and the reason, a refusal to overwrite, or a file --force replaced.
+int toldWrite(orvialst::WriteResult result, const std::string& name);
+
 // The editor's current file name; false (after telling why) if it is too long.
 bool setFilePath(const std::string& path);
 
-// Reads a settings file into the empty list, with only the chosen kinds; false after an error
-// has been told.
-bool readInput(const std::string& path, std::uint8_t kinds);
+// Reads a settings file ("-": standard input) into the empty list, with only the chosen kinds;
+// false after an error has been told, with the file's name and the reason. notOurs is what is
+// said of a file that is no settings file.
+bool readInput(const std::string& name, std::uint8_t kinds, const char* notOurs = nullptr);
 
 // Reads the whole file as the editor's list, then includes only the chosen kinds in what is
 // written or sent, as the save dialog's check boxes do. An empty list is refused as the editor
 // refuses it.
-bool readWholeList(const std::string& path, std::uint8_t kinds, const char* emptyCaption);
+bool readWholeList(const std::string& name, std::uint8_t kinds, const char* emptyCaption,
+                   const char* notOurs = nullptr);
+// The same for the bytes of a file that have been read already.
+bool readWholeListFrom(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                       std::uint8_t kinds, const char* emptyCaption, const char* notOurs);

@@ -6,8 +6,10 @@
 #include "options.h"
 
 #include <win/console.h>
+#include <win/files.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -53,6 +55,10 @@ const Command commands[] = {
 int main(int argc, char** argv) {
     // The tool runs on the platform's headless back-end: no toolkit, no screen needed.
     win::setMessageBoxHandler(answerBox);
+    // The shell hands over host names: "LIED.orv" is not the "lied.orv" beside it.
+    win::setNameMatching(win::NameMatching::exact);
+    // The reasons the system gives (strerror) in the user's language, where it has them.
+    std::setlocale(LC_MESSAGES, "");
 
     if (argc < 2) {
         std::fputs(helpMain, stderr);

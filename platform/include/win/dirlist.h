@@ -17,11 +17,12 @@ constexpr UINT DDL_EXCLUSIVE = 0x8000; // only the kinds named: no plain files
 // current one, and pathSpec is left holding only the pattern ("*.*" when it named none). The list
 // gets the files matching the pattern without regard to case, with DDL_DIRECTORY the
 // subdirectories as "[name]" ("[..]" below the root) and with DDL_DRIVES the drives as "[-c-]";
-// names are shown in lower case. The static gets the current path ("c:\home\anna"). FALSE, with
-// nothing changed, when the directory does not exist. The host's working directory follows, so
-// relative names (dosOpen) are taken from the directory listed last. listId or staticId 0: that
-// control is left. Departure: names beginning with "." are host hidden files and are not listed,
-// nor are links that lead nowhere.
+// names are shown in lower case (departure: names that differ only in case are shown as the
+// host spells them, so that each can be told apart and chosen). The static gets the current path
+// ("c:\home\anna"). FALSE, with nothing changed, when the directory does not exist. The host's
+// working directory follows, so relative names (dosOpen) are taken from the directory listed last.
+// listId or staticId 0: that control is left. Departure: names beginning with "." are host hidden
+// files and are not listed, nor are links that lead nowhere.
 BOOL DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT type);
 
 // DlgDirList for a combo box: with DDL_DRIVES it is a drive box, one "[-c-]" entry per drive
@@ -37,7 +38,8 @@ BOOL DlgDirSelect(HWND dialog, LPSTR buffer, int listId);
 // DlgDirSelect for a combo box: a drive "[-d-]" gives "d:".
 BOOL DlgDirSelectComboBox(HWND dialog, LPSTR buffer, int comboId);
 
-// The current drive and directory, "c:\home\anna"; at first the host's working directory on c:.
+// The current drive and directory as the dialogs show it, in lower case, "c:\home\anna"; at
+// first the host's working directory on c:.
 std::string getCurrentDosDirectory();
 
 // The run-time library's current drive, 0 for a:, 2 for c:.
@@ -46,7 +48,8 @@ int dosGetDisk();
 // changed, for a drive that is neither c: nor mapped, or whose root cannot be entered.
 BOOL dosSetDisk(int drive);
 // The current directory of a drive (0 the current one, 1 for a:) without drive and leading "\",
-// "home\anna", "" at the root. FALSE for a drive that is not there or a buffer too small.
+// "home\Anna" as the host spells it, "" at the root. FALSE for a drive that is not there or a
+// buffer too small.
 BOOL dosGetCurDir(int drive, LPSTR buffer, int size);
 
 } // namespace win

@@ -9,10 +9,19 @@
 namespace win {
 
 // Drive c: is "/"; further drives come from the [drives] section of win.ini ("d=/media/daten").
-// A component whose exact case does not exist is matched without case, one component at a time.
+// Each component is the host entry of exactly that spelling when there is one; otherwise the one
+// entry that equals it without regard to case; otherwise, a new name, it keeps the spelling
+// typed. Departure: where several entries differ only in case, none is guessed: "" with errno
+// ENOTUNIQ, and dosOpen gives null with the same errno.
 std::string hostPath(const char* name);
 std::FILE* dosOpen(const char* name, const char* mode);
 bool dosExists(const char* name);
+
+// dosStyle, the default, matches names as hostPath says. exact takes every name as the host
+// spelling it is, for a program whose names come from a POSIX command line: there "LIED.orv"
+// is a new file beside "lied.orv", as the shell would have it.
+enum class NameMatching { dosStyle, exact };
+void setNameMatching(NameMatching how);
 
 // File attributes.
 constexpr int FA_RDONLY = 0x01;
@@ -25,7 +34,7 @@ constexpr int FA_ARCH = 0x20;
 // The existence test, access(name, 0): 0 when the name exists. Otherwise -1, with errno ENOENT
 // when it, or a directory on its way, does not exist, and EACCES when the way is barred: no
 // permission, a drive that is neither c: nor mapped, a mapped drive whose root is missing (not
-// ready), a loop of links, a name too long.
+// ready), a loop of links, a name too long, a name that several entries fit without case.
 int dosAccess(const char* name);
 // The attributes of an existing name (FA_DIREC, FA_RDONLY, FA_HIDDEN; FA_ARCH for a plain file),
 // or -1 with errno as dosAccess gives it.

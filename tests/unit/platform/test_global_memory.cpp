@@ -20,7 +20,7 @@ class GlobalMemory : public ::testing::Test {
     int before_ = 0;
 };
 
-TEST_F(GlobalMemory, BlocksAreSeparateAndKeepTheirContents) {
+TEST_F(GlobalMemory, blocks_are_separate_and_keep_their_contents) {
     HGLOBAL a = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 64);
     HGLOBAL b = GlobalAlloc(GMEM_MOVEABLE, 64);
     ASSERT_NE(a, 0);
@@ -46,7 +46,7 @@ TEST_F(GlobalMemory, BlocksAreSeparateAndKeepTheirContents) {
     EXPECT_EQ(GlobalFree(b), 0);
 }
 
-TEST_F(GlobalMemory, ZeroInitClearsTheBlockAndPlainAllocationDoesNotPromiseIt) {
+TEST_F(GlobalMemory, zero_init_clears_the_block_and_plain_allocation_does_not_promise_it) {
     HGLOBAL zeroed = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 256);
     HGLOBAL plain = GlobalAlloc(GMEM_MOVEABLE, 256);
     const auto* z = static_cast<const unsigned char*>(GlobalLock(zeroed));
@@ -67,7 +67,7 @@ TEST_F(GlobalMemory, ZeroInitClearsTheBlockAndPlainAllocationDoesNotPromiseIt) {
     GlobalFree(plain);
 }
 
-TEST_F(GlobalMemory, UnlockTellsWhetherTheBlockIsStillLocked) {
+TEST_F(GlobalMemory, unlock_tells_whether_the_block_is_still_locked) {
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 8);
     void* first = GlobalLock(h);
     void* second = GlobalLock(h);
@@ -78,7 +78,7 @@ TEST_F(GlobalMemory, UnlockTellsWhetherTheBlockIsStillLocked) {
     GlobalFree(h);
 }
 
-TEST_F(GlobalMemory, FreedAndForeignHandlesAreRefused) {
+TEST_F(GlobalMemory, freed_and_foreign_handles_are_refused) {
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 8);
     ASSERT_EQ(GlobalFree(h), 0);
     EXPECT_EQ(GlobalFree(h), h); // the handle back means failure
@@ -97,7 +97,7 @@ TEST_F(GlobalMemory, FreedAndForeignHandlesAreRefused) {
     midiOutClose(out);
 }
 
-TEST_F(GlobalMemory, InjectedFailuresHitExactlyTheNextAllocations) {
+TEST_F(GlobalMemory, injected_failures_hit_exactly_the_next_allocations) {
     win::testing::failNextGlobalAllocs(2);
     EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 16), 0);
     EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 16), 0);
@@ -113,7 +113,7 @@ TEST_F(GlobalMemory, InjectedFailuresHitExactlyTheNextAllocations) {
     GlobalFree(h);
 }
 
-TEST_F(GlobalMemory, ZeroByteBlockIsStillABlock) {
+TEST_F(GlobalMemory, zero_byte_block_is_still_a_block) {
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, 0);
     ASSERT_NE(h, 0);
     EXPECT_NE(GlobalLock(h), nullptr);

@@ -44,7 +44,7 @@ struct CableTimeCase {
     CableDuration expected;
 };
 
-TEST(CableTime, IsThreeThousandOneHundredTwentyFiveBytesPerSecond) {
+TEST(CableTime, is_three_thousand_one_hundred_twenty_five_bytes_per_second) {
     const CableTimeCase cases[] = {
         {0, 0ns}, {1, 320us}, {3, 960us}, {11, 3520us}, {3125, 1s}, {2000, 640ms}, {31250, 10s},
     };
@@ -52,7 +52,7 @@ TEST(CableTime, IsThreeThousandOneHundredTwentyFiveBytesPerSecond) {
         EXPECT_EQ(cableTime(c.bytes), c.expected) << c.bytes << " bytes";
 }
 
-TEST(Cable, FirstBytesStartAtOnceAndTheNextWaitForThemInOneSleep) {
+TEST(Cable, first_bytes_start_at_once_and_the_next_wait_for_them_in_one_sleep) {
     ScriptedTimer timer;
     Cable cable(timer);
     const CableTime start = cable.waitUntilFree();
@@ -66,7 +66,7 @@ TEST(Cable, FirstBytesStartAtOnceAndTheNextWaitForThemInOneSleep) {
     EXPECT_EQ(next, timer.start + 3200us);
 }
 
-TEST(Cable, AnIdleCableDoesNotMakeLaterBytesWait) {
+TEST(Cable, an_idle_cable_does_not_make_later_bytes_wait) {
     ScriptedTimer timer;
     Cable cable(timer);
     cable.book(cable.waitUntilFree(), 10);
@@ -77,7 +77,7 @@ TEST(Cable, AnIdleCableDoesNotMakeLaterBytesWait) {
     EXPECT_EQ(cable.book(start, 1), timer.start + 100ms + 320us);
 }
 
-TEST(Cable, OversleepingDoesNotStretchTheCable) {
+TEST(Cable, oversleeping_does_not_stretch_the_cable) {
     ScriptedTimer timer;
     timer.oversleep = 150us;
     Cable cable(timer);
@@ -87,7 +87,7 @@ TEST(Cable, OversleepingDoesNotStretchTheCable) {
     EXPECT_EQ(cable.freeAt(), timer.start + 320ms);
 }
 
-TEST(Cable, EarlyWakeUpsAreSleptAgainUntilTheCableIsFree) {
+TEST(Cable, early_wake_ups_are_slept_again_until_the_cable_is_free) {
     ScriptedTimer timer;
     timer.wakesEarly = true;
     Cable cable(timer);
@@ -97,7 +97,7 @@ TEST(Cable, EarlyWakeUpsAreSleptAgainUntilTheCableIsFree) {
     EXPECT_GT(timer.sleeps.size(), 1u);
 }
 
-TEST(Cable, ShortMessagesFillTheTransmitBufferAndSleepOnlyWhenItIsFull) {
+TEST(Cable, short_messages_fill_the_transmit_buffer_and_sleep_only_when_it_is_full) {
     ScriptedTimer timer;
     Cable cable(timer);
     // Five 3-byte messages fit behind one another into the 16-byte buffer without a sleep.
@@ -119,7 +119,7 @@ TEST(Cable, ShortMessagesFillTheTransmitBufferAndSleepOnlyWhenItIsFull) {
     EXPECT_EQ(timer.sleeps.size(), 2u);
 }
 
-TEST(Cable, NoShortMessageGoesIntoThePauseAfterABlock) {
+TEST(Cable, no_short_message_goes_into_the_pause_after_a_block) {
     ScriptedTimer timer;
     Cable cable(timer);
     cable.book(cable.waitUntilFree(), 11, 40ms);
@@ -127,7 +127,7 @@ TEST(Cable, NoShortMessageGoesIntoThePauseAfterABlock) {
     EXPECT_EQ(timer.now(), timer.start + 3520us + 40ms); // handed over only when the pause is over
 }
 
-TEST(Cable, PauseAfterABlockKeepsTheCableBusy) {
+TEST(Cable, pause_after_a_block_keeps_the_cable_busy) {
     ScriptedTimer timer;
     Cable cable(timer);
     EXPECT_EQ(cable.book(cable.waitUntilFree(), 11, 40ms), timer.start + 3520us + 40ms);
@@ -136,7 +136,7 @@ TEST(Cable, PauseAfterABlockKeepsTheCableBusy) {
     EXPECT_EQ(cable.book(cable.freeAt(), 3, -5ms), timer.start + 43520us + 960us);
 }
 
-TEST(Cable, PollingSleepsShortSlicesAndNeverAnswersBusyWithoutSleeping) {
+TEST(Cable, polling_sleeps_short_slices_and_never_answers_busy_without_sleeping) {
     ScriptedTimer timer;
     Cable cable(timer);
     const CableTime doneAt = cable.book(cable.waitUntilFree(), 10, 1800us); // 5 ms in all
@@ -157,7 +157,7 @@ double threadCpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-TEST(Cable, OnTheSteadyClockWaitingAndPollingSleep) {
+TEST(Cable, on_the_steady_clock_waiting_and_polling_sleep) {
     Cable cable;
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = threadCpuMs();
@@ -184,7 +184,7 @@ struct ShortCase {
     std::vector<BYTE> wire;
 };
 
-TEST(ShortMessage, GoesOutWithTheLengthItsStatusByteGives) {
+TEST(ShortMessage, goes_out_with_the_length_its_status_byte_gives) {
     const ShortCase cases[] = {
         {0x00403C90, {0x90, 0x3C, 0x40}}, // note on
         {0x00003C80, {0x80, 0x3C, 0x00}}, // note off
@@ -209,7 +209,7 @@ TEST(ShortMessage, GoesOutWithTheLengthItsStatusByteGives) {
     }
 }
 
-TEST(ShortMessage, RunningStatusRepeatsTheLastChannelStatus) {
+TEST(ShortMessage, running_status_repeats_the_last_channel_status) {
     ShortMessageEncoder encoder;
     std::vector<BYTE> bytes;
     ASSERT_TRUE(encoder.encode(0x00403C91, bytes));
@@ -226,7 +226,7 @@ TEST(ShortMessage, RunningStatusRepeatsTheLastChannelStatus) {
     EXPECT_TRUE(bytes.empty());
 }
 
-TEST(ShortMessage, SystemExclusiveAndDataWithoutStatusAreRefused) {
+TEST(ShortMessage, system_exclusive_and_data_without_status_are_refused) {
     ShortMessageEncoder encoder;
     std::vector<BYTE> bytes;
     EXPECT_FALSE(encoder.encode(0x000041F0, bytes));
@@ -241,7 +241,7 @@ Messages split(const std::vector<BYTE>& block) {
     return splitMessages(block.data(), block.size());
 }
 
-TEST(LongBlock, IsCutIntoTheMessagesItHolds) {
+TEST(LongBlock, is_cut_into_the_messages_it_holds) {
     const std::vector<BYTE> gsReset = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40,
                                        0x00, 0x7F, 0x00, 0x41, 0xF7};
     const std::vector<BYTE> reverb = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40,
@@ -259,7 +259,7 @@ TEST(LongBlock, IsCutIntoTheMessagesItHolds) {
             {0xB0, 0x07, 0x64}, {0xB0, 0x0A, 0x40}, {0xC0, 0x05}, {0xF0, 0x7E, 0xF8, 0x7F, 0xF7}}));
 }
 
-TEST(LongBlock, UnfinishedExclusiveEndsAtTheNextStatusAndStrayDataIsLeftOut) {
+TEST(LongBlock, unfinished_exclusive_ends_at_the_next_status_and_stray_data_is_left_out) {
     EXPECT_EQ(split({0xF0, 0x41, 0x10, 0x90, 0x3C, 0x40}),
               (Messages{{0xF0, 0x41, 0x10}, {0x90, 0x3C, 0x40}}));
     EXPECT_EQ(split({0x12, 0x34, 0xF0, 0x41}), (Messages{{0xF0, 0x41}}));
@@ -274,7 +274,7 @@ struct LabelCase {
     std::string label;
 };
 
-TEST(PortNames, AlsaLosesItsNumericAddressAndJackStaysAsItIs) {
+TEST(PortNames, alsa_loses_its_numeric_address_and_jack_stays_as_it_is) {
     const LabelCase cases[] = {
         {PortSystem::Alsa, "Midi Through:Midi Through Port-0 14:0",
          "Midi Through:Midi Through Port-0"},
@@ -290,7 +290,7 @@ TEST(PortNames, AlsaLosesItsNumericAddressAndJackStaysAsItIs) {
         EXPECT_EQ(portLabel(c.system, c.rtmidi), c.label) << c.rtmidi;
 }
 
-TEST(PortNames, DeviceNamesFitThirtyOneBytesAndKeepCharactersWhole) {
+TEST(PortNames, device_names_fit_thirty_one_bytes_and_keep_characters_whole) {
     EXPECT_EQ(deviceName("Midi Through:Midi Through Port-0"), "Midi Through:Midi Through Port-");
     EXPECT_EQ(deviceName("orvcapture:in"), "orvcapture:in");
     // 'ä' is two bytes: fifteen of them fit, the sixteenth would need bytes 31 and 32.
@@ -310,7 +310,7 @@ struct OwnCase {
     bool own;
 };
 
-TEST(PortNames, OwnPortsAreThoseOfClientsNamedAfterTheProgram) {
+TEST(PortNames, own_ports_are_those_of_clients_named_after_the_program) {
     const OwnCase cases[] = {
         {"orvialst:orvialst", true}, {"orvialst:out", true},    {"orvialst-01:orvialst", true},
         {"orvialst-12:in", true},    {"orvialst-x:out", false}, {"orvialst-:out", false},

@@ -49,7 +49,7 @@ std::string nameOf(UINT id) {
 
 // --- the device table -------------------------------------------------------------------------
 
-TEST(FakeDevices, CountsAndNamesComeFromTheSetup) {
+TEST(FakeDevices, counts_and_names_come_from_the_setup) {
     FakeMidiSetup setup = twoPorts();
     setup.outputs.push_back({"A very long name of a sound module port"});
     FakeMidi midi(setup);
@@ -70,7 +70,7 @@ TEST(FakeDevices, CountsAndNamesComeFromTheSetup) {
     EXPECT_EQ(caps.wChannelMask, 0xFFFF);
 }
 
-TEST(FakeDevices, WholePortNamesAreNotCutAndOnlyTheMapperIsAVirtualPort) {
+TEST(FakeDevices, whole_port_names_are_not_cut_and_only_the_mapper_is_a_virtual_port) {
     FakeMidiSetup setup = twoPorts();
     const std::string longName = "A very long name of a sound module port";
     setup.outputs.push_back({longName});
@@ -100,7 +100,7 @@ TEST(FakeDevices, WholePortNamesAreNotCutAndOnlyTheMapperIsAVirtualPort) {
     midiOutClose(mapper);
 }
 
-TEST(FakeDevices, BadIdsFailedCapsAndAMissingMapper) {
+TEST(FakeDevices, bad_ids_failed_caps_and_a_missing_mapper) {
     FakeMidiSetup setup = twoPorts();
     setup.outputs[1].capsFail = true;
     setup.mapperAvailable = false;
@@ -126,7 +126,7 @@ TEST(FakeDevices, BadIdsFailedCapsAndAMissingMapper) {
     EXPECT_EQ(midi.openHandles(), 0);
 }
 
-TEST(FakeDevices, ShortCapsStructuresGetWhatFits) {
+TEST(FakeDevices, short_caps_structures_get_what_fits) {
     FakeMidi midi(twoPorts());
     MIDIOUTCAPS caps;
     std::memset(static_cast<void*>(&caps), 0x55, sizeof caps);
@@ -136,7 +136,7 @@ TEST(FakeDevices, ShortCapsStructuresGetWhatFits) {
     EXPECT_EQ(static_cast<unsigned char>(caps.szPname[4]), 0x55); // untouched past the size
 }
 
-TEST(FakeDevices, OpenErrorsAreAnsweredAndLeaveNoHandle) {
+TEST(FakeDevices, open_errors_are_answered_and_leave_no_handle) {
     for (MMRESULT error : {MMSYSERR_ALLOCATED, MIDIERR_NODEVICE, MMSYSERR_NOMEM}) {
         FakeMidiSetup setup = twoPorts();
         setup.outputs[0].openError = error;
@@ -159,7 +159,7 @@ TEST(FakeDevices, OpenErrorsAreAnsweredAndLeaveNoHandle) {
 
 // --- handles ----------------------------------------------------------------------------------
 
-TEST(FakeHandles, EachOpenIsItsOwnHandleAndKnowsItsDevice) {
+TEST(FakeHandles, each_open_is_its_own_handle_and_knows_its_device) {
     FakeMidi midi(twoPorts());
     HMIDIOUT a = 0, b = 0, mapper = 0;
     HMIDIIN in = 0;
@@ -188,7 +188,7 @@ TEST(FakeHandles, EachOpenIsItsOwnHandleAndKnowsItsDevice) {
     EXPECT_EQ(midi.openHandles(), 0);
 }
 
-TEST(FakeHandles, AClosedHandleIsDeadForEveryCall) {
+TEST(FakeHandles, a_closed_handle_is_dead_for_every_call) {
     FakeMidi midi(twoPorts());
     HMIDIOUT out = 0;
     HMIDIIN in = 0;
@@ -214,7 +214,7 @@ TEST(FakeHandles, AClosedHandleIsDeadForEveryCall) {
     EXPECT_TRUE(midi.sentBytes().empty());
 }
 
-TEST(FakeHandles, HandlesLeftOpenDieWithTheFake) {
+TEST(FakeHandles, handles_left_open_die_with_the_fake) {
     HMIDIOUT out = 0;
     {
         FakeMidi midi(twoPorts());
@@ -225,7 +225,7 @@ TEST(FakeHandles, HandlesLeftOpenDieWithTheFake) {
     EXPECT_EQ(next.openHandles(), 0);
 }
 
-TEST(FakeHandles, ACloseErrorKeepsTheDeviceOpen) {
+TEST(FakeHandles, a_close_error_keeps_the_device_open) {
     FakeMidiSetup setup = twoPorts();
     setup.outputs[0].closeError = MMSYSERR_ERROR;
     FakeMidi midi(setup);
@@ -239,7 +239,7 @@ TEST(FakeHandles, ACloseErrorKeepsTheDeviceOpen) {
     EXPECT_EQ(midi.openHandles(), 0);
 }
 
-TEST_F(FakeOutput, GetIdErrorsAndMissingPointers) {
+TEST_F(FakeOutput, get_id_errors_and_missing_pointers) {
     UINT id = 5;
     EXPECT_EQ(midiOutGetID(out, nullptr), MMSYSERR_INVALPARAM);
     midi.setup().getIdError = MMSYSERR_NODRIVER;
@@ -250,7 +250,7 @@ TEST_F(FakeOutput, GetIdErrorsAndMissingPointers) {
 
 // --- short messages ---------------------------------------------------------------------------
 
-TEST_F(FakeOutput, ShortMessagesSendTheirRealLength) {
+TEST_F(FakeOutput, short_messages_send_their_real_length) {
     ASSERT_EQ(midiOutShortMsg(out, 0x00647BB0), 0); // control change
     ASSERT_EQ(midiOutShortMsg(out, 0x007F05C0), 0); // program change: two bytes
     ASSERT_EQ(midiOutShortMsg(out, 0x00007F3C), 0); // running status: another program change
@@ -264,7 +264,7 @@ TEST_F(FakeOutput, ShortMessagesSendTheirRealLength) {
     EXPECT_EQ(midi.calls().back().bytes, (std::vector<BYTE>{0xE0, 0x00, 0x40}));
 }
 
-TEST_F(FakeOutput, FailedShortMessagesAreRecordedButNotSent) {
+TEST_F(FakeOutput, failed_short_messages_are_recorded_but_not_sent) {
     midi.setup().shortMsgError = MIDIERR_NOTREADY;
     EXPECT_EQ(midiOutShortMsg(out, 0x00403C90), MIDIERR_NOTREADY);
     midi.setup().shortMsgError = MMSYSERR_NOERROR;
@@ -291,7 +291,7 @@ struct Block {
 const std::vector<BYTE> kGsReset = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40,
                                     0x00, 0x7F, 0x00, 0x41, 0xF7};
 
-TEST_F(FakeOutput, ABlockGoesThroughPrepareSendAndUnprepare) {
+TEST_F(FakeOutput, a_block_goes_through_prepare_send_and_unprepare) {
     midi.setup().stillPlayingAnswers = 3;
     Block block(kGsReset);
     ASSERT_EQ(midiOutPrepareHeader(out, &block.header, sizeof(MIDIHDR)), 0);
@@ -316,7 +316,7 @@ TEST_F(FakeOutput, ABlockGoesThroughPrepareSendAndUnprepare) {
     EXPECT_EQ(midi.sentBytes(), kGsReset);
 }
 
-TEST_F(FakeOutput, LongMessagesNeedAHeaderThisHandlePrepared) {
+TEST_F(FakeOutput, long_messages_need_a_header_this_handle_prepared) {
     Block block(kGsReset);
     EXPECT_EQ(midiOutLongMsg(out, &block.header, sizeof(MIDIHDR)), MIDIERR_UNPREPARED);
     // Setting the flag by hand does not count.
@@ -333,7 +333,7 @@ TEST_F(FakeOutput, LongMessagesNeedAHeaderThisHandlePrepared) {
     EXPECT_TRUE(midi.sentBytes().empty());
 }
 
-TEST_F(FakeOutput, HeadersOfTheWrongSizeOrWithoutDataAreRefused) {
+TEST_F(FakeOutput, headers_of_the_wrong_size_or_without_data_are_refused) {
     Block block(kGsReset);
     EXPECT_EQ(midiOutPrepareHeader(out, &block.header, sizeof(MIDIHDR) - 1), MMSYSERR_INVALPARAM);
     EXPECT_EQ(midiOutPrepareHeader(out, nullptr, sizeof(MIDIHDR)), MMSYSERR_INVALPARAM);
@@ -344,7 +344,7 @@ TEST_F(FakeOutput, HeadersOfTheWrongSizeOrWithoutDataAreRefused) {
     EXPECT_EQ(midiOutUnprepareHeader(out, &empty.header, sizeof(MIDIHDR)), 0);
 }
 
-TEST_F(FakeOutput, ClosingWhileAHeaderIsPreparedOrPlayingIsRefused) {
+TEST_F(FakeOutput, closing_while_a_header_is_prepared_or_playing_is_refused) {
     midi.setup().stillPlayingAnswers = 1;
     Block block(kGsReset);
     ASSERT_EQ(midiOutPrepareHeader(out, &block.header, sizeof(MIDIHDR)), 0);
@@ -358,7 +358,7 @@ TEST_F(FakeOutput, ClosingWhileAHeaderIsPreparedOrPlayingIsRefused) {
     EXPECT_EQ(midiOutClose(out), 0);
 }
 
-TEST_F(FakeOutput, InjectedHeaderErrorsLeaveTheFlagsAsTheyWere) {
+TEST_F(FakeOutput, injected_header_errors_leave_the_flags_as_they_were) {
     Block block(kGsReset);
     midi.setup().prepareError = MMSYSERR_NOMEM;
     EXPECT_EQ(midiOutPrepareHeader(out, &block.header, sizeof(MIDIHDR)), MMSYSERR_NOMEM);
@@ -381,7 +381,7 @@ TEST_F(FakeOutput, InjectedHeaderErrorsLeaveTheFlagsAsTheyWere) {
     EXPECT_EQ(midi.preparedHeaders(), 0);
 }
 
-TEST(FakeRecord, EveryCallIsRecordedWithItsDeviceAndAnswer) {
+TEST(FakeRecord, every_call_is_recorded_with_its_device_and_answer) {
     FakeMidi midi(twoPorts());
     HMIDIOUT out = 0;
     HMIDIIN in = 0;
@@ -429,7 +429,7 @@ TEST(FakeRecord, EveryCallIsRecordedWithItsDeviceAndAnswer) {
     EXPECT_TRUE(midi.calls().empty());
 }
 
-TEST(FakeRecord, TheNewestFakeIsInUseUntilItGoes) {
+TEST(FakeRecord, the_newest_fake_is_in_use_until_it_goes) {
     FakeMidi outer(twoPorts());
     {
         FakeMidiSetup one;
@@ -464,7 +464,7 @@ bool wholeUtf8(const std::string& s) {
     return true;
 }
 
-TEST(ErrorText, EveryCodeHasItsOwnGermanSentence) {
+TEST(ErrorText, every_code_has_its_own_german_sentence) {
     std::set<std::string> texts;
     for (MMRESULT code : kAllCodes) {
         char out[256] = {};
@@ -485,7 +485,7 @@ TEST(ErrorText, EveryCodeHasItsOwnGermanSentence) {
     EXPECT_STREQ(text, "Das Midi-Gerät wird bereits von einem anderen Programm benutzt.");
 }
 
-TEST(ErrorText, UnknownCodesAreRefused) {
+TEST(ErrorText, unknown_codes_are_refused) {
     for (MMRESULT code : {12, 63, 70, 100, 0xFFFF}) {
         char text[64] = "unchanged";
         EXPECT_EQ(midiOutGetErrorText(static_cast<MMRESULT>(code), text, sizeof text),
@@ -498,7 +498,7 @@ TEST(ErrorText, UnknownCodesAreRefused) {
     }
 }
 
-TEST(ErrorText, IsCutToTheBufferAtAWholeCharacter) {
+TEST(ErrorText, is_cut_to_the_buffer_at_a_whole_character) {
     char full[256];
     ASSERT_EQ(midiOutGetErrorText(MMSYSERR_ALLOCATED, full, sizeof full), 0);
     // "Das Midi-Ger" is 12 bytes and 'ä' takes the next two: with 14 bytes (13 and the NUL)
@@ -551,7 +551,7 @@ bool devicesLibraryLoaded() {
     return false;
 }
 
-TEST(RealDevices, ALookUpThatFoundNothingLetsTheDevicesLibraryGoOnce) {
+TEST(RealDevices, a_look_up_that_found_nothing_lets_the_devices_library_go_once) {
     const std::string server = "orvnone-" + std::to_string(::getpid());
     ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
     struct stat st;
@@ -573,7 +573,7 @@ TEST(RealDevices, ALookUpThatFoundNothingLetsTheDevicesLibraryGoOnce) {
     ::unsetenv("JACK_DEFAULT_SERVER");
 }
 
-TEST(RealDevices, ACountMeetingAListMadeAheadAtAnyMomentGivesTheSameAnswer) {
+TEST(RealDevices, a_count_meeting_a_list_made_ahead_at_any_moment_gives_the_same_answer) {
     // The count may come before the listing's thread has started, while it runs or after it.
     const std::string server = "orvnone-" + std::to_string(::getpid());
     ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
@@ -586,7 +586,7 @@ TEST(RealDevices, ACountMeetingAListMadeAheadAtAnyMomentGivesTheSameAnswer) {
     ::unsetenv("JACK_DEFAULT_SERVER");
 }
 
-TEST(RealDevices, WithoutAJackServerEnumerationIsQuickAndSilent) {
+TEST(RealDevices, without_a_jack_server_enumeration_is_quick_and_silent) {
     // A server name nobody runs, whatever else runs on this machine.
     const std::string server = "orvnone-" + std::to_string(::getpid());
     ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);

@@ -40,7 +40,7 @@ TEST_F(OpenSaveDialogTest, type_radios_change_the_extension_the_listing_and_the_
     run(133, {[&](HWND d) {
             type(d, "Konzert.orv");
             press(d, 126);
-            EXPECT_EQ(text(d, 120), "konzert.mid");
+            EXPECT_EQ(text(d, 120), "Konzert.mid");
             EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "[lieder]", "[sub]"}))
                 << "only konzert.mid would match, and it does not exist";
             EXPECT_TRUE(ticked(d, 123));
@@ -54,7 +54,7 @@ TEST_F(OpenSaveDialogTest, type_radios_change_the_extension_the_listing_and_the_
             EXPECT_TRUE(ticked(d, 126));
 
             press(d, 128);
-            EXPECT_EQ(text(d, 120), "konzert.syx");
+            EXPECT_EQ(text(d, 120), "Konzert.syx");
             EXPECT_TRUE(ticked(d, 122));
             EXPECT_FALSE(ticked(d, 124));
             EXPECT_TRUE(enabled(d, 122));
@@ -88,15 +88,18 @@ TEST_F(OpenSaveDialogTest, an_accepted_save_leaves_name_type_and_content_in_the_
         int destination;
     };
     const Case cases[] = {
-        {{}, "LIED.MID", {}, "lied.mid", true, bothMessages, toMidiFileTrack},
-        {{}, "Lied.Mid", {126, 124}, "lied.mid", true, controllersOnly, toMidiFileTrack},
+        // The name keeps the case it was typed in; only the extension is the type's own.
+        {{}, "LIED.MID", {}, "LIED.mid", true, bothMessages, toMidiFileTrack},
+        {{}, "Lied.Mid", {126, 124}, "Lied.mid", true, controllersOnly, toMidiFileTrack},
         {{}, "roh.syx", {}, "roh.syx", false, sysexOnly, toSysexFile},
-        {{126}, "Neu.ORV", {}, "neu.orv", false, bothMessages, toMidiFileTrack},
+        {{126}, "Neu.ORV", {}, "Neu.orv", false, bothMessages, toMidiFileTrack},
+        {{}, "NeuesLied.orv", {}, "NeuesLied.orv", false, bothMessages, toMidiFileTrack},
         // A typed folder stays with the name, whatever its extension.
-        {{}, "sub\\Ding.mid", {}, "sub\\ding.mid", true, bothMessages, toMidiFileTrack},
+        {{}, "sub\\Ding.mid", {}, "sub\\Ding.mid", true, bothMessages, toMidiFileTrack},
         // Without an extension the name gets the chosen type's.
         {{126}, "ohne", {}, "ohne.mid", true, bothMessages, toMidiFileTrack},
-        {{}, "SUB\\OHNE", {}, "sub\\ohne.orv", false, bothMessages, toMidiFileTrack},
+        // The folder as the host spells it, the new file as typed.
+        {{}, "SUB\\OHNE", {}, "sub\\OHNE.orv", false, bothMessages, toMidiFileTrack},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -172,7 +175,7 @@ TEST_F(OpenSaveDialogTest, moves_between_directories_by_typing_and_double_clicki
                       doubleClick(d, "alt.orv"); // a file is accepted
                   }});
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(editor.filePath, top + "\\lieder\\alt.orv");
+    EXPECT_EQ(editor.filePath, top + "\\Lieder\\alt.orv"); // the folder as the host spells it
     EXPECT_EQ(win::getCurrentDosDirectory(), top + "\\lieder");
 }
 
@@ -283,7 +286,7 @@ TEST_F(OpenSaveDialogTest, a_name_with_its_directory_starts_the_dialog_there) {
     std::strcpy(editor.filePath, (dosOf(folder) + "\\LIEDER\\Song.Mid").c_str());
     run(123, {[&](HWND d) {
             EXPECT_EQ(text(d, 121), dosOf(folder) + "\\lieder");
-            EXPECT_EQ(text(d, 120), "song.mid");
+            EXPECT_EQ(text(d, 120), "Song.Mid") << "the name as it was spelled";
             EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "song.mid"}));
             EXPECT_TRUE(win::testing::saveScreenshot(
                 d, (fs::temp_directory_path() / "open_dialog.png").string()));

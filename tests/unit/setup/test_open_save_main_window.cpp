@@ -5,6 +5,7 @@
 #include "open_save_fixture.h"
 
 #include "entries.h"
+#include "file_commands.h"
 #include "ids.h"
 #include "messages.h"
 
@@ -21,6 +22,7 @@ using namespace slot;
 using open_save_test::dosOf;
 using open_save_test::OpenSaveFixture;
 using win::HWND;
+namespace fs = std::filesystem;
 
 std::string firstBytes(const std::filesystem::path& p, std::size_t n) {
     std::ifstream in(p, std::ios::binary);
@@ -76,7 +78,7 @@ TEST_F(OpenSaveCommands, saving_as_settings_and_midi_then_opening_shows_the_rows
         EXPECT_EQ(script.unexpected(), 0);
         EXPECT_EQ(script.pending(), 0);
     }
-    EXPECT_EQ(firstBytes(tree.folder / "lied.orv", 2), "KX");
+    EXPECT_EQ(firstBytes(tree.folder / "Lied.orv", 2), "KX") << "named as typed";
     EXPECT_EQ(editor.listSaved, 1);
 
     {
@@ -89,14 +91,14 @@ TEST_F(OpenSaveCommands, saving_as_settings_and_midi_then_opening_shows_the_rows
         press(cmdSaveFile);
         EXPECT_EQ(script.pending(), 0);
     }
-    EXPECT_EQ(firstBytes(tree.folder / "lied.mid", 4), "MThd");
+    EXPECT_EQ(firstBytes(tree.folder / "LIED.mid", 4), "MThd");
     EXPECT_TRUE(midiFileFormat());
 
     {
         win::testing::DialogScript script;
         script.then([&](HWND d) {
             // The dialog starts from the name accepted last, listing only that file.
-            EXPECT_EQ(OpenSaveFixture::text(d, 120), "lied.mid");
+            EXPECT_EQ(OpenSaveFixture::text(d, 120), "LIED.mid");
             EXPECT_EQ(OpenSaveFixture::text(d, 121), dosOf(tree.folder));
             EXPECT_EQ(OpenSaveFixture::rowOf(d, "lied.orv"), -1);
             OpenSaveFixture::type(d, "*.orv");
@@ -111,6 +113,55 @@ TEST_F(OpenSaveCommands, saving_as_settings_and_midi_then_opening_shows_the_rows
     EXPECT_EQ(editor.filePath, dosOf(tree.folder) + "\\lied.orv");
     EXPECT_EQ(shownRows(), before);
     EXPECT_EQ(editor.listSaved, 1);
+}
+
+// Lied.orv opened from the command line beside lied.orv: saving it again replaces Lied.orv, and
+// a name that fits both only without case is refused rather than guessed.
+TEST_F(OpenSaveCommands, saving_a_file_beside_one_that_differs_in_case_replaces_only_its_own) {
+    const std::string other("KX\x01\x00", 4); // a count and no records: not what a save writes
+    { std::ofstream(tree.folder / "lied.orv", std::ios::binary) << other; }
+    {
+        std::ofstream out(tree.folder / "Lied.orv", std::ios::binary);
+        out.write("KX\x00\x00", 4);
+    }
+    readStartupFile("Lied.orv");
+    list({entry(kindReverb, {{reverbType, 4}})});
+    {
+        win::testing::DialogScript script;
+        script.then([](HWND d) {
+            EXPECT_EQ(OpenSaveFixture::text(d, 120), "Lied.orv");
+            OpenSaveFixture::press(d, 1);
+        });
+        boxes.answer(win::IDYES); // "Die Datei existiert !"
+        press(cmdSaveFile);
+        EXPECT_EQ(script.pending(), 0);
+    }
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, textFileExists);
+    EXPECT_EQ(fs::file_size(tree.folder / "Lied.orv"), 4u + 34u);
+    EXPECT_EQ(firstBytes(tree.folder / "lied.orv", 16), other);
+
+    boxes.clear();
+    {
+        win::testing::DialogScript script;
+        script.then([](HWND d) {
+            OpenSaveFixture::type(d, "LIED.ORV");
+            OpenSaveFixture::press(d, 1);
+        });
+        boxes.answer(win::IDOK);
+        press(cmdSaveFile);
+        EXPECT_EQ(script.pending(), 0);
+    }
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, textAmbiguousName);
+    EXPECT_FALSE(fs::exists(tree.folder / "LIED.ORV"));
+    EXPECT_EQ(firstBytes(tree.folder / "lied.orv", 16), other);
+
+    boxes.clear();
+    boxes.answer(win::IDOK);
+    readStartupFile("LIED.ORV");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, std::string(textOpenFailed) + "\n\n" + textAmbiguousName);
 }
 
 // A settings file with one reverb entry, and the row it shows.

@@ -1,0 +1,32 @@
+// The texts orvtool itself adds to the editor's messages: which file, why, and what was done.
+#pragma once
+
+#include <cstddef>
+
+// The most bytes one input may hold, as inputTooLong names it.
+constexpr std::size_t inputLimit = std::size_t(64) << 20;
+inline constexpr const char* textInputTooLong =
+    "Die Eingabe ist länger als 64 MiB (67108864 Bytes); mehr liest orvtool nicht, es wurde "
+    "nichts verarbeitet.";
+
+inline constexpr const char* textStandardInput = "Standardeingabe (-)";
+inline constexpr const char* textStandardOutput = "Standardausgabe (-)";
+inline constexpr const char* textCannotOpen = "Die Datei kann nicht geöffnet werden";
+inline constexpr const char* textCannotRead = "Die Datei kann nicht gelesen werden";
+inline constexpr const char* textCannotWrite = "Die Datei kann nicht geschrieben werden";
+inline constexpr const char* textUnknownReason = "unbekannter Fehler";
+inline constexpr const char* textNoSettingsFile =
+    "keine Set-Up Datei (sie beginnt nicht mit \"KX\")";
+inline constexpr const char* textIsFolder = "ein Verzeichnis";
+inline constexpr const char* textSendTakes =
+    "send nimmt eine Set-Up Datei (.orv) oder eine SysEx-Datei (.syx); dies ist keine davon.";
+inline constexpr const char* textSendMidiFile =
+    "eine MIDI-Datei (.mid); send nimmt eine Set-Up Datei (.orv) oder eine SysEx-Datei "
+    "(.syx). orvtool decode zeigt, was sie enthält, orvtool import macht eine Set-Up Datei daraus.";
+inline constexpr const char* textDashNeedsFormat =
+    "Für die Standardausgabe (-) nennt --format das Format: mid oder syx.";
+
+// Said instead of the questions nobody answers.
+inline constexpr const char* textOverwritten = "bestand schon und wurde überschrieben (--force).";
+inline constexpr const char* textDuplicatesReplaced =
+    "enthält doppelte Einträge; die späteren ersetzen die früheren (--replace-duplicates).";
