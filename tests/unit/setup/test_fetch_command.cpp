@@ -285,23 +285,55 @@ TEST_F(FetchCommand, abbrechen_while_the_card_is_asked_stops_and_leaves_the_list
     cardHolds(everyDataSetValue());
     list({entry(kindReverb, {{reverbType, 4}})});
     const std::vector<std::string> before = rows();
-    card.onRequest = [](int request) {
-        if (request != 3) return;
-        const win::HWND button = win::GetDlgItem(progressWindow(), win::IDCANCEL);
-        ASSERT_NE(button, 0);
-        // The user's click, waiting in the queue while the request waits for its answer.
-        win::PostMessage(progressWindow(), win::WM_COMMAND, win::IDCANCEL,
-                         win::MAKELONG(button, win::BN_CLICKED));
-    };
-    fetch();
+    // The button clicked while a request waits, or the click waiting in the queue till then.
+    for (const bool posted : {false, true}) {
+        SCOPED_TRACE(posted ? "posted" : "clicked");
+        card.requests = 0;
+        bool clicked = false;
+        card.onRequest = [&](int request) {
+            if (request != 3) return;
+            const win::HWND button = win::GetDlgItem(progressWindow(), win::IDCANCEL);
+            ASSERT_NE(button, 0);
+            ASSERT_TRUE(win::IsWindowEnabled(button));
+            clicked = true;
+            if (posted)
+                win::PostMessage(progressWindow(), win::WM_COMMAND, win::IDCANCEL,
+                                 win::MAKELONG(button, win::BN_CLICKED));
+            else
+                win::testing::click(button);
+        };
+        fetch();
 
-    EXPECT_EQ(card.requests, 3);
-    EXPECT_EQ(rows(), before);
-    EXPECT_EQ(editor.listSaved, 1);
-    EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_EQ(progressWindow(), 0);
-    EXPECT_TRUE(win::IsWindowEnabled(main));
-    EXPECT_EQ(midi.openHandles(), 0);
+        EXPECT_TRUE(clicked);
+        EXPECT_EQ(card.requests, 3);
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(editor.listSaved, 1);
+        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_EQ(progressWindow(), 0);
+        EXPECT_TRUE(win::IsWindowEnabled(main));
+        EXPECT_EQ(midi.openHandles(), 0);
+    }
+}
+
+TEST_F(FetchCommand, with_the_keyboard_open_its_output_is_asked_on_and_stays_open) {
+    cardHolds(everyDataSetValue());
+    press(cmdKeyboard);
+    const win::HWND keyboard = keyboardWindow();
+    ASSERT_NE(keyboard, 0);
+    const win::HMIDIOUT shared = editor.midiOut;
+    midi.clear();
+    bool keyboardTookInput = true;
+    card.onRequest = [&](int) { keyboardTookInput = win::IsWindowEnabled(keyboard) != 0; };
+    command(cmdFetchFromDevice); // the menu's command; the small layout would close the keyboard
+
+    EXPECT_EQ(listCount(), 20);
+    EXPECT_EQ(editor.midiOut, shared);
+    EXPECT_EQ(opened(false), 0);
+    EXPECT_EQ(opened(true), 1);
+    EXPECT_EQ(midi.openHandles(), 1) << "the keyboard's output, the input closed";
+    EXPECT_FALSE(keyboardTookInput);
+    EXPECT_TRUE(win::IsWindowEnabled(keyboard));
+    press(cmdKeyboard);
 }
 
 class FetchWithoutInput : public FetchCommand {
