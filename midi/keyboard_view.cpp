@@ -5,6 +5,7 @@
 #include "keyboard_layout.h"
 #include "library.h"
 #include "resources/keyboard_pictures.h"
+#include "resources/strings.h"
 
 #include <win/gdi.h>
 #include <win/user.h>
@@ -116,12 +117,12 @@ void moveKnob(keyWindow_tag* k, int slider, int from, int to) {
 
 void showKeyMenu(keyWindow_tag* k) {
     const win::HMENU menu = win::CreatePopupMenu();
-    win::AppendMenu(menu, win::MF_STRING, 105, "Info");
-    win::AppendMenu(menu, win::MF_STRING, 101, "Bewegen");
-    win::AppendMenu(menu, win::MF_STRING, 102, "Beenden");
+    win::AppendMenu(menu, win::MF_STRING, 105, menuInfo);
+    win::AppendMenu(menu, win::MF_STRING, 101, menuMove);
+    win::AppendMenu(menu, win::MF_STRING, 102, menuQuit);
     win::AppendMenu(menu, win::MF_SEPARATOR, 0, nullptr);
-    win::AppendMenu(menu, win::MF_STRING, 103, "Midi-Set-Up");
-    win::AppendMenu(menu, win::MF_STRING, 104, "Schlagzeug");
+    win::AppendMenu(menu, win::MF_STRING, 103, menuMidiSetup);
+    win::AppendMenu(menu, win::MF_STRING, 104, menuDrums);
     win::POINT origin{0, 0};
     win::ClientToScreen(k->window, &origin);
     win::TrackPopupMenu(menu, win::TPM_LEFTBUTTON, origin.x, origin.y, 0, k->window, nullptr);

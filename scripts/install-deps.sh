@@ -20,7 +20,7 @@ if [ "${1:-}" = "--tests" ]; then
     python3 python3-mido python3-numpy fluidsynth
     clang libclang-rt-14-dev
     desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db file
-    time xvfb x11-utils
+    time xvfb x11-utils libx11-dev libxtst-dev
   )
 fi
 

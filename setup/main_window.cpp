@@ -149,7 +149,14 @@ RECT keyboardRect() {
     return RECT{window.left, window.bottom, window.left + 364, window.bottom + 69};
 }
 
+// An open dialog stands where the list is, but narrower than the list: the list is hidden
+// meanwhile, so that none of its rows or its selection shows beside the dialog.
+void showList() {
+    ShowWindow(editor.listBox, largeLayout() && !self.openDialog ? SW_SHOW : SW_HIDE);
+}
+
 void listButtons() {
+    showList();
     show(cmdStoreEntry, false);
     show(cmdBackToList, false);
     show(cmdEditEntry, true);
@@ -183,6 +190,7 @@ void openParamDialog(int kind) {
         listButtons();
         return;
     }
+    showList();
     if (keyboardOpen()) {
         const HWND drumDialog = kind == kindDrum ? self.openDialog->window() : 0;
         SendMessage(self.keyboard, WM_COMMAND, keyCmdDrumDialog, static_cast<LPARAM>(drumDialog));
@@ -291,7 +299,7 @@ void toggleLayout() {
         const POINT at = large ? m.large : m.small;
         SetWindowPos(mainButton(m.id), 0, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
-    ShowWindow(editor.listBox, large ? SW_SHOW : SW_HIDE);
+    showList();
     show(cmdMenu, !large);
     show(cmdToggleLayoutSmall, !large);
     if (self.openDialog && self.openDialog->window()) placeParamDialog(self.openDialog->window());
@@ -426,6 +434,20 @@ LRESULT command(HWND hwnd, WPARAM id, LPARAM lParam) {
     return 0;
 }
 
+// The list's keys as users of such programs expect them: Enter edits the row, Entf deletes it.
+LRESULT listKey(HWND hwnd, WPARAM key) {
+    switch (key) {
+    case VK_RETURN:
+        command(hwnd, cmdEditEntry, 0);
+        return -2;
+    case VK_DELETE:
+        command(hwnd, cmdDeleteEntry, 0);
+        return -2;
+    default:
+        return -1;
+    }
+}
+
 // The same places as when the dialog and the keyboard opened, so they keep their distance.
 void followMove() {
     if (self.openDialog && self.openDialog->window()) placeParamDialog(self.openDialog->window());
@@ -512,7 +534,7 @@ HWND createMainWindow(HINSTANCE instance, int cmdShow) {
     midiOutLookAhead();
     editor.listBox = CreateWindow("LISTBOX", "Liste",
                                   WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY |
-                                      LBS_SORT | LBS_USETABSTOPS,
+                                      LBS_SORT | LBS_USETABSTOPS | LBS_WANTKEYBOARDINPUT,
                                   17, 49, 314, 218, main, idListBox, instance, nullptr);
     for (int i = 0; i < buttonCount; ++i) {
         const ButtonPlace& b = buttonPlaces[i];
@@ -553,6 +575,15 @@ LRESULT mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUIT:
         PostQuitMessage(0);
         return 0;
+    case WM_VKEYTOITEM:
+        return listKey(hwnd, wParam);
+    case WM_SYSCOMMAND:
+        // Alt: the window has no menu bar, so the menu key opens the pop-up menu.
+        if ((wParam & 0xFFF0) == SC_KEYMENU) {
+            showPopupMenu();
+            return 0;
+        }
+        return DefWindowProc(hwnd, message, wParam, lParam);
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }

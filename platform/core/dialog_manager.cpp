@@ -9,6 +9,7 @@
 #include "win/gdi.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -217,7 +218,9 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGP
         DestroyWindow(dlg);
         return 0;
     }
-    const HFONT font = state->font;
+    // A template without a font is laid out in the system font's units, as it always was, but
+    // its texts are in the one font every other dialog and box shows, not the bold system font.
+    const HFONT font = state->font ? state->font : dialogFont(sharedDialogFace, sharedDialogPoints);
     w->control = std::move(state);
     w->dialogProc = proc;
     w->modal = modal;
@@ -268,6 +271,9 @@ bool alive(HWND dialog, const ModalRun& run) {
 int runModal(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param,
              bool blockAll = false) {
     cancelModes();
+    // Typing goes on where it went before the box: without a window manager to activate
+    // another window, the focus would stay nowhere once the box is gone.
+    const HWND focusBefore = GetFocus();
     const HWND dlg = createDialog(instance, t, parent, proc, param, true);
     if (!dlg) return -1;
     ModalRun run{dlg};
@@ -305,6 +311,11 @@ int runModal(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC p
     const int result = stillThere ? findWindow(dlg)->dialogResult : run.result;
     if (disabledOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
     if (stillThere) DestroyWindow(dlg);
+    if (focusBefore && IsWindow(focusBefore) && IsWindowVisible(focusBefore) &&
+        IsWindowEnabled(focusBefore))
+        SetFocus(focusBefore);
+    else if (owner && IsWindow(owner) && IsWindowVisible(owner) && IsWindowEnabled(owner))
+        SetFocus(owner); // nothing had the focus: the owner is the window the user returns to
     if (quit) PostQuitMessage(static_cast<int>(quitCode));
     return result;
 }
@@ -352,6 +363,43 @@ void registerDialogClasses() {
     if (WindowClass* c = findClass(plainDialogClass))
         c->wc.hbrBackground = GetStockObject(WHITE_BRUSH);
     if (WindowClass* c = findClass("BorDlg")) c->wc.hbrBackground = GetStockObject(LTGRAY_BRUSH);
+}
+
+// The letter after a single "&" of a control's text, folded; 0 when it has none.
+char hotKeyOf(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(text[i + 1]);
+        return c < 0x80 ? static_cast<char>(std::tolower(c)) : 0;
+    }
+    return 0;
+}
+
+MnemonicTarget mnemonicTarget(HWND control, char letter, bool alt) {
+    const HWND dialog = GetParent(control);
+    Window* c = findWindow(control);
+    if (!c || !isChild(*c) || !dialogStateOf(dialog)) return {};
+    // Typing into an edit, or finding a row by its letter, comes first without Alt.
+    const std::string kind = folded(c->className);
+    if (!alt && (kind == "edit" || kind == "combobox" || kind == "listbox")) return {};
+    const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    for (const HWND child : childrenOf(dialog)) {
+        Window* w = findWindow(child);
+        char text[256] = {};
+        if (!w || !IsWindowVisible(child) || !IsWindowEnabled(child)) continue;
+        GetWindowText(child, text, sizeof text);
+        if (hotKeyOf(text) != wanted) continue;
+        const std::string k = folded(w->className);
+        if (k == "static" || k == "borstatic" ||
+            (k == "button" && (w->style & 0x0F) == BS_GROUPBOX))
+            return {nextTabStop(dialog, child, false), false};
+        return {child, k == "button" || k == "borbtn" || k == "borcheck" || k == "borradio"};
+    }
+    return {};
 }
 
 bool dialogKeyFromControl(HWND control, UINT virtualKey, bool shift) {

@@ -15,6 +15,10 @@ struct DialogState : ControlState {
     HWND focusOnShow = 0; // the control that gets the focus when the dialog shows
 };
 
+// The font of the message boxes, and of the texts of a dialog whose template names none.
+inline constexpr const char* sharedDialogFace = "Arial";
+inline constexpr int sharedDialogPoints = 10;
+
 const DialogTemplate* findDialogTemplate(HINSTANCE instance, LPCSTR name);
 DialogState* dialogStateOf(HWND hwnd); // nullptr when hwnd is no dialog
 // Registers the plain dialog class and "BorDlg"; the back-end calls it once it runs.
@@ -22,6 +26,14 @@ void registerDialogClasses();
 // Tab, Enter and Escape pressed in a control of a dialog: the dialog's default handling. False
 // when the control is not in a dialog or the key is none of those.
 bool dialogKeyFromControl(HWND control, UINT virtualKey, bool shift);
+// A letter typed in a dialog's control (with Alt, or in a control that takes no text): the
+// control whose "&" marks that letter, a label's next control in its place. click says whether
+// it is a button to be clicked rather than focused.
+struct MnemonicTarget {
+    HWND control = 0;
+    bool click = false;
+};
+MnemonicTarget mnemonicTarget(HWND control, char letter, bool alt);
 HWND innermostModalDialog();
 // The font dialogs of that face and size share.
 HFONT dialogFontOf(const char* face, int points);

@@ -174,6 +174,7 @@ POINT QtBackend::cursorPos() {
 void QtBackend::registerControls() {
     registerBuiltInControls();
     watchFocus();
+    watchMenuKey();
 }
 
 namespace {

@@ -104,7 +104,7 @@ class ButtonWidget : public QAbstractButton {
         case Flavour::Push:
         case Flavour::DefPush: {
             const bool pressed = isDown() || s->pushed;
-            look::pushFace(p, rect(), pressed, s->flavour == Flavour::DefPush);
+            look::pushFace(p, rect(), pressed, s->flavour == Flavour::DefPush && isEnabled());
             const QRect area =
                 rect().adjusted(3, 3, -3, -3).translated(pressed ? 1 : 0, pressed ? 1 : 0);
             const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;

@@ -104,7 +104,8 @@ class BorBtnWidget : public QAbstractButton, public LabelFont {
             return;
         }
         const bool isDefault = (w->style & 0x0F) == BS_DEFPUSHBUTTON;
-        look::pushFace(p, rect(), pressed, isDefault);
+        // A greyed default button cannot be the one Enter presses: no default border on it.
+        look::pushFace(p, rect(), pressed, isDefault && isEnabled());
         const int inset = isDefault ? 4 : 3;
         QRect area = rect().adjusted(inset, inset, -inset, -inset);
         if (pressed) area.translate(1, 1);

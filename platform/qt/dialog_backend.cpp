@@ -1,5 +1,6 @@
 // What the dialog manager asks of Qt: font measures for dialog units, and the dialog keys.
 #include "core/dialog_manager.h"
+#include "qt/control_hands.h"
 #include "qt/control_look.h"
 #include "qt/gdi_objects.h"
 #include "qt/qt_backend.h"
@@ -34,7 +35,7 @@ class DialogKeys : public QObject {
             vk = VK_ESCAPE;
             break;
         default:
-            return false;
+            return event->type() == QEvent::KeyPress && hotKey(watched, key);
         }
         if (event->type() == QEvent::ShortcutOverride) { // keep the key from shortcuts
             event->accept();
@@ -43,6 +44,26 @@ class DialogKeys : public QObject {
         const auto* widget = qobject_cast<QWidget*>(watched);
         const bool shift = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
         return dialogKeyFromControl(windowOfWidget(widget), vk, shift);
+    }
+
+  private:
+    // The letter a control's "&" marks: its button is clicked, its label's control focused.
+    static bool hotKey(QObject* watched, const QKeyEvent* key) {
+        const int k = key->key();
+        const bool letter =
+            (k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9);
+        if (!letter || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+        const HWND control = windowOfWidget(qobject_cast<QWidget*>(watched));
+        const MnemonicTarget target = mnemonicTarget(control, static_cast<char>(k),
+                                                     (key->modifiers() & Qt::AltModifier) != 0);
+        if (!target.control) return false;
+        if (target.click) {
+            if (controlKindOf(target.control) != ControlKind::BorBtn) SetFocus(target.control);
+            userClickButton(target.control);
+        } else {
+            SetFocus(target.control);
+        }
+        return true;
     }
 };
 
@@ -84,7 +105,10 @@ void QtBackend::adoptDialogControl(Window& control) {
 
 void QtBackend::activate(Window& topLevel) {
     auto* q = static_cast<QWidget*>(topLevel.widget);
-    if (q && q->isVisible() && !q->isActiveWindow()) QApplication::setActiveWindow(q);
+    if (q && q->isVisible() && !q->isActiveWindow()) {
+        q->activateWindow(); // the X server's keyboard focus too, with no window manager to give it
+        QApplication::setActiveWindow(q);
+    }
 }
 
 void QtBackend::blockOtherWindows(Window& topLevel) {

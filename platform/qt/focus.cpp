@@ -1,9 +1,11 @@
 // The focus notifications of the controls: an edit, list box or combo box tells its parent when
-// it gets and when it loses the keyboard focus, whoever moved it (a click, Tab, SetFocus).
+// it gets and when it loses the keyboard focus, whoever moved it (a click, Tab, SetFocus); and
+// Alt alone, which goes to the window with the focus as its menu key.
 #include "qt/control_hands.h"
 #include "qt/widgets.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 
 namespace win::detail {
@@ -34,7 +36,49 @@ void tell(HWND control, bool gained) {
     }
 }
 
+// Alt pressed and released with nothing else between is the menu key; Alt with another key or
+// a click is not.
+class AltAlone : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->isAutoRepeat()) break;
+            armed_ = static_cast<QKeyEvent*>(e)->key() == Qt::Key_Alt;
+            break;
+        case QEvent::MouseButtonPress:
+            armed_ = false;
+            break;
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            if (key->isAutoRepeat() || key->key() != Qt::Key_Alt || !armed_) break;
+            armed_ = false; // the release goes on to the parents: one command for it
+            QWidget* top = QApplication::activeWindow();
+            const HWND window = windowOfWidget(top ? top : QApplication::focusWidget());
+            HWND topLevel = window;
+            for (const Window* w = findWindow(topLevel); w && isChild(*w);
+                 w = findWindow(w->parent))
+                topLevel = w->parent;
+            if (findWindow(topLevel) && IsWindowEnabled(topLevel))
+                PostMessage(topLevel, WM_SYSCOMMAND, SC_KEYMENU, 0);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    bool armed_ = false;
+};
+
 } // namespace
+
+void watchMenuKey() {
+    qApp->installEventFilter(new AltAlone(qApp)); // goes with the application
+}
 
 void watchFocus() {
     // The control that was told it has the focus. While the toolkit's focus is nowhere (a window

@@ -7,12 +7,15 @@
 
 #include <QAbstractListModel>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextOption>
+
+#include <algorithm>
 
 namespace win::detail {
 namespace {
@@ -96,12 +99,51 @@ class ListView : public QListView, public FontOnDemand {
     HWND hwnd = 0;
 
   protected:
+    // A list that wants the keyboard asks its parent first, as Windows' list box does.
+    void keyPressEvent(QKeyEvent* e) override {
+        const Window* w = findWindow(hwnd);
+        const UINT vk = virtualKeyOf(e->key(), e->text());
+        if (w && (w->style & LBS_WANTKEYBOARDINPUT) && vk && !(e->modifiers() & Qt::AltModifier)) {
+            const ListBoxState* s = listBoxState(findWindow(hwnd));
+            const int caret = s ? std::max(0, s->model.selection) : 0;
+            const LRESULT r = SendMessage(w->parent, WM_VKEYTOITEM, static_cast<WPARAM>(vk),
+                                          MAKELONG(hwnd, static_cast<WORD>(caret)));
+            if (r == -2 || !findWindow(hwnd)) return;
+        }
+        QListView::keyPressEvent(e);
+    }
+    // The caret: the dotted rectangle of the time around the current row (the first while none
+    // is), XORed as Windows draws it, so that it shows on the navy of a selected row too.
+    void paintEvent(QPaintEvent* e) override {
+        QListView::paintEvent(e);
+        if (!hasFocus() || !rows || rows->rowCount({}) == 0) return;
+        const QModelIndex current = currentIndex().isValid() ? currentIndex() : rows->index(0);
+        const QRect r = visualRect(current).adjusted(0, 0, -1, -1);
+        if (r.isEmpty()) return;
+        QPainter p(viewport());
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.setPen(Qt::white);
+        // Every other pixel, as DrawFocusRect's pattern is.
+        for (int x = r.left(); x <= r.right(); x += 2) {
+            p.drawPoint(x, r.top());
+            p.drawPoint(x, r.bottom());
+        }
+        for (int y = r.top() + 2; y < r.bottom(); y += 2) {
+            p.drawPoint(r.left(), y);
+            p.drawPoint(r.right(), y);
+        }
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QListView::focusOutEvent(e);
+        viewport()->update();
+    }
     // Qt makes the first row current when a list without one gets the focus; a list box shows
     // only where its caret is and selects nothing, so that row change is kept from the program.
     void focusInEvent(QFocusEvent* e) override {
         mirroring = true;
         QListView::focusInEvent(e);
         mirroring = false;
+        viewport()->update();
         if (Window* w = findWindow(hwnd)) currentBackend().listSelectionChanged(*w);
     }
 

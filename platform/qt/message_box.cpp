@@ -17,8 +17,8 @@
 namespace win::detail {
 namespace {
 
-constexpr const char* boxFace = "Arial";
-constexpr int boxPoints = 10;
+constexpr const char* boxFace = sharedDialogFace;
+constexpr int boxPoints = sharedDialogPoints;
 constexpr int textId = 100, iconId = 101;
 
 struct Choice {
@@ -31,9 +31,9 @@ std::vector<Choice> choicesOf(UINT style) {
     case MB_OKCANCEL:
         return {{"OK", IDOK}, {"Abbrechen", IDCANCEL}};
     case MB_YESNOCANCEL:
-        return {{"Ja", IDYES}, {"Nein", IDNO}, {"Abbrechen", IDCANCEL}};
+        return {{"&Ja", IDYES}, {"&Nein", IDNO}, {"Abbrechen", IDCANCEL}};
     case MB_YESNO:
-        return {{"Ja", IDYES}, {"Nein", IDNO}};
+        return {{"&Ja", IDYES}, {"&Nein", IDNO}};
     default:
         return {{"OK", IDOK}};
     }

@@ -113,7 +113,13 @@ class StaticWidget : public QWidget, public LabelFont {
         flags |= (w->style & SS_NOPREFIX) ? 0 : Qt::TextShowMnemonic;
         takeFont();
         p.setFont(font());
-        look::controlText(p, r, flags, look::textOf(*w), isEnabled(), bwcc_);
+        const QString text = look::textOf(*w);
+        // A BWCC label set on a frame's line, as a group's title is, hides the line behind its
+        // text only: on the dialog's grey, the face behind the letters.
+        if (bwcc_ && !text.isEmpty())
+            p.fillRect(p.boundingRect(r, flags, text).adjusted(-2, 0, 2, 0).intersected(r),
+                       look::face);
+        look::controlText(p, r, flags, text, isEnabled(), bwcc_);
     }
 
   private:

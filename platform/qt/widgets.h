@@ -81,6 +81,10 @@ void registerControl(const char* className, WNDPROC proc, ControlFactory factory
 void registerBuiltInControls();
 // From now on edits, list boxes and combo boxes send their focus notifications.
 void watchFocus();
+// Alt alone sends WM_SYSCOMMAND SC_KEYMENU to the top-level window with the focus.
+void watchMenuKey();
+// The colours of a pop-up menu: white on navy for the item under the pointer.
+QPalette menuPalette(QPalette palette);
 
 QWidget* widgetOf(HWND hwnd);
 HWND windowOfWidget(

@@ -5,6 +5,7 @@
 #include "qt/gdi_objects.h"
 #include "qt/qt_backend.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
@@ -496,8 +497,12 @@ void QtBackend::setFocus(Window& w) {
     q->setFocus(Qt::OtherFocusReason);
     // Focus is the program's at once, as it was, whether or not a window manager has activated
     // the window yet (offscreen, none ever does).
-    if (q->isVisible() && !q->window()->isActiveWindow())
+    if (q->isVisible() && !q->window()->isActiveWindow()) {
+        // Without a window manager nobody gives the X server's keyboard focus to the window:
+        // asked for here, or the keys would go to the root window.
+        q->window()->activateWindow();
         QApplication::setActiveWindow(q->window());
+    }
 }
 
 HWND QtBackend::focusWindow() {
@@ -513,7 +518,12 @@ void QtBackend::setCapture(Window* w) {
     // The offscreen platform has no pointer to grab; the capture itself is kept in the core.
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     if (w)
-        if (auto* q = static_cast<QWidget*>(w->widget); q && q->isVisible()) q->grabMouse();
+        if (auto* q = static_cast<QWidget*>(w->widget); q && q->isVisible()) {
+            // A scrolled control (a list box) takes its mouse on its inner area: grabbed on the
+            // frame, the release would never reach the control, which keeps the grab forever.
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(q)) q = area->viewport();
+            q->grabMouse();
+        }
 }
 
 } // namespace win::detail

@@ -176,7 +176,8 @@ void pressKey(UINT virtualKey) {
         key = Qt::Key_Down;
         break;
     default:
-        return;
+        key = qtKeyOf(virtualKey);
+        if (!key) return;
     }
     QWidget* target = QApplication::activePopupWidget();
     if (target && target->focusWidget()) target = target->focusWidget();
@@ -262,6 +263,23 @@ bool saveScreenshot(HWND hwnd, const std::string& pngPath) {
                          top->grab());
     p.end();
     return shot.save(QString::fromStdString(pngPath), "PNG");
+}
+
+Shown shownPixels(HWND hwnd) {
+    Shown out;
+    QWidget* q = detail::widgetOf(hwnd);
+    if (!q) return out;
+    detail::backend::processPendingEvents();
+    const QImage shot = q->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    out.width = shot.width();
+    out.height = shot.height();
+    out.pixels.reserve(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const QRgb c = shot.pixel(x, y);
+            out.pixels.push_back(RGB(qRed(c), qGreen(c), qBlue(c)));
+        }
+    return out;
 }
 
 int shownIconWidth(HWND hwnd) {

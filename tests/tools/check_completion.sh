@@ -60,6 +60,12 @@ check '--format=mid' '' orvtool export --format=m
 check '--messages=sysex' '' orvtool export --messages=sy
 # Files still after a value given with "=".
 check 'FILES' ja orvtool send --device=0 ''
-check 'decode|export|import|list|ports|receive|send|--help|--version' '' orvtool ''
+# fetch asks for its input device by --input; render takes wav and a SoundFont.
+check 'Keyboard:in' ja orvtool fetch --input K
+check '--input=0|--input=Keyboard:in' ja orvtool fetch --input=
+check "$fluid" ja orvtool fetch --device FL
+check 'wav' '' orvtool render --format ''
+check 'FILES' '' orvtool render --soundfont ''
+check 'decode|export|fetch|import|list|ports|receive|render|send|--help|--version' '' orvtool ''
 [ "$failures" -eq 0 ] || { echo "$failures Fälle falsch" >&2; exit 1; }
 echo "Vervollständigung in Ordnung"

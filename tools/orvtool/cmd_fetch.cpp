@@ -30,9 +30,10 @@ const char* const helpFetch =
     "\n"
     "Fragt das Gerät nach allen Werten, die ein Eintrag der gewählten Arten halten kann (mit\n"
     "Datenanforderungen, RQ1), und schreibt, was es mit Datensätzen (DT1) beantwortet, als\n"
-    "Set-Up Datei AUS.orv. Je Anfrage wird eine Zeile ausgegeben. Werte, die nur mit Controllern\n"
-    "gesendet werden (Pitch-Bereich, Stimmung der Kanäle, Controller zurücksetzen, Schlagzeug-\n"
-    "Noten), hat das Gerät nicht unter einer Adresse und werden nicht abgefragt.\n"
+    "Set-Up Datei AUS.orv (- für die Standardausgabe). Je Anfrage wird eine Zeile ausgegeben.\n"
+    "Werte, die nur mit Controllern gesendet werden (Pitch-Bereich, Stimmung der Kanäle,\n"
+    "Controller zurücksetzen, Schlagzeug-Noten), hat das Gerät nicht unter einer Adresse und\n"
+    "werden nicht abgefragt.\n"
     "  --device D     dieses Ausgabegerät (orvtool ports); Vorgabe: wie bei send.\n"
     "  --input E      dieses Eingabegerät, an dem das Gerät antwortet (orvtool ports --inputs);\n"
     "                 Vorgabe: Eingabegerät 0.\n"
@@ -81,17 +82,19 @@ std::string addressText(const kxmidi::DataRequest& r) {
     return text;
 }
 
-void tell(const kxmidi::DataRequest& r, const kxmidi::RequestAnswer& a, bool json) {
+// Each request's line goes to standard output, or to standard error when the file does.
+void tell(const kxmidi::DataRequest& r, const kxmidi::RequestAnswer& a, bool json, std::FILE* to) {
     if (json) {
-        std::printf("{\"model\":%d,\"address\":\"%02X %02X %02X\",\"size\":%lu,\"received\":%lu,"
-                    "\"outcome\":\"%s\",\"badChecksums\":%d,\"strayAnswers\":%d}\n",
-                    r.model, r.address[0], r.address[1], r.address[2], r.size, a.received,
-                    outcomeName(a.outcome), a.badChecksums, a.strayAnswers);
+        std::fprintf(to,
+                     "{\"model\":%d,\"address\":\"%02X %02X %02X\",\"size\":%lu,\"received\":%lu,"
+                     "\"outcome\":\"%s\",\"badChecksums\":%d,\"strayAnswers\":%d}\n",
+                     r.model, r.address[0], r.address[1], r.address[2], r.size, a.received,
+                     outcomeName(a.outcome), a.badChecksums, a.strayAnswers);
     } else {
-        std::printf("%s, %lu %s: %lu erhalten\n", addressText(r).c_str(), r.size,
-                    r.size == 1 ? "Byte" : "Bytes", a.received);
+        std::fprintf(to, "%s, %lu %s: %lu erhalten\n", addressText(r).c_str(), r.size,
+                     r.size == 1 ? "Byte" : "Bytes", a.received);
     }
-    std::fflush(stdout);
+    std::fflush(to);
     const std::string problem = kxmidi::requestProblem(r, a);
     if (!problem.empty()) usageError(problem);
 }
@@ -141,7 +144,7 @@ int fetchCommand(int argc, char** argv) {
         usageError("fetch erwartet eine Ausgabedatei (orvtool fetch --help).");
         return exitUsage;
     }
-    if (!endsWithOrv(o.files[0])) {
+    if (o.files[0] != "-" && !endsWithOrv(o.files[0])) {
         usageError("Die Ausgabedatei muss auf .orv enden: " + o.files[0]);
         return exitUsage;
     }
@@ -177,7 +180,7 @@ int fetchCommand(int argc, char** argv) {
             continue;
         }
         const kxmidi::RequestAnswer a = kxmidi::requestData(0, out, in, r, timeoutMs);
-        tell(r, a, o.json);
+        tell(r, a, o.json, o.files[0] == "-" ? stderr : stdout);
         if (a.received > 0) modelAnswered[model] = true;
         if (a.outcome != kxmidi::RequestOutcome::answered) ++unanswered;
         if (a.outcome == kxmidi::RequestOutcome::noAnswer && !modelAnswered[model]) {

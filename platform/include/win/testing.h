@@ -91,7 +91,7 @@ void doubleClickItem(HWND list, int index);
 void keyDown(HWND hwnd, UINT virtualKey);
 // A key pressed and released on the screen: the toolkit gives it to the widget with the focus (an
 // open list's popup, say), shortcut check first, as a real keyboard does. Enter, Escape, Tab and
-// the arrow keys.
+// the arrow keys, and the other keys by their toolkit key (Alt alone, Delete).
 void pressKey(UINT virtualKey);
 void keyUp(HWND hwnd, UINT virtualKey);
 // A key held until the desktop has repeated it repeats times, then let go: the toolkit's own key
@@ -107,6 +107,18 @@ void releaseCursor();
 // Runs the message loop until no message is queued and no event is pending.
 void pumpMessages();
 bool saveScreenshot(HWND hwnd, const std::string& pngPath);
+// The window as it is drawn now, pixel by pixel in its own coordinates.
+struct Shown {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels; // row by row
+    COLORREF at(int x, int y) const {
+        return x < 0 || y < 0 || x >= width || y >= height
+                   ? 0xFFFFFFFF
+                   : pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                            static_cast<std::size_t>(x)];
+    }
+};
+Shown shownPixels(HWND hwnd);
 // Width of the icon the desktop is given for a top-level window, 0 when it has none.
 int shownIconWidth(HWND hwnd);
 

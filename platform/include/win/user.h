@@ -27,6 +27,10 @@ constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_CANCELMODE = 0x001F;
 constexpr UINT WM_SETFONT = 0x0030;
 constexpr UINT WM_GETFONT = 0x0031;
+// Sent to the parent of an LBS_WANTKEYBOARDINPUT list box for each key pressed in it: wParam the
+// key, lParam the list (low word) and its caret row (high word); -2 means handled, -1 the list's
+// own handling.
+constexpr UINT WM_VKEYTOITEM = 0x002E;
 constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr UINT DLGC_WANTMESSAGE = 0x0004; // the control takes the key wParam names itself
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -52,6 +56,9 @@ constexpr UINT WM_USER = 0x0400;
 
 constexpr UINT SC_MOVE = 0xF010;
 constexpr UINT SC_CLOSE = 0xF060;
+// Alt pressed and released alone: sent to the top-level window with the focus, which has no menu
+// bar here; a window that offers its commands as a pop-up menu opens it.
+constexpr UINT SC_KEYMENU = 0xF100;
 
 // --- window styles --------------------------------------------------------------------------
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
@@ -254,6 +261,7 @@ constexpr UINT EN_MAXTEXT = 0x0501;
 constexpr DWORD LBS_NOTIFY = 0x0001;
 constexpr DWORD LBS_SORT = 0x0002;
 constexpr DWORD LBS_USETABSTOPS = 0x0080;
+constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
 constexpr DWORD LBS_STANDARD = 0x00A00003;
 
 constexpr UINT LB_ADDSTRING = WM_USER + 1;

@@ -538,12 +538,13 @@ TEST_F(KeyboardTest, the_label_area_opens_the_popup_menu_in_mode_0_only) {
     });
     EXPECT_TRUE(stayed);
     ASSERT_EQ(menus.shown().size(), 1u);
-    EXPECT_EQ(items(menus.shown()[0]), (std::vector<Item>{{win::MF_STRING, 105, "Info"},
-                                                          {win::MF_STRING, 101, "Bewegen"},
-                                                          {win::MF_STRING, 102, "Beenden"},
+    // The texts as they read, each with its own hot key.
+    EXPECT_EQ(items(menus.shown()[0]), (std::vector<Item>{{win::MF_STRING, 105, "&Info"},
+                                                          {win::MF_STRING, 101, "&Bewegen"},
+                                                          {win::MF_STRING, 102, "B&eenden"},
                                                           {win::MF_SEPARATOR, 0, ""},
-                                                          {win::MF_STRING, 103, "Midi-Set-Up"},
-                                                          {win::MF_STRING, 104, "Schlagzeug"}}));
+                                                          {win::MF_STRING, 103, "&Midi-Set-Up"},
+                                                          {win::MF_STRING, 104, "&Schlagzeug"}}));
 }
 
 TEST_F(KeyboardTest, beenden_closes_the_stand_alone_window_and_its_output) {

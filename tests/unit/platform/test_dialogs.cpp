@@ -439,6 +439,120 @@ TEST_F(MessageBoxLook, is_a_dialog_of_borbtn_buttons_centred_over_its_owner) {
         }
 }
 
+// When a box or a modal dialog closes, typing goes on where it went before: the control of the
+// window that had the focus gets it back.
+TEST_F(MessageBoxLook, the_focus_returns_to_the_control_that_had_it_when_a_box_closes) {
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"box",
+         [this] {
+             wt::DialogScript script;
+             script.then([](HWND box) { wt::click(GetDlgItem(box, IDNO)); });
+             EXPECT_EQ(BWCCMessageBox(dialog, "Beenden ?", "Beenden", MB_YESNO), IDNO);
+         }},
+        {"box owned by nobody",
+         [] {
+             wt::DialogScript script;
+             script.then([](HWND box) { wt::click(GetDlgItem(box, IDOK)); });
+             EXPECT_EQ(BWCCMessageBox(0, "Fehler!", "Fehler", MB_OK), IDOK);
+         }},
+        {"modal dialog",
+         [this] {
+             wt::DialogScript script;
+             script.then([](HWND d) { EndDialog(d, IDOK); });
+             EXPECT_EQ(
+                 DialogBoxParam(testInstance(), MAKEINTRESOURCE(hiddenDialog), dialog, nullptr, 0),
+                 IDOK);
+         }},
+    };
+    ASSERT_NE(openModeless(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFocus(item(editId));
+        ASSERT_EQ(GetFocus(), item(editId));
+        c.run();
+        wt::pumpMessages();
+        EXPECT_EQ(GetFocus(), item(editId));
+        EXPECT_EQ(GetActiveWindow(), dialog);
+    }
+}
+
+// Ja and Nein carry their hot keys: the letter alone answers, as Enter answers the default.
+TEST_F(MessageBoxLook, the_letters_of_ja_and_nein_answer_the_box) {
+    struct Case {
+        UINT style;
+        UINT key;
+        int answer;
+    };
+    for (const Case& c : {Case{MB_YESNO, 'N', IDNO}, Case{MB_YESNO, 'J', IDYES},
+                          Case{MB_YESNOCANCEL | MB_ICONQUESTION, 'N', IDNO}}) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + " " + std::to_string(c.style));
+        wt::DialogScript script;
+        script.then([&](HWND box) {
+            char text[16] = {};
+            GetDlgItemText(box, IDYES, text, sizeof text);
+            EXPECT_STREQ(text, "&Ja");
+            GetDlgItemText(box, IDNO, text, sizeof text);
+            EXPECT_STREQ(text, "&Nein");
+            wt::pressKey(c.key); // unheard, the box waits for a step no script has
+        });
+        EXPECT_EQ(BWCCMessageBox(owner, "Datei überschreiben ?", "Speichern", c.style), c.answer);
+    }
+}
+
+// The default button's black border says what Enter presses; a greyed default presses nothing
+// and shows none. The pixel just inside the outline at the middle of the left edge is the border's
+// black, or the white of the bevel.
+TEST_F(DialogTest, a_greyed_default_button_shows_no_default_border) {
+    ASSERT_NE(openModeless(), 0);
+    ShowWindow(dialog, SW_SHOW);
+    const HWND ok = item(IDOK);
+    struct Case {
+        bool enabled;
+        bool border;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.enabled ? "enabled" : "greyed");
+        EnableWindow(ok, c.enabled ? TRUE : FALSE);
+        const wt::Shown shown = wt::shownPixels(ok);
+        ASSERT_GT(shown.height, 4);
+        EXPECT_EQ(shown.at(0, shown.height / 2), RGB(0, 0, 0)); // the outline, always
+        EXPECT_EQ(shown.at(1, shown.height / 2) == RGB(0, 0, 0), c.border);
+    }
+}
+
+// A template that names no font is laid out in the system font's units, as it was, and shows its
+// texts in the font every other dialog and box has: one dialog font on the screen.
+TEST_F(DialogTest, a_template_without_a_font_shows_the_dialogs_one_font) {
+    static constexpr DialogTemplate withoutFont{704,        WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                                10,         10,
+                                                200,        156,
+                                                "BorDlg",   "Ohne Schrift",
+                                                nullptr,    0,
+                                                sampleItems};
+    registerDialog(testInstance(), withoutFont);
+    const HWND plain =
+        BWCCCreateDialogParam(testInstance(), MAKEINTRESOURCE(704), owner, recordingDialogProc, 0);
+    ASSERT_NE(plain, 0);
+    ASSERT_NE(openModeless(), 0); // "Arial" 10, as the boxes
+    for (const int id :
+         {static_cast<int>(IDOK), static_cast<int>(editId), static_cast<int>(listId)}) {
+        SCOPED_TRACE(id);
+        const HWND control = GetDlgItem(plain, id);
+        ASSERT_NE(control, 0);
+        const LRESULT font = SendMessage(control, WM_GETFONT, 0, 0);
+        EXPECT_NE(font, 0);
+        EXPECT_EQ(font, SendMessage(item(id), WM_GETFONT, 0, 0));
+    }
+    RECT client{};
+    GetClientRect(plain, &client);
+    EXPECT_EQ(client.right - client.left, 200 * LOWORD(GetDialogBaseUnits()) / 4);
+    DestroyWindow(plain);
+}
+
 // A modal dialog disables its owner's controls while it runs; afterwards each control is as it
 // was, so a control the program disabled still takes no click.
 TEST_F(ModalDialogs, the_owners_controls_come_back_as_they_were) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -189,6 +190,50 @@ TEST_F(ListBoxTest, a_selection_made_while_hidden_is_in_view_once_the_list_is_sh
     EXPECT_FALSE(shownLater.empty());
     EXPECT_EQ(shownLater, shownAtOnce);
     EXPECT_NE(shownLater, top);
+}
+
+// A list with the focus shows its caret as the dotted rectangle around the current row, on the
+// navy of a selected row as well; without the focus it shows none.
+TEST_F(ListBoxTest, the_list_with_the_focus_shows_a_dotted_rectangle_around_its_current_row) {
+    const HWND other = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 340, 49, 40, 20,
+                                    parent, 301, 0, nullptr);
+    for (const char* row : {"Kanal", "Drum", "Hall"})
+        add(row);
+    ShowWindow(parent, SW_SHOW);
+    for (const int row : {-1, 1}) {
+        SCOPED_TRACE(row < 0 ? "nothing selected" : "second row selected");
+        SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+        SetFocus(other);
+        const win::testing::Shown without = win::testing::shownPixels(list);
+        SetFocus(list);
+        const win::testing::Shown with = win::testing::shownPixels(list);
+        ASSERT_EQ(with.width, without.width);
+        ASSERT_EQ(with.height, without.height);
+        // Where the two differ: a row-high box nearly as wide as the list.
+        int left = with.width, right = -1, top = with.height, bottom = -1;
+        for (int y = 0; y < with.height; ++y)
+            for (int x = 0; x < with.width; ++x)
+                if (with.at(x, y) != without.at(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "the focus changed nothing";
+        EXPECT_GT(right - left, with.width / 2);
+        EXPECT_GT(bottom - top, 6);
+        EXPECT_LT(bottom - top, 40);
+        // Dotted: along its top line the colour changes from nearly every pixel to the next.
+        int alternations = 0;
+        for (int x = left; x < right; ++x)
+            alternations += with.at(x, top) != with.at(x + 1, top);
+        EXPECT_GT(alternations, (right - left) * 3 / 4);
+        // Around the current row: the second row's box starts below the first row.
+        if (row == 1)
+            EXPECT_GT(top, 6);
+        else
+            EXPECT_LT(top, 6);
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <kxmidi/keyboard.h>
 
+#include <functional>
+
 using namespace orvialst;
 
 namespace orvialst::main_window_test {
@@ -519,6 +521,112 @@ TEST_F(Commands, enter_and_escape_on_the_main_window_never_reach_the_quit_path) 
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_TRUE(win::IsWindow(main));
     EXPECT_EQ(listCount(), 1);
+}
+
+} // namespace
+} // namespace orvialst::main_window_test
+
+namespace orvialst::main_window_test {
+namespace {
+
+bool inside(win::HWND control, win::HWND window) {
+    for (win::HWND w = control; w; w = win::GetParent(w))
+        if (w == window) return true;
+    return false;
+}
+
+// An edited entry's dialog takes the keyboard as a new entry's does, whichever hand opened it.
+TEST_F(MainWindowFixture, the_edited_entrys_dialog_has_the_focus_as_a_new_entrys_does) {
+    win::HWND opened = 0;
+    mainWindowServices().makeParamDialog = [&opened](int kind, win::HWND mainWindow) {
+        std::unique_ptr<OpenParamDialog> d = programServices().makeParamDialog(kind, mainWindow);
+        opened = d ? d->window() : 0;
+        return d;
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"new entry button", [this] { press(kindChannel); }},
+        {"Ändern button",
+         [this] {
+             select(0);
+             press(cmdEditEntry);
+         }},
+        {"double click on the row", [] { win::testing::doubleClickItem(editor.listBox, 0); }},
+        {"Enter in the list",
+         [this] {
+             select(0);
+             win::testing::pressKey(win::VK_RETURN);
+         }},
+    };
+    list({reverbEntry(), channelEntry()});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        win::SetFocus(editor.listBox);
+        opened = 0;
+        c.open();
+        ASSERT_NE(opened, 0);
+        EXPECT_TRUE(inside(win::GetFocus(), opened)) << "focus on " << win::GetFocus();
+        press(cmdBackToList);
+    }
+}
+
+// The keyboard route of the main window: in the list Enter edits the row and Entf deletes it
+// (after the question), and Alt opens the pop-up menu; the arrow keys still move in the list.
+TEST_F(MainWindowFixture, enter_edits_entf_deletes_and_alt_opens_the_menu) {
+    useStandInDialogs();
+    list({reverbEntry(), channelEntry()});
+    win::SetFocus(editor.listBox);
+    select(0);
+
+    win::testing::pressKey(win::VK_DOWN);
+    EXPECT_EQ(win::SendMessage(editor.listBox, win::LB_GETCURSEL, 0, 0), 1);
+
+    win::testing::pressKey(win::VK_RETURN);
+    ASSERT_EQ(dialogs.madeKinds.size(), 1u);
+    EXPECT_EQ(dialogs.madeKinds[0], entryForRow(1)->kind);
+    press(cmdBackToList);
+
+    win::SetFocus(editor.listBox);
+    boxes.answer(win::IDYES);
+    win::testing::pressKey(win::VK_DELETE);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Sollen die markierten Daten gelöscht werden ?");
+    EXPECT_EQ(listCount(), 1);
+
+    win::testing::MenuScript menus;
+    win::SetFocus(editor.listBox);
+    win::testing::pressKey(win::VK_MENU);
+    ASSERT_EQ(menus.shown().size(), 1u);
+    EXPECT_EQ(menus.shown()[0].size(), 3u);
+    EXPECT_EQ(listCount(), 1);
+}
+
+// An open dialog stands over the list, narrower than it: the list is hidden while the dialog is
+// open, so none of its rows shows beside the dialog, and comes back when the dialog closes, in
+// whichever layout that happens.
+TEST_F(MainWindowFixture, the_list_hides_behind_an_open_dialog_and_comes_back_when_it_closes) {
+    useStandInDialogs();
+    list({reverbEntry(), channelEntry()});
+    const auto listShown = [] { return win::IsWindowVisible(editor.listBox) != 0; };
+    ASSERT_TRUE(listShown());
+
+    press(kindChannel);
+    EXPECT_FALSE(listShown());
+    press(cmdBackToList);
+    EXPECT_TRUE(listShown());
+
+    select(0);
+    press(cmdEditEntry);
+    EXPECT_FALSE(listShown());
+    press(cmdToggleLayout); // small: no list anyway
+    EXPECT_FALSE(listShown());
+    press(cmdToggleLayoutSmall); // large again, the dialog still open
+    EXPECT_FALSE(listShown());
+    post(cmdFromDialog, 0); // the dialog's own Abbruch
+    EXPECT_TRUE(listShown());
 }
 
 } // namespace

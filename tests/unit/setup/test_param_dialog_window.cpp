@@ -7,6 +7,7 @@
 #include "resources/param_dialogs.h"
 #include "setting_entry.h"
 
+#include <win/bwcc.h>
 #include <win/dialog_template.h>
 #include <win/testing.h>
 #include <win/user.h>
@@ -129,6 +130,41 @@ TEST(ParamDialogTemplates, sound_but_for_the_hidden_aktivierbar_box) {
     ASSERT_EQ(channel.size(), 1u);
     EXPECT_NE(channel[0].find("114"), std::string::npos) << channel[0];
     EXPECT_TRUE(win::validateDialog(tuningDialogTemplate()).empty());
+}
+
+// A box's title stands on the box's top line, as a group's title does, not inside the box: the
+// line runs through the title's height, and the title starts inside the box's width.
+TEST(ParamDialogTemplates, box_titles_stand_on_the_top_line_of_their_box) {
+    struct Case {
+        const win::DialogTemplate& dialog;
+        const char* title;
+    };
+    const Case cases[] = {
+        {channelDialogTemplate(), "Controller"},
+        {channelDialogTemplate(), "Stimmen"},
+        {channelDialogTemplate(), "Channel Aftertouch"},
+        {channelDialogTemplate(), "Modulation"},
+        {tuningDialogTemplate(), "Stimmen"},
+        {drumDialogTemplate(), "Lautstärke"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const win::DialogItem* title = nullptr;
+        for (const win::DialogItem& i : c.dialog.items)
+            if (std::string(i.className) == "BorStatic" && std::string(i.text) == c.title)
+                title = &i;
+        ASSERT_NE(title, nullptr);
+        // Its box: the nearest frame whose top is at most a line below the title's top.
+        const win::DialogItem* box = nullptr;
+        for (const win::DialogItem& i : c.dialog.items)
+            if (std::string(i.className) == "BorShade" && (i.style & 0x0F) != win::BSS_HDIP &&
+                (i.style & 0x0F) != win::BSS_VDIP && i.x <= title->x && title->x < i.x + i.cx &&
+                i.y <= title->y + title->cy && (!box || i.y > box->y))
+                box = &i;
+        ASSERT_NE(box, nullptr);
+        EXPECT_GT(box->y, title->y);
+        EXPECT_LT(box->y, title->y + title->cy);
+    }
 }
 
 // The send button shows its picture whole: at its real size the picture fits it.
