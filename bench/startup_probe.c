@@ -93,6 +93,23 @@ static int runOnce(char** argv) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }
 
+/* PROBE_STOP=TERM ends the program as the desktop does, so that a JACK client closes itself
+ * (one killed can leave the server and its database in a bad state); it is killed only when it
+ * is still there 5 s later. */
+static void stop(pid_t pid) {
+    const char* how = getenv("PROBE_STOP");
+    if (how && strcmp(how, "TERM") == 0) {
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 500; ++i) {
+            if (waitpid(pid, NULL, WNOHANG) == pid) return;
+            sleepMs(10);
+        }
+        fprintf(stderr, "startup_probe: %d did not end on SIGTERM\n", (int)pid);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, NULL, 0);
+}
+
 static int window(char** argv) {
     Display* x = XOpenDisplay(NULL);
     if (!x) {
@@ -135,8 +152,7 @@ static int window(char** argv) {
 
     if (mapped >= 0 && nowMs() < mapped + 2000) sleepMs(mapped + 2000 - nowMs());
     const long rss = residentKb(pid);
-    kill(pid, SIGKILL);
-    waitpid(pid, NULL, 0);
+    stop(pid);
     XCloseDisplay(x);
     if (mapped < 0) {
         fprintf(stderr, "startup_probe: %s mapped no window\n", argv[0]);

@@ -187,8 +187,13 @@ extern "C" win::UINT keyMain(win::HWND hwndParent, win::tagRECT rect, int mode,
         k->window =
             win::CreateWindow(className, "Orvial Orgel", win::WS_POPUP, x, y, keyboard::windowWidth,
                               keyboard::windowHeight, 0, 0, libInstance, nullptr);
+        // Stand-alone, the window opens its own output right after it is shown: the devices are
+        // listed on a thread meanwhile, and the window is drawn while the opening waits for the
+        // list (nothing ends the program between here and that count).
+        if (*phOut == 0) win::midiOutLookAhead();
     }
     win::ShowWindow(k->window, win::SW_SHOW);
+    if (mode != 1) win::UpdateWindow(k->window);
 
     if (*phOut == 0) {
         // The automatic opening answers nonzero only for the VAV-10 itself.

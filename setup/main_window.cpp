@@ -23,6 +23,7 @@
 #include <win/mmsystem.h>
 #include <win/user.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -215,18 +216,43 @@ void editSelected() {
     openParamDialog(row->kind);
 }
 
+// The MIDI Mapper's virtual port is kept open from the first send to it until the editor ends or
+// another device is chosen: a port that came and went with each send could never be connected
+// to, and what was sent through it reached nobody.
+bool mapperOpen() {
+    UINT id = 0;
+    return editor.midiOut && midiOutGetID(editor.midiOut, &id) == MMSYSERR_NOERROR &&
+           id == MIDI_MAPPER;
+}
+
+// A virtual port nobody is connected to takes the bytes and hands them to nobody: said instead
+// of sending. A device answers MMSYSERR_NOTSUPPORTED (connected by nature); an error is left to
+// the send, which tells it.
+bool someoneListens(const char* caption) {
+    char name[256] = {};
+    BOOL connected = 0;
+    if (midiOutGetVirtualPort(editor.midiOut, name, sizeof name, &connected) != MMSYSERR_NOERROR ||
+        connected)
+        return true;
+    char text[512];
+    std::snprintf(text, sizeof text, textNobodyConnected, name);
+    tell(text, caption);
+    return false;
+}
+
 // Steps 1..4 of a send: one entry (next = none) or the whole list.
-void sendToDevice(const SettingEntry* entries, int onlyKind) {
+void sendToDevice(const SettingEntry* entries, int onlyKind, const char* caption) {
     setDestination(toDevice);
     setMessageSelection(bothMessages);
     for (int kind = kindChannel; kind <= kindChorus; ++kind)
         includeKind(kind, onlyKind == 0 || kind == onlyKind);
     const bool shared = keyboardOpen();
-    if (!shared) callSetup(MSF_USEID | MSF_OUTONLY);
-    if (editor.midiOut)
+    // Without the keyboard an output still open is the mapper's, kept from an earlier send.
+    if (!shared && !editor.midiOut) callSetup(MSF_USEID | MSF_OUTONLY);
+    if (editor.midiOut && someoneListens(caption))
         encodeEntries(entries, deviceDestination(editor.mainWindow, editor.midiOut),
                       currentSelection());
-    if (!shared) callSetup(MSF_CLOSE | MSF_OUTONLY);
+    if (!shared && editor.midiOut && !mapperOpen()) callSetup(MSF_CLOSE | MSF_OUTONLY);
 }
 
 void sendOne() {
@@ -240,7 +266,7 @@ void sendOne() {
                 tell(textNoData, captionSendOne);
             } else {
                 editor.editEntry->next = nullptr;
-                sendToDevice(editor.editEntry, 0);
+                sendToDevice(editor.editEntry, 0, captionSendOne);
                 *editor.editEntry = SettingEntry{};
             }
         }
@@ -251,7 +277,7 @@ void sendOne() {
     SettingEntry copy;
     copyEntry(&copy, row);
     copy.next = nullptr;
-    sendToDevice(&copy, 0);
+    sendToDevice(&copy, 0, captionSendOne);
 }
 
 void sendList(int onlyKind) {
@@ -259,7 +285,7 @@ void sendList(int onlyKind) {
         tell(textNoData, captionSendList);
         return;
     }
-    sendToDevice(editor.entryList, onlyKind);
+    sendToDevice(editor.entryList, onlyKind, captionSendList);
 }
 
 void newList() {
@@ -281,7 +307,7 @@ void toggleKeyboard() {
         closeKeyboard();
         return;
     }
-    callSetup(MSF_USEID | MSF_OUTONLY);
+    if (!editor.midiOut) callSetup(MSF_USEID | MSF_OUTONLY); // else the mapper's, kept
     if (!editor.midiOut) return;
     const HWND dialog = self.openDialog ? self.openDialog->window() : 0;
     self.keyboard =
@@ -389,6 +415,9 @@ LRESULT command(HWND hwnd, WPARAM id, LPARAM lParam) {
     case cmdMidiSetup:
         callSetup(editor.midiOut ? MSF_DIALOG | MSF_OUTONLY
                                  : MSF_DIALOG | MSF_USEID | MSF_OUTONLY | MSF_CHOOSEONLY);
+        // Choosing with the mapper kept open opened the new device: it is opened for each
+        // send, as any device but the mapper is.
+        if (!keyboardOpen() && editor.midiOut && !mapperOpen()) callSetup(MSF_CLOSE | MSF_OUTONLY);
         break;
     case cmdKeyboard:
         toggleKeyboard();

@@ -22,6 +22,10 @@ inline constexpr const char* captionError = "Fehler";
 inline constexpr const char* captionOpen = "Datei öffnen";
 inline constexpr const char* captionSendOne = "Midi Senden";
 inline constexpr const char* captionSendList = "Midi-Daten senden";
+// Filled with the virtual port's whole name.
+inline constexpr const char* textNobodyConnected =
+    "Mit dem virtuellen Port \"%s\" des MIDI Mappers ist nichts verbunden; es wurde nichts "
+    "gesendet.\n\nBitte einen Synthesizer mit dem Port verbinden und noch einmal senden.";
 inline constexpr const char* captionDelete = "Daten löschen ?";
 inline constexpr const char* textDeleteAll = "Sollen die eingegebenen Daten gelöscht werden ?";
 inline constexpr const char* textDeleteSelected = "Sollen die markierten Daten gelöscht werden ?";

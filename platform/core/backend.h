@@ -52,6 +52,9 @@ class Backend {
     virtual void waitForEvents() = 0;
     virtual void processPendingEvents() = 0;
     virtual void wakeUp() = 0;
+    // While the program's thread waits for something it cannot hurry (a device look-up): the
+    // windows are drawn and exposed, but no input is taken, so nothing of the program runs.
+    virtual void paintWhileWaiting() {}
 
     // Dialogs: average character width and height of a font (0 = the system font), as Windows
     // measures them for dialog units; and the dialog keys of a control's widget (Tab, Enter,
@@ -184,6 +187,9 @@ inline void waitForEvents() {
 }
 inline void processPendingEvents() {
     currentBackend().processPendingEvents();
+}
+inline void paintWhileWaiting() {
+    currentBackend().paintWhileWaiting();
 }
 inline void wakeUp() {
     currentBackend().wakeUp();

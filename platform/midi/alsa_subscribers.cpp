@@ -3,6 +3,7 @@
 #include "midi/alsa_subscribers.h"
 
 #include <alsa/asoundlib.h>
+#include <unistd.h>
 
 namespace win::detail::midi {
 namespace {
@@ -58,6 +59,20 @@ std::optional<bool> alsaHasReaders(AlsaAddress address) {
     snd_seq_query_subscribe_set_type(query, SND_SEQ_QUERY_SUBS_READ);
     snd_seq_query_subscribe_set_index(query, 0);
     return snd_seq_query_port_subscribers(seq.get(), query) >= 0;
+}
+
+std::vector<int> alsaClientsOfProcess() {
+    std::vector<int> ours;
+    Sequencer seq;
+    if (!seq.get()) return ours;
+    snd_seq_client_info_t* ci;
+    snd_seq_client_info_alloca(&ci);
+    snd_seq_client_info_set_client(ci, -1);
+    const pid_t self = ::getpid();
+    while (snd_seq_query_next_client(seq.get(), ci) >= 0)
+        if (snd_seq_client_info_get_pid(ci) == self)
+            ours.push_back(snd_seq_client_info_get_client(ci));
+    return ours;
 }
 
 } // namespace win::detail::midi

@@ -19,4 +19,7 @@ std::vector<AlsaAddress> alsaPortsNamed(const std::string& client, const std::st
 // Whether anyone reads from the port; nullopt when no sequencer answers.
 std::optional<bool> alsaHasReaders(AlsaAddress address);
 
+// The sequencer clients this process has open (RtMidi's clients and ports of ours).
+std::vector<int> alsaClientsOfProcess();
+
 } // namespace win::detail::midi

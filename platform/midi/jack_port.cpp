@@ -1,6 +1,7 @@
 // The JACK port of our own client, connected to the chosen port of another client.
 #include "midi/jack_port.h"
 
+#include "midi/jack_clients.h"
 #include "midi/port_names.h"
 
 #include <jack/midiport.h>
@@ -23,31 +24,16 @@ using EventLength = std::uint32_t;
 
 } // namespace
 
-namespace {
-
-std::mutex abandonedLock;
-std::vector<jack_client_t*>* abandoned = nullptr; // reachable to the very end
-
-} // namespace
-
-void abandonClient(jack_client_t* client) {
-    std::lock_guard guard(abandonedLock);
-    if (!abandoned) abandoned = new std::vector<jack_client_t*>;
-    abandoned->push_back(client);
-}
-
-bool clientsAbandoned() {
-    std::lock_guard guard(abandonedLock);
-    return abandoned && !abandoned->empty();
-}
-
 MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool output,
                         InputAssembly::Deliver deliver, InputAssembly::Dropped dropped) {
     close();
     serverLost_ = false;
     peerLost_ = false;
-    client_ = jack_client_open(programName().c_str(), JackNoStartServer, nullptr);
+    // The client a listing just used, when there is one: one client less to open and close.
+    client_ = takeListingClient();
+    if (!client_) client_ = openJackClient(programName());
     if (!client_) return MIDIERR_NODEVICE;
+    clientInUse(client_);
     if (!peer.empty()) {
         peer_ = jack_port_by_name(client_, peer.c_str());
         if (!peer_) {
@@ -56,6 +42,9 @@ MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool o
         }
     }
     const bool reading = !output && deliver;
+    if (output && !cycledMade_) cycledMade_ = sem_init(&cycled_, 0, 0) == 0;
+    cycles_ = 0;
+    lastCarried_ = 0;
     queue_ = jack_ringbuffer_create(reading ? kInputBytes : kQueueBytes);
     if (reading && queue_) {
         jack_ringbuffer_mlock(queue_);
@@ -110,6 +99,15 @@ std::optional<bool> JackPort::connected() const {
     return jack_port_connected(port_) > 0;
 }
 
+std::optional<bool> JackPort::awaitConnected(std::chrono::milliseconds limit) {
+    std::unique_lock wait(wiresLock_);
+    wiresChanged_.wait_for(wait, limit, [&] {
+        return !client_ || !port_ || serverLost_ || jack_port_connected(port_) > 0;
+    });
+    wait.unlock();
+    return connected();
+}
+
 std::string JackPort::name() const {
     if (!port_) return {};
     return jack_port_name(port_);
@@ -125,6 +123,7 @@ std::chrono::microseconds JackPort::cycle() const {
 void JackPort::close() {
     // Closing deactivates first, so no callback runs on the queue while it is freed.
     if (client_) {
+        clientFreed(client_);
         if (serverLost_)
             abandonClient(client_);
         else
@@ -136,6 +135,21 @@ void JackPort::close() {
     stopReader();
     if (queue_) jack_ringbuffer_free(queue_);
     queue_ = nullptr;
+    if (cycledMade_) sem_destroy(&cycled_);
+    cycledMade_ = false;
+}
+
+void JackPort::waitHandedOn(std::chrono::milliseconds limit) {
+    if (!client_ || !queue_ || !cycledMade_) return;
+    const auto until = std::chrono::system_clock::now() + limit;
+    const auto deadline = std::chrono::time_point_cast<std::chrono::nanoseconds>(until);
+    timespec at{};
+    at.tv_sec = static_cast<time_t>(deadline.time_since_epoch().count() / 1'000'000'000);
+    at.tv_nsec = static_cast<long>(deadline.time_since_epoch().count() % 1'000'000'000);
+    // Carried in cycle n, the bytes have reached the other client once cycle n + 1 has begun.
+    while (!gone() && (jack_ringbuffer_read_space(queue_) > 0 || cycles_ <= lastCarried_)) {
+        if (sem_timedwait(&cycled_, &at) != 0 && errno == ETIMEDOUT) return;
+    }
 }
 
 // JACK's process thread: every queued event goes out at the start of this cycle, in order.
@@ -150,7 +164,10 @@ int JackPort::process(jack_nframes_t frames, void* arg) {
         if (!event) break; // the cycle's buffer is full: the rest goes out in the next one
         jack_ringbuffer_read_advance(self->queue_, sizeof n);
         jack_ringbuffer_read(self->queue_, reinterpret_cast<char*>(event), n);
+        self->lastCarried_ = self->cycles_ + 1;
     }
+    ++self->cycles_;
+    if (self->cycledMade_) sem_post(&self->cycled_);
     return 0;
 }
 
@@ -203,13 +220,21 @@ void JackPort::stopReader() {
 }
 
 void JackPort::onShutdown(void* arg) {
-    static_cast<JackPort*>(arg)->serverLost_ = true;
+    auto* self = static_cast<JackPort*>(arg);
+    self->serverLost_ = true;
+    clientFreed(self->client_); // no listing may go through it any more
+    std::lock_guard guard(self->wiresLock_);
+    self->wiresChanged_.notify_all();
 }
 
 // JACK's notification thread. The port of the peer's client goes away with its wires, so the
 // wire is what is watched.
 void JackPort::onConnect(jack_port_id_t a, jack_port_id_t b, int connected, void* arg) {
     auto* self = static_cast<JackPort*>(arg);
+    {
+        std::lock_guard guard(self->wiresLock_);
+        self->wiresChanged_.notify_all();
+    }
     if (connected || !self->peer_) return;
     const jack_port_t* first = jack_port_by_id(self->client_, a);
     const jack_port_t* second = jack_port_by_id(self->client_, b);

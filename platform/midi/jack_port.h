@@ -12,19 +12,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 namespace win::detail::midi {
-
-// Keeps a client whose server went away: libjack (1.9.21) crashes unregistering its ports,
-// deactivating it or, once another client of the process was closed, closing it. It gets no
-// callback any more; it stays listed so that what it holds is accounted for until exit.
-void abandonClient(jack_client_t* client);
-// Whether any client was left so: then libjack must stay loaded until the process ends.
-bool clientsAbandoned();
 
 class JackPort {
   public:
@@ -50,10 +46,16 @@ class JackPort {
     bool serverLost() const { return serverLost_; }
     // Whether anything is wired to our port; nullopt once the server is gone.
     std::optional<bool> connected() const;
+    // The same after waiting up to limit for a wire, woken when one is made.
+    std::optional<bool> awaitConnected(std::chrono::milliseconds limit);
     // Our port's whole name as other clients see it ("client:port"); empty when not open.
     std::string name() const;
     // The time of one process cycle; zero once the server is gone.
     std::chrono::microseconds cycle() const;
+    // Waits until everything sent has been handed to JACK and the cycle that carried it is over,
+    // so that taking the port away loses nothing; at most limit, and not at all once gone.
+    // Woken by the process thread each cycle rather than by a guess at the cycle's length.
+    void waitHandedOn(std::chrono::milliseconds limit);
     // Takes the client away; after the server's shutdown it is only forgotten.
     void close();
 
@@ -75,6 +77,14 @@ class JackPort {
     bool semaphoreMade_ = false;
     std::atomic<bool> stopReading_{false};
     std::atomic<bool> serverLost_{false};
+    // Outputs: the process cycles so far, the last one that carried events, and its signal.
+    std::atomic<std::uint64_t> cycles_{0};
+    std::atomic<std::uint64_t> lastCarried_{0};
+    sem_t cycled_{};
+    bool cycledMade_ = false;
+    // Told by the notification thread of every wire made or taken away.
+    std::mutex wiresLock_;
+    std::condition_variable wiresChanged_;
     std::atomic<bool> peerLost_{false};
 };
 

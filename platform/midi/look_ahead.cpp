@@ -1,9 +1,12 @@
 // The device list made ahead on a thread of its own, and when it may be used.
 #include "midi/look_ahead.h"
 
+#include "core/backend.h"
 #include "midi/ports.h"
 #include "win/mmsystem.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -12,7 +15,8 @@ namespace {
 
 // Joined by the count that takes its list (or calls it off), else at exit.
 struct LookAhead {
-    bool pending = false; // started, and nobody has counted since
+    bool pending = false;             // started, and nobody has counted since
+    std::atomic<bool> listing{false}; // the thread has not finished its list yet
     std::thread thread;
     ~LookAhead() {
         if (thread.joinable()) thread.join();
@@ -28,6 +32,14 @@ LookAhead& lookAhead() {
 
 void settleLookAhead() {
     lookAhead().pending = false;
+}
+
+void awaitLookAhead() {
+    LookAhead& state = lookAhead();
+    while (state.listing) {
+        detail::backend::paintWhileWaiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 bool lookAheadRunning() {
@@ -57,9 +69,13 @@ void midiOutLookAhead() {
     // with the toolkit reading the environment.
     ::setenv("JACK_NO_START_SERVER", "1", 0);
     state.pending = true;
+    state.listing = true;
     state.thread = std::thread([] {
-        std::lock_guard lock(midiLock());
-        if (lookAhead().pending) activeDevices().prepare(false);
+        {
+            std::lock_guard lock(midiLock());
+            if (lookAhead().pending) activeDevices().prepare(false);
+        }
+        lookAhead().listing = false;
     });
 }
 

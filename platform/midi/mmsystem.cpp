@@ -139,6 +139,7 @@ MMRESULT getPortName(bool input, UINT deviceId, LPSTR text, UINT size) {
 
 UINT numDevs(bool input) {
     UINT n = 0;
+    detail::midi::awaitLookAhead();
     {
         std::lock_guard lock(midiLock());
         detail::midi::settleLookAhead();
@@ -290,6 +291,20 @@ MMRESULT midiOutGetVirtualPort(HMIDIOUT handle, LPSTR name, UINT size, BOOL* con
     bool linked = false;
     if (MMRESULT r = port->virtualPort(label, linked)) return call.answer(r);
     if (name && size > 0) detail::midi::copyWholeCharacters(label.data(), label.size(), name, size);
+    *connected = linked ? 1 : 0;
+    return call.answer(MMSYSERR_NOERROR);
+}
+
+MMRESULT midiOutWaitVirtualPort(HMIDIOUT handle, DWORD milliseconds, BOOL* connected) {
+    std::lock_guard lock(midiLock());
+    Call call("waitvirtualport", false);
+    MidiPort* port = findPort(handle, false);
+    if (!port) return call.answer(MMSYSERR_INVALHANDLE);
+    call.concerns(*port);
+    if (!connected) return call.answer(MMSYSERR_INVALPARAM);
+    bool linked = false;
+    if (MMRESULT r = port->awaitConnection(std::chrono::milliseconds(milliseconds), linked))
+        return call.answer(r);
     *connected = linked ? 1 : 0;
     return call.answer(MMSYSERR_NOERROR);
 }

@@ -4,6 +4,7 @@
 #include "midi/messages.h"
 #include "win/mmsystem.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -38,14 +39,21 @@ std::string deviceName(const std::string& label) {
     return std::string(buffer, n);
 }
 
-bool isOwnPort(const std::string& label, const std::string& program) {
-    if (program.empty()) return false;
+bool isOwnPort(const std::string& label, const std::vector<std::string>& ownClients) {
     const std::size_t colon = label.find(':');
     if (colon == std::string::npos) return false;
     const std::string client = label.substr(0, colon);
-    if (client == program) return true;
-    return client.size() > program.size() + 1 && client.compare(0, program.size(), program) == 0 &&
-           client[program.size()] == '-' && allDigits(client, program.size() + 1, client.size());
+    return std::find(ownClients.begin(), ownClients.end(), client) != ownClients.end();
+}
+
+std::optional<int> alsaClientNumber(const std::string& rtmidiName) {
+    const std::size_t space = rtmidiName.rfind(' ');
+    if (space == std::string::npos) return std::nullopt;
+    const std::size_t colon = rtmidiName.find(':', space);
+    if (colon == std::string::npos || !allDigits(rtmidiName, space + 1, colon) ||
+        !allDigits(rtmidiName, colon + 1, rtmidiName.size()) || colon - space > 4)
+        return std::nullopt;
+    return std::stoi(rtmidiName.substr(space + 1, colon - space - 1));
 }
 
 const std::string& programName() {

@@ -1,6 +1,8 @@
 // The open ports, the arrived messages, and which device table serves.
 #include "midi/ports.h"
 
+#include <thread>
+
 #include "core/test_seam.h"
 
 namespace win::detail::midi {
@@ -58,6 +60,16 @@ bool MidiPort::takeArrived(std::vector<BYTE>& out, std::size_t room, std::size_t
 RecordingDevices* activeFake() {
     TestSeam* seam = testSeam();
     return seam && seam->activeFake ? seam->activeFake() : nullptr;
+}
+
+MMRESULT MidiPort::awaitConnection(std::chrono::milliseconds limit, bool& connected) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    std::string name;
+    for (;;) {
+        if (MMRESULT r = virtualPort(name, connected)) return r;
+        if (connected || std::chrono::steady_clock::now() >= until) return MMSYSERR_NOERROR;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 MidiDevices& activeDevices() {

@@ -6,6 +6,7 @@
 #include "midi/messages.h"
 #include "win/mmsystem.h"
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
@@ -54,6 +55,9 @@ class MidiPort {
     // The mapper's virtual port: its whole name on the transport and whether anyone is
     // connected to it. Other ports are connected by nature and answer MMSYSERR_NOTSUPPORTED.
     virtual MMRESULT virtualPort(std::string&, bool&) { return MMSYSERR_NOTSUPPORTED; }
+    // Waits up to limit until something is connected to the mapper's virtual port; a transport
+    // that tells of new connections wakes it at once, the others are asked again every 20 ms.
+    virtual MMRESULT awaitConnection(std::chrono::milliseconds limit, bool& connected);
 
     // The device went away while open: what it sent is still taken, then it answers that.
     virtual bool gone() const { return false; }

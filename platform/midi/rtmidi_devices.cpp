@@ -2,6 +2,7 @@
 // sequencer and through JACK, and a virtual port of our own for the MIDI Mapper. A library of its
 // own, loaded when a program first asks for a device (midi/rtmidi_loader.cpp).
 #include "midi/alsa_subscribers.h"
+#include "midi/jack_clients.h"
 #include "midi/jack_port.h"
 #include "midi/port_names.h"
 #include "midi/ports.h"
@@ -164,67 +165,26 @@ template <class Rt> class Client {
 
 // --- JACK's port list ----------------------------------------------------------------------
 // Counting devices through a fresh RtMidi client costs an activated JACK client each time (about
-// 90 ms here); a client of our own that is never activated lists the same ports and stays
-// connected between counts. It is opened again when the server went away or the process now
-// asks for another server.
+// 90 ms here); a client of our own that is never activated lists the same ports. It is not kept
+// past the open it was listed for (see jack_clients.h): every JACK client maps the server's
+// shared memory, which a program that opened nothing should not carry.
 
-class JackDirectory {
-  public:
-    // The MIDI ports that take data (sinks) or give it, named as RtMidi names them; nullopt
-    // when no server answers.
-    std::optional<std::vector<std::string>> midiPorts(bool sinks) {
-        if (!connect()) return std::nullopt;
-        std::vector<std::string> names;
-        const char** found = jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE,
-                                            sinks ? JackPortIsInput : JackPortIsOutput);
-        if (lost_) return std::nullopt;
-        if (found) {
-            for (const char** p = found; *p; ++p)
-                names.emplace_back(*p);
-            jack_free(found);
-        }
-        return names;
+// The MIDI ports that take data (sinks) or give it, named as RtMidi names them; nullopt when no
+// server answers.
+std::optional<std::vector<std::string>> jackMidiPorts(bool sinks) {
+    quietTransports();
+    jack_client_t* client = listingClient();
+    if (!client) return std::nullopt;
+    std::vector<std::string> names;
+    const char** found = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE,
+                                        sinks ? JackPortIsInput : JackPortIsOutput);
+    if (found) {
+        for (const char** p = found; *p; ++p)
+            names.emplace_back(*p);
+        jack_free(found);
     }
-    bool serverRunning() { return connect(); }
-    bool holdsClient() const { return client_ != nullptr; }
-    void close() {
-        if (client_ && lost_)
-            abandonClient(client_);
-        else if (client_)
-            jack_client_close(client_);
-        client_ = nullptr;
-    }
-
-  private:
-    bool connect() {
-        const char* env = std::getenv("JACK_DEFAULT_SERVER");
-        const std::string server = env ? env : "";
-        if (client_ && (lost_ || server != server_)) close();
-        if (client_) return true;
-        quietTransports();
-        lost_ = false;
-        // Not the program's name itself: the mapper's client should get that.
-        const std::string name = programName() + " devices";
-        client_ = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
-        if (!client_) return false;
-        server_ = server;
-        jack_on_shutdown(client_, &JackDirectory::onShutdown, this);
-        return true;
-    }
-    static void onShutdown(void* self) { static_cast<JackDirectory*>(self)->lost_ = true; }
-
-    jack_client_t* client_ = nullptr;
-    std::string server_;
-    std::atomic<bool> lost_{false};
-};
-
-// Never torn down at exit (see openPorts()); freed when the library is let go while it holds
-// nothing (winplatformRtmidiRelease).
-JackDirectory* directory = nullptr;
-
-JackDirectory& jackDirectory() {
-    if (!directory) directory = new JackDirectory;
-    return *directory;
+    listingDone();
+    return names;
 }
 
 // A JACK server stopped just after one of its clients vanished without saying goodbye hangs on
@@ -239,8 +199,7 @@ class TransportsAtExit {
         if (!lock.owns_lock()) return; // another thread is inside a MIDI call; leave it be
         for (auto& [handle, port] : openPorts())
             port->releaseTransport();
-        // Also run when the library is let go, after the directory was freed: nothing is made.
-        if (directory) directory->close();
+        dropListingClient();
     }
 };
 
@@ -265,9 +224,7 @@ class RtOutPort final : public MidiPort {
         cable_.waitUntilFree();
         // JACK hands on what was sent in the next process cycle; a port taken away in the very
         // cycle that carries the last bytes can lose them on the way to the other client.
-        if (jack && sentSinceOpen_)
-            std::this_thread::sleep_for(std::min<std::chrono::microseconds>(
-                2 * jack->cycle(), std::chrono::milliseconds(200)));
+        if (jack && sentSinceOpen_) jack->waitHandedOn(std::chrono::milliseconds(200));
         client.stop();
         if (jack) jack->close();
         return MMSYSERR_NOERROR;
@@ -337,6 +294,15 @@ class RtOutPort final : public MidiPort {
         return MMSYSERR_NOERROR;
     }
 
+    MMRESULT awaitConnection(std::chrono::milliseconds limit, bool& connected) override {
+        if (deviceId() != MIDI_MAPPER) return MMSYSERR_NOTSUPPORTED;
+        if (!jack) return MidiPort::awaitConnection(limit, connected);
+        const std::optional<bool> linked = jack->awaitConnected(limit);
+        if (!linked) return MIDIERR_NODEVICE;
+        connected = *linked;
+        return MMSYSERR_NOERROR;
+    }
+
     Client<RtMidiOut> client;       // the ALSA sequencer's ports
     std::unique_ptr<JackPort> jack; // JACK's ports and the mapper's port there
     std::string virtualName;        // the mapper's ALSA port as other programs see it
@@ -386,6 +352,9 @@ class RtInPort final : public MidiPort {
 };
 
 // --- the device table -------------------------------------------------------------------------
+
+// Whether the last listing reached a JACK server; the mapper's entry is offered by it.
+std::optional<bool> jackAnswered;
 
 struct Device {
     RtMidi::Api api;
@@ -442,7 +411,8 @@ class RtMidiDevices final : public MidiDevices {
     bool unused() override {
         return outputs_.devices.empty() && inputs_.devices.empty() &&
                preparedOutputs_.devices.empty() && preparedInputs_.devices.empty() &&
-               !(directory && directory->holdsClient()) && !clientsAbandoned();
+               !holdsListingClient() && !clientsAbandoned() && !jackOpenEverStuck() &&
+               !jackAnswered.value_or(false); // a thread may still be on its way out of it
     }
 
     void prepare(bool input) override {
@@ -473,16 +443,26 @@ class RtMidiDevices final : public MidiDevices {
     // Output devices are the ports that take data, input devices those that give it.
     static std::vector<Device> enumerate(bool input) {
         std::vector<Device> devices;
+        std::optional<std::vector<int>> ownAlsa; // asked for once ALSA listed anything
         for (const Transport& transport : transports()) {
             const std::optional<std::vector<std::string>> names =
-                transport.system == PortSystem::Jack ? jackDirectory().midiPorts(!input)
+                transport.system == PortSystem::Jack ? jackMidiPorts(!input)
                 : input                              ? alsaPorts<RtMidiIn>(transport.api)
                                                      : alsaPorts<RtMidiOut>(transport.api);
+            if (transport.system == PortSystem::Jack) jackAnswered = names.has_value();
             if (!names) continue;
             for (const std::string& raw : *names) {
                 if (raw.empty()) continue;
                 const std::string label = portLabel(transport.system, raw);
-                if (isOwnPort(label, programName())) continue;
+                if (transport.system == PortSystem::Jack) {
+                    if (isOwnPort(label, ownJackClients())) continue;
+                } else {
+                    if (!ownAlsa) ownAlsa = alsaClientsOfProcess();
+                    const std::optional<int> number = alsaClientNumber(raw);
+                    if (number &&
+                        std::find(ownAlsa->begin(), ownAlsa->end(), *number) != ownAlsa->end())
+                        continue;
+                }
                 devices.push_back({transport.api, raw, deviceName(label), label});
             }
         }
@@ -560,7 +540,8 @@ class RtMidiDevices final : public MidiDevices {
     static bool mapperPossible() {
         for (RtMidi::Api api : mapperTransports()) {
             if (api == RtMidi::UNIX_JACK) {
-                if (jackDirectory().serverRunning()) return true;
+                if (!jackAnswered) jackAnswered = jackMidiPorts(true).has_value();
+                if (*jackAnswered) return true;
                 continue;
             }
             Client<RtMidiOut> client;
@@ -582,13 +563,13 @@ class RtMidiDevices final : public MidiDevices {
         for (RtMidi::Api api : mapperTransports()) {
             auto out = std::make_unique<RtOutPort>(MIDI_MAPPER);
             if (api == RtMidi::UNIX_JACK) {
-                if (!jackDirectory().serverRunning()) continue;
-                reachable = true;
                 out->jack = std::make_unique<JackPort>();
-                if (out->jack->open(programName(), "", true) == MMSYSERR_NOERROR) {
+                const MMRESULT r = out->jack->open(programName(), "", true);
+                if (r == MMSYSERR_NOERROR) {
                     port = std::move(out);
                     return MMSYSERR_NOERROR;
                 }
+                reachable = reachable || r != MIDIERR_NODEVICE;
                 continue;
             }
             if (!out->client.start(api) || !out->client.connected()) continue;
@@ -627,7 +608,7 @@ winplatformRtmidiDevices() {
 extern "C" __attribute__((visibility("default"))) void
 winplatformRtmidiRelease(win::detail::midi::MidiDevices* devices) {
     delete devices;
-    delete win::detail::midi::directory;
-    win::detail::midi::directory = nullptr;
+    win::detail::midi::dropListingClient();
+    win::detail::midi::freeJackClients();
     snd_config_update_free_global();
 }

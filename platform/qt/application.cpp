@@ -150,6 +150,13 @@ void QtBackend::processPendingEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// Timers and posted events may run too, as in any loop; the programs start none of those before
+// their first device look-up.
+void QtBackend::paintWhileWaiting() {
+    if (!qApp || QThread::currentThread() != qApp->thread()) return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void QtBackend::wakeUp() {
     if (auto* d = QAbstractEventDispatcher::instance(QThread::currentThread())) d->wakeUp();
 }

@@ -29,6 +29,7 @@ class QtBackend final : public Backend {
     void waitForEvents() override;
     void processPendingEvents() override;
     void wakeUp() override;
+    void paintWhileWaiting() override;
     POINT fontBaseUnits(HFONT font) override;
     HFONT sharedFont(const LOGFONT& font) override;
     void adoptDialogControl(Window& control) override;

@@ -210,7 +210,7 @@ completion=$(PATH=$work/fakebin:$PATH bash -c '
     ask orvtool receive --device ""
     ask orvtool export ""
 ' _ "$prefix/share/bash-completion/completions/orvtool")
-expected_completion='receive|
+expected_completion='receive|render|
 decode|
 --wait|
 FLUID\ Synth\ \(4711\):Synth\ input\ port\ \(4711:0\)|

@@ -113,6 +113,14 @@ std::vector<std::string> JackCapture::connections(const std::string& port) const
     return names;
 }
 
+bool JackCapture::hasClient(const std::string& name) const {
+    if (!client_) return false;
+    char* uuid = jack_get_uuid_for_client_name(client_, name.c_str());
+    if (!uuid) return false;
+    jack_free(uuid);
+    return true;
+}
+
 JackSource::JackSource(const std::string& client, const std::string& port) {
     client_ = jack_client_open(
         client.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackUseExactName), nullptr);

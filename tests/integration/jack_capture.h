@@ -41,6 +41,8 @@ class JackCapture {
     bool disconnectFrom(const std::string& source);
     // The ports connected to a port of anyone's.
     std::vector<std::string> connections(const std::string& port) const;
+    // Whether the server has a client of that name, with ports or without.
+    bool hasClient(const std::string& name) const;
 
   private:
     static int process(std::uint32_t frames, void* self);

@@ -320,6 +320,36 @@ TEST_F(LiveMidi, a_list_made_ahead_serves_the_next_count_while_it_is_fresh) {
     EXPECT_TRUE(outputNamed("orvlater:in").has_value());
 }
 
+TEST_F(LiveMidi, listing_keeps_no_jack_client_past_the_open_that_follows_it) {
+    // The test process is "live_tests"; its clients carry that name.
+    const auto ours = [&] {
+        return capture.hasClient("live_tests") || capture.hasClient("live_tests devices");
+    };
+    // An earlier test's listing has let its client go within its moment.
+    const auto earlier = Clock::now();
+    while (ours() && Clock::now() - earlier < 3s)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_FALSE(ours());
+    EXPECT_GT(midiOutGetNumDevs(), 0u);
+    EXPECT_TRUE(ours()) << "the listing's client waits a moment for a port to take it";
+    const auto listed = Clock::now();
+    while (ours() && Clock::now() - listed < 5s)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(ours()) << "still there " << ms(Clock::now() - listed) << " ms after the listing";
+    EXPECT_LT(Clock::now() - listed, 2s);
+
+    // A port opened right after the listing takes its client over: one client, not two.
+    const std::optional<UINT> id = outputNamed(capture.portName());
+    ASSERT_TRUE(id.has_value());
+    HMIDIOUT out = 0;
+    ASSERT_EQ(midiOutOpen(&out, *id, 0, 0, 0), 0u);
+    EXPECT_TRUE(capture.hasClient("live_tests"));
+    EXPECT_FALSE(capture.hasClient("live_tests-01"));
+    EXPECT_FALSE(capture.hasClient("live_tests devices"));
+    EXPECT_EQ(midiOutClose(out), 0u);
+    EXPECT_FALSE(capture.hasClient("live_tests"));
+}
+
 TEST_F(LiveMidi, an_input_device_opens_and_holds_a_connection) {
     orvtest::JackSource source;
     ASSERT_TRUE(source.running());

@@ -576,3 +576,66 @@ TEST_F(OrvtoolLive, the_mappers_virtual_port_waits_for_a_listener_and_fails_with
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrvtoolLive, the_ports_of_another_orvtool_are_devices_like_any_other) {
+    orvtest::JackCapture capture;
+    ASSERT_TRUE(capture.running());
+    // Another orvtool holds the mapper's virtual port, waiting for a listener.
+    auto other = start({"send", "--device", "65535", "--wait", "20", "--hex", "F0 7E 7F 09 01 F7"});
+    std::string virtualPort;
+    ASSERT_TRUE(eventually([&] {
+        for (const std::string& p : capture.ports(true, true))
+            if (p.starts_with("orvtool")) virtualPort = p;
+        return !virtualPort.empty();
+    }));
+    const ToolRun inputs = run({"ports", "--inputs"});
+    EXPECT_EQ(inputs.exitCode, 0) << inputs.err;
+    EXPECT_NE(idOf(inputs.out, virtualPort), "") << inputs.out;
+    ASSERT_TRUE(capture.connectFrom(virtualPort));
+    EXPECT_EQ(other->finish(), 0) << fileText(other->errPath);
+}
+
+// Run on a server of its own (see CMakeLists.txt), which the test stops with SIGSTOP and always
+// resumes before it ends: a client inside jack_client_open must be let finish, never killed.
+TEST_F(OrvtoolLive, ServerPause_a_server_that_does_not_answer_counts_as_not_running_after_a_bound) {
+    const char* server = std::getenv("ORVTEST_JACKD_PID"); // from with_jackd.sh
+    ASSERT_NE(server, nullptr);
+    const pid_t jackd = static_cast<pid_t>(std::atol(server));
+    ASSERT_EQ(::kill(jackd, SIGSTOP), 0);
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume{jackd};
+
+    const auto before = std::chrono::steady_clock::now();
+    auto tool = start({"ports"});
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(tool->pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - before < 15s)
+        std::this_thread::sleep_for(20ms);
+    const auto took = std::chrono::steady_clock::now() - before;
+    ::kill(jackd, SIGCONT);
+    if (ended == 0) {
+        EXPECT_EQ(tool->finish(), 1);
+        FAIL() << "orvtool ports waited for the stopped server";
+    }
+    tool->pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_LT(took, 8s);
+    const std::string err = fileText(tool->errPath);
+    const std::string told = "Der JACK-Server \"";
+    ASSERT_NE(err.find(told), std::string::npos) << err;
+    EXPECT_EQ(err.find(told), err.rfind(told)) << "told once: " << err;
+    EXPECT_NE(err.find(std::getenv("JACK_DEFAULT_SERVER")), std::string::npos) << err;
+    EXPECT_NE(err.find("antwortet nicht"), std::string::npos) << err;
+
+    // Resumed, the server is found again.
+    const ToolRun again = run({"ports"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.out.find("MIDI Mapper"), std::string::npos) << again.out;
+}
+
+} // namespace

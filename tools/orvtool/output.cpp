@@ -5,9 +5,8 @@
 
 #include <win/mmsystem.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
-#include <thread>
 
 namespace {
 
@@ -29,14 +28,9 @@ int waitForListener(const Options& o, win::HMIDIOUT out) {
             stderr,
             "Warte bis zu %s s, bis etwas mit dem virtuellen Port \"%s\" verbunden wird ...\n",
             seconds(o.wait).c_str(), name);
-        const auto until = std::chrono::steady_clock::now() +
-                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                               std::chrono::duration<double>(o.wait));
-        while (r == win::MMSYSERR_NOERROR && !connected &&
-               std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            r = win::midiOutGetVirtualPort(out, name, sizeof name, &connected);
-        }
+        // Woken by the connection itself, so the first byte goes out as soon as it is there.
+        const double ms = std::min(o.wait * 1000.0, 4.0e9);
+        r = win::midiOutWaitVirtualPort(out, static_cast<win::DWORD>(ms), &connected);
         if (r == win::MMSYSERR_NOERROR && connected) {
             std::fputs("Verbunden.\n", stderr);
             return exitOk;

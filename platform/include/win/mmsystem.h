@@ -93,6 +93,10 @@ MMRESULT midiOutGetErrorText(MMRESULT error, LPSTR text, UINT size);
 MMRESULT midiOutGetPortName(UINT deviceId, LPSTR text, UINT size);
 // Not in MMSYSTEM: the mapper's virtual port's name and whether anything is connected to it.
 MMRESULT midiOutGetVirtualPort(HMIDIOUT handle, LPSTR name, UINT size, BOOL* connected);
+// Not in MMSYSTEM: waits up to milliseconds until something is connected to the mapper's
+// virtual port, woken by the connection where the transport tells of it; the other MIDI
+// functions wait meanwhile. Any other port answers MMSYSERR_NOTSUPPORTED.
+MMRESULT midiOutWaitVirtualPort(HMIDIOUT handle, DWORD milliseconds, BOOL* connected);
 // Not in MMSYSTEM: a number no other open in this process gets, so that a handle value given
 // out again after a close can be told from the open it was before.
 MMRESULT midiOutGetSerial(HMIDIOUT handle, DWORD* serial);

@@ -310,15 +310,36 @@ struct OwnCase {
     bool own;
 };
 
-TEST(PortNames, own_ports_are_those_of_clients_named_after_the_program) {
+TEST(PortNames, own_ports_are_those_of_the_clients_this_process_has_open) {
+    // This process holds "orvtool-01" (JACK renamed it: another orvtool holds "orvtool").
+    const std::vector<std::string> ours = {"orvtool-01"};
     const OwnCase cases[] = {
-        {"orvialst:orvialst", true}, {"orvialst:out", true},    {"orvialst-01:orvialst", true},
-        {"orvialst-12:in", true},    {"orvialst-x:out", false}, {"orvialst-:out", false},
-        {"orvialstx:out", false},    {"orvcapture:in", false},  {"Midi Through:orvialst", false},
-        {"orvialst", false},
+        {"orvtool-01:out", true},           {"orvtool-01:orvtool", true},
+        {"orvtool:orvtool", false},         {"orvtool-02:in", false},
+        {"orvtool-0:out", false},           {"orvtool-011:out", false},
+        {"Midi Through:orvtool-01", false}, {"orvtool-01", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isOwnPort(c.label, "orvialst"), c.own) << c.label;
+        EXPECT_EQ(isOwnPort(c.label, ours), c.own) << c.label;
+    EXPECT_FALSE(isOwnPort("orvtool:out", {}));
+}
+
+TEST(PortNames, the_alsa_client_number_is_read_from_the_address_rtmidi_appends) {
+    struct Case {
+        const char* name;
+        std::optional<int> client;
+    } const cases[] = {
+        {"Midi Through:Midi Through Port-0 14:0", 14},
+        {"orvialst:out 128:1", 128},
+        {"orvialst:out", std::nullopt},
+        {"a b:c 12x:0", std::nullopt},
+        {"a 1:", std::nullopt},
+        {"a 99999999999:0", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(alsaClientNumber(c.name), c.client);
+    }
 }
 
 } // namespace

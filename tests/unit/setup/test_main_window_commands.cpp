@@ -123,6 +123,52 @@ TEST_F(Commands, an_output_that_will_not_open_gets_nothing_encoded) {
     EXPECT_EQ(editor.midiOut, 0);
 }
 
+TEST_F(Commands, the_mappers_port_is_kept_open_and_a_send_with_nothing_connected_says_so) {
+    mainMidiSetup().outDevice = win::MIDI_MAPPER;
+    midi.setup().mapperConnected = false;
+    list({reverbEntry()});
+    boxes.answer(win::IDOK);
+    press(cmdSendAll);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("ist nichts verbunden; es wurde nichts gesendet"),
+              std::string::npos)
+        << boxes.shown()[0].text;
+    EXPECT_EQ(boxes.shown()[0].caption, "Midi-Daten senden");
+    EXPECT_TRUE(midi.sentBytes().empty());
+    // The port stays for a synthesizer to be connected to it.
+    EXPECT_EQ(midiCalls(), (std::vector<std::string>{"open"}));
+    ASSERT_NE(editor.midiOut, 0);
+
+    midi.clear();
+    midi.setup().mapperConnected = true;
+    press(cmdSendAll);
+    select(0);
+    press(cmdSendEntry);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(midi.sentBytes(), concat({reverbType4, reverbType4}));
+    EXPECT_EQ(midiCalls(), (std::vector<std::string>{"send"})) << "no open or close around it";
+
+    // The keyboard plays on the same port; closing it closes the port with it.
+    press(cmdKeyboard);
+    ASSERT_NE(keyboardWindow(), 0);
+    EXPECT_EQ(boxes.shown().size(), 1u) << "no question about an output already open";
+    EXPECT_EQ(midiCalls(), (std::vector<std::string>{"send"}));
+    press(cmdKeyboard);
+    EXPECT_EQ(midiCalls(), (std::vector<std::string>{"send", "close"}));
+    EXPECT_EQ(editor.midiOut, 0);
+}
+
+TEST_F(Commands, the_mappers_port_is_closed_when_the_editor_ends) {
+    mainMidiSetup().outDevice = win::MIDI_MAPPER;
+    list({reverbEntry()});
+    press(cmdSendAll);
+    EXPECT_EQ(midi.sentBytes(), reverbType4);
+    EXPECT_EQ(midiCalls(), (std::vector<std::string>{"open", "send"}));
+    editor.listSaved = 1;
+    win::SendMessage(main, win::WM_CLOSE, 0, 0);
+    EXPECT_EQ(midiCalls(), (std::vector<std::string>{"open", "send", "close"}));
+}
+
 // --- keyboard ------------------------------------------------------------------------------------
 
 TEST_F(Commands, keyboard_opens_below_the_window_shares_the_output_and_closes_it_again) {

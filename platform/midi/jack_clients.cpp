@@ -1,0 +1,227 @@
+// JACK clients opened with a bound, the one kept between a listing and its port, and the names
+// of ours.
+#include "midi/jack_clients.h"
+
+#include "midi/midi_texts.h"
+#include "midi/port_names.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace win::detail::midi {
+namespace {
+
+// An open handed to a thread of its own. Shared, since a thread left behind outlives its caller.
+struct PendingOpen {
+    std::mutex lock;
+    std::condition_variable answered;
+    bool done = false;
+    bool abandoned = false;
+    jack_client_t* client = nullptr;
+};
+
+std::atomic<int> stuckOpens{0};
+std::atomic<bool> everStuck{false};
+std::once_flag toldStuck;
+
+std::string serverName() {
+    const char* env = std::getenv("JACK_DEFAULT_SERVER");
+    return env && *env ? env : "default";
+}
+
+void tellNotAnswering() {
+    std::call_once(toldStuck, [] {
+        char line[512];
+        std::snprintf(line, sizeof line, textJackNotAnswering, serverName().c_str(),
+                      static_cast<int>(kJackAnswerBound.count()));
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line);
+    });
+}
+
+// Kept state; all of it reachable to the very end, so that a thread left behind or a late
+// call at exit finds it standing.
+struct Clients {
+    std::recursive_mutex lock;
+    std::condition_variable_any changed;
+    jack_client_t* kept = nullptr;
+    std::string keptServer;
+    std::atomic<bool> keptLost{false};
+    std::chrono::steady_clock::time_point keptUntil;
+    bool expiring = false; // a thread waits to let the kept client go
+    struct InUse {
+        jack_client_t* client;
+        std::string server;
+    };
+    std::vector<InUse> inUse;
+};
+
+Clients* state = nullptr;
+
+Clients& clients() {
+    if (!state) state = new Clients;
+    return *state;
+}
+
+// Long enough for the open that follows a listing in the same command, short enough that a
+// program that only looked keeps nothing it would be charged for.
+constexpr std::chrono::milliseconds kKeptAfterListing{1000};
+
+void onKeptShutdown(void*) {
+    clients().keptLost = true;
+}
+
+void closeKept(Clients& c) {
+    if (!c.kept) return;
+    if (c.keptLost)
+        abandonClient(c.kept);
+    else
+        jack_client_close(c.kept);
+    c.kept = nullptr;
+    c.changed.notify_all();
+}
+
+std::mutex abandonedLock;
+std::vector<jack_client_t*>* abandoned = nullptr; // reachable to the very end
+
+} // namespace
+
+void abandonClient(jack_client_t* client) {
+    std::lock_guard guard(abandonedLock);
+    if (!abandoned) abandoned = new std::vector<jack_client_t*>;
+    abandoned->push_back(client);
+}
+
+bool clientsAbandoned() {
+    std::lock_guard guard(abandonedLock);
+    return abandoned && !abandoned->empty();
+}
+
+jack_client_t* openJackClient(const std::string& name) {
+    if (stuckOpens > 0) return nullptr; // the server has not answered the last one yet
+    auto pending = std::make_shared<PendingOpen>();
+    std::thread opener([pending, name] {
+        jack_client_t* client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+        std::lock_guard guard(pending->lock);
+        pending->done = true;
+        if (pending->abandoned) {
+            if (client) jack_client_close(client);
+            --stuckOpens;
+            return;
+        }
+        pending->client = client;
+        pending->answered.notify_all();
+    });
+    std::unique_lock wait(pending->lock);
+    if (pending->answered.wait_for(wait, kJackAnswerBound, [&] { return pending->done; })) {
+        wait.unlock();
+        opener.join();
+        return pending->client;
+    }
+    pending->abandoned = true;
+    ++stuckOpens;
+    everStuck = true;
+    wait.unlock();
+    opener.detach();
+    tellNotAnswering();
+    return nullptr;
+}
+
+bool jackOpenEverStuck() {
+    return everStuck;
+}
+
+jack_client_t* listingClient() {
+    Clients& c = clients();
+    std::lock_guard guard(c.lock);
+    const std::string server = serverName();
+    for (const Clients::InUse& used : c.inUse)
+        if (used.server == server) return used.client;
+    if (c.kept && (c.keptLost || c.keptServer != server)) closeKept(c);
+    if (c.kept) return c.kept;
+    c.keptLost = false;
+    c.kept = openJackClient(programName());
+    if (!c.kept) return nullptr;
+    c.keptServer = server;
+    jack_on_shutdown(c.kept, &onKeptShutdown, nullptr);
+    return c.kept;
+}
+
+void listingDone() {
+    Clients& c = clients();
+    std::lock_guard guard(c.lock);
+    if (!c.kept) return;
+    c.keptUntil = std::chrono::steady_clock::now() + kKeptAfterListing;
+    if (c.expiring) return;
+    c.expiring = true;
+    std::thread([] {
+        Clients& c = clients();
+        std::unique_lock guard(c.lock);
+        while (c.kept && std::chrono::steady_clock::now() < c.keptUntil)
+            c.changed.wait_until(guard, c.keptUntil);
+        closeKept(c);
+        c.expiring = false;
+    }).detach();
+}
+
+jack_client_t* takeListingClient() {
+    Clients& c = clients();
+    std::lock_guard guard(c.lock);
+    if (!c.kept || c.keptLost || c.keptServer != serverName()) {
+        closeKept(c);
+        return nullptr;
+    }
+    jack_client_t* client = c.kept;
+    c.kept = nullptr;
+    c.changed.notify_all();
+    return client;
+}
+
+void dropListingClient() {
+    if (!state) return; // also at the library's going, after its bookkeeping was freed
+    Clients& c = clients();
+    std::unique_lock guard(c.lock, std::try_to_lock);
+    if (guard.owns_lock()) closeKept(c);
+}
+
+void freeJackClients() {
+    delete state;
+    state = nullptr;
+}
+
+bool holdsListingClient() {
+    if (!state) return false;
+    Clients& c = clients();
+    std::lock_guard guard(c.lock);
+    return c.kept != nullptr || c.expiring;
+}
+
+void clientInUse(jack_client_t* client) {
+    Clients& c = clients();
+    std::lock_guard guard(c.lock);
+    c.inUse.push_back({client, serverName()});
+}
+
+void clientFreed(jack_client_t* client) {
+    Clients& c = clients();
+    std::lock_guard guard(c.lock);
+    std::erase_if(c.inUse, [&](const Clients::InUse& used) { return used.client == client; });
+}
+
+std::vector<std::string> ownJackClients() {
+    Clients& c = clients();
+    std::lock_guard guard(c.lock);
+    std::vector<std::string> names;
+    for (const Clients::InUse& used : c.inUse)
+        names.emplace_back(jack_get_client_name(used.client));
+    if (c.kept) names.emplace_back(jack_get_client_name(c.kept));
+    return names;
+}
+
+} // namespace win::detail::midi
