@@ -58,7 +58,8 @@ struct Asked {
 
 bool cancelAsked = false;
 
-BOOL FETCHPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+// Abbrechen, Escape and closing the window all stop the asking; the loop sees it between requests.
+BOOL FETCHPROC(HWND, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
         return 1;
@@ -69,7 +70,6 @@ BOOL FETCHPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         cancelAsked = true;
         return 1;
     default:
-        (void)dialog;
         return 0;
     }
 }
