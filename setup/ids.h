@@ -13,6 +13,7 @@ inline constexpr int cmdOpenFile = 123;
 inline constexpr int cmdNewList = 124;
 inline constexpr int cmdMidiSetup = 125;
 inline constexpr int cmdKeyboard = 126;
+inline constexpr int cmdFetchFromDevice = 127; // "Vom Gerät holen"
 inline constexpr int cmdDeleteEntry = 130;
 inline constexpr int cmdSendAll = 131;
 inline constexpr int cmdSendDrums = 132;
@@ -33,5 +34,7 @@ inline constexpr int keyCmdDrumDialog = 100;
 // The open and save dialogs' templates.
 inline constexpr int dlgOpenFile = 123;
 inline constexpr int dlgSaveFile = 133;
+// The progress window of fetching from the device.
+inline constexpr int dlgFetchProgress = 127;
 
 } // namespace orvialst

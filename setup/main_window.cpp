@@ -3,6 +3,7 @@
 
 #include "editor_state.h"
 #include "entry_list.h"
+#include "fetch_command.h"
 #include "file_commands.h"
 #include "gs_encoder.h"
 #include "ids.h"
@@ -359,6 +360,14 @@ void storeFromDialog(LPARAM how) {
     editor.editEntry = how == 2 ? new SettingEntry : nullptr;
 }
 
+// The device's answers join the list; while it is asked, neither the window, an open dialog nor
+// the keyboard takes the user's input.
+void fetchCommand() {
+    const bool shared = keyboardOpen();
+    const HWND dialog = self.openDialog ? self.openDialog->window() : 0;
+    fetchFromDevice(self.setupRecord, shared, {editor.mainWindow, dialog, self.keyboard});
+}
+
 void showPopupMenu() {
     const HMENU menu = buildPopupMenu();
     if (!menu) return;
@@ -412,6 +421,9 @@ LRESULT command(HWND hwnd, WPARAM id, LPARAM lParam) {
         break;
     case cmdKeyboard:
         toggleKeyboard();
+        break;
+    case cmdFetchFromDevice:
+        fetchCommand();
         break;
     case cmdDeleteEntry:
         deleteSelected();

@@ -61,4 +61,18 @@ inline constexpr const char* textImportRefusedOne =
 inline constexpr const char* textImportRefusedMany = // after the number
     " Meldungen der Datei enthalten ungültige Werte und wurden nicht übernommen.";
 
+// Fetching the settings from the device.
+inline constexpr const char* captionFetch = "Vom Gerät holen";
+inline constexpr const char* textFetchProgress = "Frage das Gerät ... (%d von %d)";
+inline constexpr const char* textFetchNoAnswer =
+    "Das Gerät hat auf keine Anfrage geantwortet. Die Midi-Daten bleiben, wie sie sind.";
+inline constexpr const char* textFetchSomeAnswered =
+    "Das Gerät hat %d von %d Anfragen beantwortet.";
+inline constexpr const char* textFetchNothingToTake =
+    "Die Antworten des Geräts enthalten nichts, was sich in Midi-Daten übernehmen lässt.";
+inline constexpr const char* textFetchRefusedOne =
+    "Ein Wert der Antworten ist ungültig und wurde nicht übernommen.";
+inline constexpr const char* textFetchRefusedMany =
+    "%d Werte der Antworten sind ungültig und wurden nicht übernommen.";
+
 } // namespace orvialst

@@ -31,6 +31,7 @@ const std::vector<SubmenuEntry> table = {
      {{122, "&Kanäle senden"},
       {132, "Schlag&zeug senden"},
       {131, "&Alles senden"},
+      {127, "Vom Gerät &holen ..."},
       {0, nullptr},
       {125, "Set-&Up"}}},
 };

@@ -70,11 +70,12 @@ TEST_F(OrvtoolFetch, a_device_that_answers_wrongly_or_not_at_all_fails_and_says_
     struct Case {
         orvtest::ModuleAnswers how;
         const char* told;
-        bool written; // whether what did come is kept
+        bool written;      // whether what did come is kept
+        std::size_t asked; // requests: a map that stays silent is not asked further
     } const cases[] = {
-        {orvtest::ModuleAnswers::never, "nicht geantwortet", false},
-        {orvtest::ModuleAnswers::badChecksum, "Prüfsumme", false},
-        {orvtest::ModuleAnswers::halfOfEach, "Das Gerät hat nur", true},
+        {orvtest::ModuleAnswers::never, "nicht geantwortet", false, 2},
+        {orvtest::ModuleAnswers::badChecksum, "Prüfsumme", false, 36},
+        {orvtest::ModuleAnswers::halfOfEach, "Das Gerät hat nur", true, 36},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.told);
@@ -86,6 +87,7 @@ TEST_F(OrvtoolFetch, a_device_that_answers_wrongly_or_not_at_all_fails_and_says_
         EXPECT_EQ(fetched.exitCode, 1);
         EXPECT_NE(fetched.err.find(c.told), std::string::npos) << fetched.err;
         EXPECT_EQ(std::filesystem::exists(out), c.written) << fetched.err;
+        EXPECT_EQ(lines(fetched.out).size(), c.asked) << fetched.out;
     }
 }
 

@@ -183,7 +183,9 @@ int fetchCommand(int argc, char** argv) {
         tell(r, a, o.json, o.files[0] == "-" ? stderr : stdout);
         if (a.received > 0) modelAnswered[model] = true;
         if (a.outcome != kxmidi::RequestOutcome::answered) ++unanswered;
-        if (a.outcome == kxmidi::RequestOutcome::noAnswer && !modelAnswered[model]) {
+        // Wrong answers show the device is there: only silence counts as a map it lacks.
+        if (a.outcome == kxmidi::RequestOutcome::noAnswer && !modelAnswered[model] &&
+            a.badChecksums == 0 && a.strayAnswers == 0) {
             modelSilent[model] = true;
             char text[120];
             std::snprintf(text, sizeof text,

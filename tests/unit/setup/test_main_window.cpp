@@ -274,7 +274,8 @@ TEST_F(MainWindowFixture, menu_button_offers_the_three_submenus_and_its_choice_i
                                         "103 S&timmen", "104 &Hall", "105 &Chorus"}));
     EXPECT_EQ(texts(top[2].submenu),
               (std::vector<std::string>{"122 &Kanäle senden", "132 Schlag&zeug senden",
-                                        "131 &Alles senden", "-", "125 Set-&Up"}));
+                                        "131 &Alles senden", "127 Vom Gerät &holen ...", "-",
+                                        "125 Set-&Up"}));
 
     // The chosen "&Neu" reached the window as its command: the question of the new list.
     ASSERT_EQ(boxes.shown().size(), 1u);

@@ -1,0 +1,248 @@
+// The fetch command: requests one by one under a progress window, the answers through the
+// import into the list, and one box for what went wrong.
+#include "fetch_command.h"
+
+#include "editor_state.h"
+#include "entry_import.h"
+#include "ids.h"
+#include "instance.h"
+#include "message_table.h"
+#include "messages.h"
+#include "midi_stream_decoder.h"
+#include "readable_ranges.h"
+#include "resources/fetch_dialog.h"
+#include "settings_file.h"
+#include "smf_reader.h"
+
+#include <kxmidi/data_request.h>
+
+#include <win/bwcc.h>
+#include <win/mmsystem.h>
+#include <win/user.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace orvialst {
+
+using namespace win;
+
+namespace {
+
+constexpr std::uint8_t everyKind = 0x3F; // the six kind bits of kindFilter
+
+std::vector<kxmidi::DataRequest> requestsFor(std::uint8_t kinds) {
+    std::vector<kxmidi::DataRequest> requests;
+    for (const ReadableRange& range : readableRanges(kinds)) {
+        kxmidi::DataRequest r;
+        r.model = static_cast<unsigned char>(range.model);
+        r.address[0] = static_cast<unsigned char>(range.address >> 16);
+        r.address[1] = static_cast<unsigned char>((range.address >> 8) & 0xFF);
+        r.address[2] = static_cast<unsigned char>(range.address & 0xFF);
+        r.size = range.size;
+        requests.push_back(r);
+    }
+    return requests;
+}
+
+// What the asking gave.
+struct Asked {
+    bool cancelled = false;
+    int answered = 0;                 // requests answered whole
+    unsigned long received = 0;       // bytes of all answers
+    std::vector<std::uint8_t> answer; // the data sets that answered, one after the other
+    std::string firstProblem;
+};
+
+bool cancelAsked = false;
+
+// Abbrechen, Escape and closing the window all stop the asking; the loop sees it between requests.
+BOOL FETCHPROC(HWND, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return 1;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDCANCEL) cancelAsked = true;
+        return 1;
+    case WM_CLOSE:
+        cancelAsked = true;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void showProgress(HWND window, int number, int count) {
+    char text[80];
+    std::snprintf(text, sizeof text, textFetchProgress, number, count);
+    SetDlgItemText(window, idFetchProgressText, text);
+    UpdateWindow(window);
+}
+
+// Lets the progress window paint and take its button. A quit asked for meanwhile stops the
+// asking and is left for the program's loop.
+void pump(HWND window) {
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            cancelAsked = true;
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        if (!IsWindow(window) || !IsDialogMessage(window, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+}
+
+Asked askDevice(const std::vector<kxmidi::DataRequest>& requests, HMIDIIN in, HWND window) {
+    Asked asked;
+    // A device without one of the two maps (a GS module has no card map) answers none of its
+    // addresses: once the first request of a map goes without any answer, the rest of it is not
+    // asked, each waiting its time for nothing.
+    bool mapAnswered[2] = {false, false};
+    bool mapSilent[2] = {false, false};
+    const int count = static_cast<int>(requests.size());
+    for (int i = 0; i < count && !cancelAsked; ++i) {
+        const kxmidi::DataRequest& r = requests[static_cast<std::size_t>(i)];
+        const int map = r.model == modelGs ? 0 : 1;
+        if (mapSilent[map]) continue;
+        if (window) showProgress(window, i + 1, count);
+        pump(window);
+        if (cancelAsked) break;
+        const kxmidi::RequestAnswer a =
+            kxmidi::requestData(editor.mainWindow, editor.midiOut, in, r, fetchTimeoutMs());
+        if (a.outcome == kxmidi::RequestOutcome::answered) ++asked.answered;
+        if (a.received > 0) mapAnswered[map] = true;
+        // A wrong answer is an answer: the map is there, only this one came in garbled.
+        if (a.outcome == kxmidi::RequestOutcome::noAnswer && a.badChecksums == 0 &&
+            a.strayAnswers == 0 && !mapAnswered[map])
+            mapSilent[map] = true;
+        asked.received += a.received;
+        for (const auto& set : a.dataSets)
+            asked.answer.insert(asked.answer.end(), set.begin(), set.end());
+        if (asked.firstProblem.empty()) asked.firstProblem = kxmidi::requestProblem(r, a);
+        // A device gone or an input failing answers nothing more.
+        if (a.outcome == kxmidi::RequestOutcome::sendFailed ||
+            a.outcome == kxmidi::RequestOutcome::readFailed)
+            break;
+    }
+    pump(window);
+    asked.cancelled = cancelAsked;
+    return asked;
+}
+
+// The progress window, with the windows it stands in front of closed to input while it is up.
+Asked askUnderProgress(const std::vector<kxmidi::DataRequest>& requests, HMIDIIN in,
+                       std::initializer_list<HWND> busy) {
+    const HINSTANCE instance = programInstance();
+    static const bool registered = [instance] {
+        registerFetchDialog(instance);
+        return true;
+    }();
+    (void)registered;
+    std::vector<HWND> disabled;
+    for (HWND w : busy)
+        if (w && IsWindow(w) && IsWindowEnabled(w)) {
+            EnableWindow(w, FALSE);
+            disabled.push_back(w);
+        }
+    cancelAsked = false;
+    // Without the window (no screen) the device is asked all the same, only nobody can stop it.
+    const HWND window = BWCCCreateDialogParam(instance, MAKEINTRESOURCE(dlgFetchProgress),
+                                              editor.mainWindow, FETCHPROC, 0);
+    Asked asked = askDevice(requests, in, window);
+    if (window && IsWindow(window)) DestroyWindow(window);
+    for (HWND w : disabled)
+        if (IsWindow(w)) EnableWindow(w, TRUE);
+    cancelAsked = false;
+    return asked;
+}
+
+void tell(const std::string& text) {
+    BWCCMessageBox(editor.mainWindow, text.c_str(), captionFetch, MB_OK | MB_ICONEXCLAMATION);
+}
+
+std::string counted(const char* format, int a, int b = 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+} // namespace
+
+unsigned& fetchTimeoutMs() {
+    static unsigned timeout = 2000;
+    return timeout;
+}
+
+void fetchFromDevice(midiSetup_tag& outputSetup, bool outputShared,
+                     std::initializer_list<HWND> busy) {
+    const std::vector<kxmidi::DataRequest> requests = requestsFor(everyKind);
+    if (!outputShared) {
+        outputSetup.flags = MSF_USEID | MSF_OUTONLY;
+        midiSetup(editor.mainWindow, &outputSetup);
+    }
+    if (!editor.midiOut) return; // KXMIDI has told why
+    HMIDIIN in = 0;
+    HMIDIOUT noOutput = 0;
+    midiSetup_tag inputSetup{};
+    inputSetup.phIn = &in;
+    inputSetup.phOut = &noOutput;
+    inputSetup.flags = MSF_INONLY; // the card's input first, else any that opens
+    midiSetup(editor.mainWindow, &inputSetup);
+    Asked asked;
+    const bool inputOpened = in != 0;
+    if (inputOpened) {
+        asked = askUnderProgress(requests, in, busy);
+        inputSetup.flags = MSF_CLOSE | MSF_INONLY;
+        midiSetup(editor.mainWindow, &inputSetup);
+    }
+    if (!outputShared) {
+        outputSetup.flags = MSF_CLOSE | MSF_OUTONLY;
+        midiSetup(editor.mainWindow, &outputSetup);
+    }
+    if (!inputOpened || asked.cancelled) return; // no input: KXMIDI has told why
+
+    if (asked.received == 0) {
+        tell(std::string(textFetchNoAnswer) +
+             (asked.firstProblem.empty() ? "" : "\n\n" + asked.firstProblem));
+        return;
+    }
+    EntryImport import;
+    MidiStreamDecoder decoder([&import](const MidiMessage& m) { import.take(m); });
+    std::vector<FileProblem> framing;
+    decodeMidiBytes(asked.answer.data(), asked.answer.size(), decoder, framing);
+    import.finish();
+    const std::vector<SettingEntry> entries = import.entries();
+
+    std::vector<std::string> told;
+    const int count = static_cast<int>(requests.size());
+    if (asked.answered < count) {
+        std::string summary = counted(textFetchSomeAnswered, asked.answered, count);
+        if (!asked.firstProblem.empty()) summary += "\n\n" + asked.firstProblem;
+        told.push_back(summary);
+    }
+    if (import.problemCount() == 1) told.push_back(textFetchRefusedOne);
+    if (import.problemCount() > 1)
+        told.push_back(counted(textFetchRefusedMany, import.problemCount()));
+    if (entries.empty()) {
+        told.push_back(textFetchNothingToTake);
+    } else {
+        for (int kind = kindChannel; kind <= kindChorus; ++kind)
+            includeKind(kind, true);
+        editor.listSaved = 0;
+        // Inserted last first, the list holds them in the order the device gave them.
+        takeIntoList(std::vector<SettingEntry>(entries.rbegin(), entries.rend()));
+    }
+    if (told.empty()) return;
+    std::string text = told.front();
+    for (std::size_t i = 1; i < told.size(); ++i)
+        text += "\n\n" + told[i];
+    tell(text);
+}
+
+} // namespace orvialst
