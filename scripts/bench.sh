@@ -13,4 +13,5 @@ bash "$top/scripts/build.sh" -DORVIAL_TESTS=ON -DORVIAL_BENCHMARKS=ON
 "$top/build/bin/bench_decoder"
 bash "$top/bench/bench_decode.sh" "$top/build"
 bash "$top/bench/bench_render.sh" "$top/build"
+bash "$top/bench/bench_synth_live.sh" "$top/build"
 bash "$top/bench/jack_costs.sh" "$top/build"
