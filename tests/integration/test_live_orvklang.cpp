@@ -115,4 +115,38 @@ TEST(LiveOrvklang, a_data_request_on_its_midi_input_is_answered_on_its_midi_outp
     EXPECT_EQ(klang.stop(), 0);
 }
 
+// Without the card and without any other output the organ opens the module, so what is played is
+// heard at once; closing its window closes the module's audio client with it.
+TEST(LiveOrvorgel, the_organ_without_other_outputs_plays_on_the_module) {
+    orvtest::AudioCapture listener;
+    ASSERT_TRUE(listener.running());
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::freopen("/dev/null", "w", stdout);
+        ::execl(ORVORGEL_PATH, "orvorgel", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    bool opened = false;
+    for (int i = 0; i < 150 && !opened; ++i) {
+        opened = listener.connectFrom("orvorgel-synth:left", "orvorgel-synth:right");
+        if (!opened) std::this_thread::sleep_for(100ms);
+    }
+    ::kill(pid, SIGTERM); // as "End Task" does: the window is closed
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 100 && !ended; ++i) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(100ms);
+    }
+    if (!ended) {
+        ::kill(pid, SIGKILL); // a window program, not inside jack_client_open after 10 s
+        ::waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(opened) << "the organ did not open the module";
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(listener.audioOutputs("orvorgel-synth").empty());
+}
+
 } // namespace
