@@ -29,7 +29,7 @@ best=999
 for _ in 1 2 3; do
     start=$(date +%s.%N)
     "$tool" send --device "Orvial GS" --audio jack --hex "B0 7B 00" >/dev/null
-    took=$(echo "$(date +%s.%N) - $start" | bc)
+    took=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
     best=$(awk -v a="$best" -v b="$took" 'BEGIN { print (b < a) ? b : a }')
 done
 printf 'first open of the device (orvtool send, SoundFont load included): %.2f s\n' "$best"
@@ -57,7 +57,7 @@ klang_pid=$!
 for _ in $(seq 100); do jack_lsp 2>/dev/null | grep -q orvklang:midi_in && break; sleep 0.1; done
 start=$(date +%s.%N)
 "$tool" send --device orvklang:midi_in "$work/dense.syx" >/dev/null
-played=$(echo "$(date +%s.%N) - $start" | bc)
+played=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
 kill -INT "$klang_pid"
 wait "$klang_pid" || true
 klang_pid=""
