@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -112,6 +116,41 @@ TEST(LiveOrvklang, a_data_request_on_its_midi_input_is_answered_on_its_midi_outp
         sum += got[i];
     EXPECT_EQ(sum % 128, 0) << "checksum";
     EXPECT_EQ(got.back(), 0xF7);
+    EXPECT_EQ(klang.stop(), 0);
+}
+
+// Reading a set-up back between our programs: what orvtool sends to orvklang, orvtool fetch
+// asks for again and writes as a settings file, which exports the same data set.
+TEST(LiveOrvklang, a_setting_sent_to_it_is_fetched_back_by_orvtool) {
+    orvtest::AudioCapture listener;
+    ASSERT_TRUE(listener.running());
+    Orvklang klang;
+    ASSERT_TRUE(waitForPorts(listener));
+    // The card's reverb: type Raum 2 (01), level 55H, the checksum of 00 00 00 01 and 00 00 01 55.
+    ASSERT_EQ(orvtoolSend("F0 41 10 56 12 00 00 00 01 7F F7 F0 41 10 56 12 00 00 01 55 2A F7"), 0);
+    char folder[] = "/tmp/orvklang-fetch-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string setup = std::string(folder) + "/hall.orv";
+    const std::string syx = std::string(folder) + "/hall.syx";
+    const std::string fetch = std::string(ORVTOOL_PATH) +
+                              " fetch --kinds 104 --device orvklang:midi_in --input "
+                              "orvklang:midi_out " +
+                              setup + " >/dev/null";
+    EXPECT_EQ(std::system(fetch.c_str()), 0);
+    const std::string exported = std::string(ORVTOOL_PATH) + " export " + setup + " " + syx;
+    ASSERT_EQ(std::system(exported.c_str()), 0);
+    std::FILE* f = std::fopen(syx.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<std::uint8_t> bytes(256);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    const std::vector<std::uint8_t> type = {0x56, 0x12, 0x00, 0x00, 0x00, 0x01};
+    const std::vector<std::uint8_t> level = {0x56, 0x12, 0x00, 0x00, 0x01, 0x55};
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), type.begin(), type.end()), bytes.end());
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), level.begin(), level.end()), bytes.end());
+    std::remove(setup.c_str());
+    std::remove(syx.c_str());
+    ::rmdir(folder);
     EXPECT_EQ(klang.stop(), 0);
 }
 
