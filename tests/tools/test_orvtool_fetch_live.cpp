@@ -52,7 +52,9 @@ TEST_F(OrvtoolFetch, what_was_sent_to_the_module_comes_back_as_entries) {
     for (int part = 0; part < slotCount; ++part) {
         SCOPED_TRACE(part);
         EXPECT_EQ(assign->values[part] & 0xFF, part < 13 ? 2 : 0);
-        if (part == 3) EXPECT_EQ(assign->values[part] >> 8, rxNone);
+        if (part == 3) {
+            EXPECT_EQ(assign->values[part] >> 8, rxNone);
+        }
     }
     const SettingEntry* tuning = find(kindTuning);
     ASSERT_NE(tuning, nullptr);
