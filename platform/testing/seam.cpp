@@ -11,7 +11,13 @@ RecordingDevices* liveFake(); // fake_midi.cpp
 
 extern "C" {
 __attribute__((visibility("default")))
-win::detail::TestSeam orvial_platform_test_seam{.activeFake = &win::detail::midi::liveFake};
+win::detail::TestSeam orvial_platform_test_seam{.boxHook = {},
+                                                .modalIdleHook = {},
+                                                .cursorOverride = {},
+                                                .menuHook = {},
+                                                .execHook = {},
+                                                .activeFake = &win::detail::midi::liveFake,
+                                                .failingGlobalAllocs = 0};
 }
 
 namespace win::testing {
