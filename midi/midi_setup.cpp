@@ -10,8 +10,12 @@
 #include <win/mmsystem.h>
 #include <win/user.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -26,6 +30,7 @@ struct AutoOpening {
     const char* nothingOpenedText;
     int found; // the card (or the requested device) is open or was found
     int wantsDialog;
+    bool throughPortsLast; // an output is heard: a port that only forwards comes after the rest
 };
 
 const AutoOpening inputOpening{
@@ -36,6 +41,7 @@ const AutoOpening inputOpening{
     .nothingOpenedText = kxmidi::noInputOpenedText,
     .found = 1,
     .wantsDialog = 0x100,
+    .throughPortsLast = false,
 };
 
 const AutoOpening outputOpening{
@@ -46,11 +52,27 @@ const AutoOpening outputOpening{
     .nothingOpenedText = kxmidi::noOutputOpenedText,
     .found = 2,
     .wantsDialog = 0x200,
+    .throughPortsLast = true,
 };
 
 bool askYes(win::HWND hwnd, const char* text, win::UINT icon) {
     return win::BWCCMessageBox(hwnd, text, kxmidi::errorCaption, win::MB_YESNO | icon) ==
            win::IDYES;
+}
+
+// A port that only forwards to others ("Midi Through Port-0" on every ALSA sequencer) plays
+// nothing by itself: a device that sounds, such as the sound module, is taken before it.
+bool forwardsOnly(const char* name) {
+    constexpr std::string_view through = "through";
+    const std::string_view text(name);
+    for (std::size_t at = 0; at + through.size() <= text.size(); ++at) {
+        std::size_t i = 0;
+        while (i < through.size() &&
+               std::tolower(static_cast<unsigned char>(text[at + i])) == through[i])
+            ++i;
+        if (i == through.size()) return true;
+    }
+    return false;
 }
 
 bool opens(midiSetup_tag& setup, const AutoOpening& side, win::UINT deviceId) {
@@ -95,6 +117,7 @@ int openAutomatically(win::HWND hwnd, midiSetup_tag& setup, const AutoOpening& s
 
     std::optional<win::UINT> cardId;
     std::optional<win::UINT> mpuId;
+    std::vector<win::UINT> throughPorts;
     const win::UINT count = direction.count();
     for (win::UINT id = 0; id < count; ++id) {
         char name[win::MAXPNAMELEN] = {};
@@ -107,6 +130,8 @@ int openAutomatically(win::HWND hwnd, midiSetup_tag& setup, const AutoOpening& s
             cardId = id; // with two cards the later one is used
         } else if (std::strcmp(name, kxmidi::mpuName) == 0) {
             mpuId = id;
+        } else if (side.throughPortsLast && forwardsOnly(name)) {
+            throughPorts.push_back(id);
         }
     }
 
@@ -116,8 +141,11 @@ int openAutomatically(win::HWND hwnd, midiSetup_tag& setup, const AutoOpening& s
     if (mpuId && opens(setup, side, *mpuId)) return 0;
     for (win::UINT id = 0; id < count; ++id) {
         if (id == cardId || id == mpuId) continue;
+        if (std::find(throughPorts.begin(), throughPorts.end(), id) != throughPorts.end()) continue;
         if (opens(setup, side, id)) return 0;
     }
+    for (win::UINT id : throughPorts)
+        if (opens(setup, side, id)) return 0;
     if (direction.hasMapper && opens(setup, side, win::MIDI_MAPPER)) return 0;
     win::BWCCMessageBox(hwnd, side.nothingOpenedText, kxmidi::errorCaption,
                         win::MB_OK | win::MB_ICONEXCLAMATION);
