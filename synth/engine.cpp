@@ -7,7 +7,10 @@
 #include "setting_entry.h"
 #include "texts.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,15 +37,46 @@ constexpr int partGenerators[] = {GEN_COARSETUNE, GEN_FINETUNE, GEN_VIBLFOTOPITC
                                   GEN_VIBLFOFREQ, GEN_FILTERFC, GEN_ATTENUATION};
 constexpr int noteGenerators[] = {GEN_PAN, GEN_REVERBSEND, GEN_CHORUSSEND};
 
+constexpr const char* defaultGm = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+constexpr const char* defaultGs = "/usr/share/sounds/sf2/FluidR3_GS.sf2";
+
+// The Debian package of one of the SoundFonts we take by default; nullptr for any other file,
+// whose package we cannot know.
 const char* packageOf(const std::string& path) {
-    if (path.find("FluidR3_GS") != std::string::npos) return "fluid-soundfont-gs";
-    return "fluid-soundfont-gm";
+    if (path == defaultGm) return "fluid-soundfont-gm";
+    if (path == defaultGs) return "fluid-soundfont-gs";
+    return nullptr;
 }
 
-std::string format(const char* pattern, const std::string& file, const char* package) {
+std::string format(const char* pattern, const std::string& file, const char* other) {
     char text[1024];
-    std::snprintf(text, sizeof text, pattern, file.c_str(), package, package);
+    std::snprintf(text, sizeof text, pattern, file.c_str(), other, other);
     return text;
+}
+
+std::string reasonOf(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return texts::reasonMissing;
+    case EACCES:
+    case EPERM:
+        return texts::reasonNoPermission;
+    case EISDIR:
+        return texts::reasonDirectory;
+    default:
+        return std::strerror(error);
+    }
+}
+
+// Why the file cannot be opened for reading, or 0 when it can.
+int openError(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return EISDIR;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return errno != 0 ? errno : EIO;
+    std::fclose(f);
+    return 0;
 }
 
 // Channel numbers 1..16 of a part address 0..15: part 0 is channel 10.
@@ -75,11 +109,10 @@ void removeDefault(fluid_synth_t* synth, int source, int flags, int source2, int
 } // namespace
 
 std::vector<std::string> defaultSoundFonts() {
-    std::vector<std::string> fonts = {"/usr/share/sounds/sf2/FluidR3_GM.sf2"};
-    const char* gs = "/usr/share/sounds/sf2/FluidR3_GS.sf2";
-    if (std::FILE* f = std::fopen(gs, "rb")) {
+    std::vector<std::string> fonts = {defaultGm};
+    if (std::FILE* f = std::fopen(defaultGs, "rb")) {
         std::fclose(f);
-        fonts.push_back(gs);
+        fonts.push_back(defaultGs);
     }
     return fonts;
 }
@@ -126,14 +159,19 @@ bool Engine::start(const Options& options, std::string* error) {
     const std::vector<std::string> fonts =
         options.soundFonts.empty() ? defaultSoundFonts() : options.soundFonts;
     for (const std::string& font : fonts) {
-        std::FILE* f = std::fopen(font.c_str(), "rb");
-        if (!f) {
-            *error = format(texts::soundFontMissing, font, packageOf(font));
+        // Only for the files we chose is the package to install a help; a file the user named
+        // is told with its reason.
+        const char* package = packageOf(font);
+        if (const int why = openError(font); why != 0) {
+            *error = package && why != EISDIR
+                         ? format(texts::soundFontMissing, font, package)
+                         : format(texts::chosenSoundFontUnreadable, font, reasonOf(why).c_str());
             return false;
         }
-        std::fclose(f);
         if (fl->fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) {
-            *error = format(texts::soundFontUnreadable, font, packageOf(font));
+            *error =
+                package ? format(texts::soundFontUnreadable, font, package)
+                        : format(texts::chosenSoundFontUnreadable, font, texts::reasonNotSoundFont);
             return false;
         }
     }

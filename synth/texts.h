@@ -10,6 +10,15 @@ inline constexpr const char* soundFontMissing =
 inline constexpr const char* soundFontUnreadable =
     "Die SoundFont-Datei \"%s\" kann nicht gelesen werden: sie ist keine gültige .sf2- oder "
     ".sf3-Datei. Bitte das Paket %s neu installieren oder eine andere SoundFont nennen.";
+// A file the user named (setting or --soundfont). %s: the file; %s: why, one of the reasons below
+// or the system's own text.
+inline constexpr const char* chosenSoundFontUnreadable =
+    "Die SoundFont-Datei \"%s\" kann nicht gelesen werden: %s. Bitte eine andere .sf2- oder "
+    ".sf3-Datei nennen.";
+inline constexpr const char* reasonMissing = "die Datei fehlt";
+inline constexpr const char* reasonNoPermission = "keine Leseberechtigung";
+inline constexpr const char* reasonDirectory = "das ist ein Verzeichnis";
+inline constexpr const char* reasonNotSoundFont = "sie ist keine gültige .sf2- oder .sf3-Datei";
 inline constexpr const char* libraryMissing =
     "Die Bibliothek libfluidsynth.so.3 fehlt oder ist zu alt. Bitte das Paket libfluidsynth3 "
     "installieren.";

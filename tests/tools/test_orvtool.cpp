@@ -586,7 +586,9 @@ TEST_F(Orvtool, send_to_the_sound_module_that_cannot_play_tells_why_and_sends_no
         const char* told;
     } cases[] = {
         {{"--audio", "jack"}, 1, "Es läuft kein JACK-Server"},
-        {{"--soundfont", path("fehlt.sf2")}, 1, "fehlt.sf2\" fehlt"},
+        {{"--soundfont", path("fehlt.sf2")},
+         1,
+         "fehlt.sf2\" kann nicht gelesen werden: die Datei fehlt"},
         {{"--audio", "oss"}, 2, "--audio erwartet auto, jack, pulseaudio oder alsa."},
     };
     for (const auto& c : cases) {
