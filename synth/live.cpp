@@ -1,6 +1,8 @@
 // The sound module behind a live audio output: a JACK client of its own or a fluidsynth driver.
 #include "orvialsynth/live.h"
 
+#include "orvialsynth/jack_open.h"
+
 #include "live_texts.h"
 
 #include <alsa/asoundlib.h>
@@ -117,12 +119,11 @@ class JackOutput final : public Live::Output {
         if (client_) jack_client_close(client_);
     }
 
-    // false with no server: the caller may try another output.
-    bool connectServer() {
+    // Without a server, or with one that does not answer, the caller may try another output.
+    JackOpen connectServer() {
         jack_set_error_function(quietJack);
         jack_set_info_function(quietJack);
-        client_ = jack_client_open(options_.clientName.c_str(), JackNoStartServer, nullptr);
-        return client_ != nullptr;
+        return openJackClient(options_.clientName, &client_);
     }
 
     bool start(std::string* error) {
@@ -228,13 +229,16 @@ std::unique_ptr<Live> Live::open(LiveOptions options, std::string* error) {
 
     if (wanted == Audio::Auto || wanted == Audio::Jack) {
         auto jack = std::make_unique<JackOutput>(options);
-        if (jack->connectServer()) {
+        const JackOpen opened = jack->connectServer();
+        if (opened == JackOpen::Opened) {
             if (!jack->start(error)) return nullptr;
             live->output_ = std::move(jack);
             return live;
         }
         if (wanted == Audio::Jack) {
-            *error = texts::jackMissing;
+            *error = opened == JackOpen::NotAnswering
+                         ? formatted(texts::jackServerNotAnswering, jackServerName().c_str())
+                         : texts::jackMissing;
             return nullptr;
         }
     }

@@ -6,6 +6,14 @@ namespace orvsynth::texts {
 inline constexpr const char* jackMissing =
     "Es läuft kein JACK-Server: der Klangerzeuger kann nicht über JACK spielen. Bitte JACK "
     "starten oder eine andere Audio-Ausgabe wählen (audio=auto in [synth] der win.ini).";
+// %s: the server's name, %d: the seconds waited
+inline constexpr const char* jackNotAnswering =
+    "Der JACK-Server \"%s\" antwortet nicht (%d s gewartet); JACK wird nicht benutzt.";
+// %s: the server's name
+inline constexpr const char* jackServerNotAnswering =
+    "Der JACK-Server \"%s\" antwortet nicht: der Klangerzeuger kann nicht über JACK spielen. "
+    "Bitte den Server prüfen oder eine andere Audio-Ausgabe wählen (audio=auto in [synth] der "
+    "win.ini).";
 inline constexpr const char* jackPortsFailed =
     "Der JACK-Server nimmt die Audio-Anschlüsse des Klangerzeugers nicht an.";
 // %s: the output ("PulseAudio", "ALSA")

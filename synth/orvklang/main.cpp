@@ -1,6 +1,7 @@
 // orvklang: the sound module as a program of its own, with JACK and ALSA sequencer MIDI ports.
 #include "texts.h"
 
+#include <orvialsynth/jack_open.h>
 #include <orvialsynth/live.h>
 
 #include <alsa/asoundlib.h>
@@ -64,8 +65,8 @@ class JackMidi {
         if (client_) jack_client_close(client_); // the ports go with it
     }
     bool open() {
-        client_ = jack_client_open(clientName, JackNoStartServer, nullptr);
-        if (!client_) return false;
+        if (orvsynth::openJackClient(clientName, &client_) != orvsynth::JackOpen::Opened)
+            return false;
         in_ = jack_port_register(client_, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
         out_ = jack_port_register(client_, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
         jack_set_process_callback(client_, &JackMidi::process, this);
@@ -242,6 +243,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<orvsynth::Live> live = orvsynth::Live::open(std::move(options), &error);
     if (!live) {
         std::fprintf(stderr, orvklang::texts::failed, error.c_str());
+        orvsynth::waitForJackOpens(orvsynth::jackAnswerBound);
         return exitFailed;
     }
     {
@@ -251,6 +253,7 @@ int main(int argc, char** argv) {
         const bool onAlsa = alsa.open();
         if (!onJack && !onAlsa) {
             std::fputs(orvklang::texts::noMidiInput, stderr);
+            orvsynth::waitForJackOpens(orvsynth::jackAnswerBound);
             return exitFailed;
         }
         const char* audio = live->audio() == orvsynth::Audio::Jack         ? "JACK"
@@ -273,5 +276,6 @@ int main(int argc, char** argv) {
     if (live->audio() == orvsynth::Audio::Jack)
         std::fprintf(stderr, orvklang::texts::xruns, live->xruns());
     live.reset();
+    orvsynth::waitForJackOpens(orvsynth::jackAnswerBound);
     return exitOk;
 }

@@ -1,0 +1,31 @@
+// Opening a JACK client with a bound, for the sound module and orvklang.
+#pragma once
+
+#include <jack/jack.h>
+
+#include <chrono>
+#include <string>
+
+namespace orvsynth {
+
+// Long enough for a busy server, short enough that a user does not take the program for hung.
+inline constexpr std::chrono::milliseconds jackAnswerBound{3000};
+
+enum class JackOpen { Opened, NoServer, NotAnswering };
+
+// jack_client_open(name, JackNoStartServer), but a server that does not answer within the bound
+// (stopped, or its metadata database locked by a client that died) counts as not there, with
+// one line on standard error the first time. The open cannot be called off: it stays on a thread
+// of its own, and until it comes back every further open answers NotAnswering at once; a client
+// it still gets is closed.
+JackOpen openJackClient(const std::string& name, jack_client_t** client,
+                        std::chrono::milliseconds bound = jackAnswerBound);
+
+// Waits up to `bound` for an open left behind to come back; true when none is left. A program
+// that ends while one is inside libjack could leave JACK's shared state locked.
+bool waitForJackOpens(std::chrono::milliseconds bound);
+
+// The server a client opens on: $JACK_DEFAULT_SERVER, else "default".
+std::string jackServerName();
+
+} // namespace orvsynth
