@@ -6,6 +6,7 @@
 #include "entry_ranges.h"
 #include "messages.h"
 #include "replacing_file.h"
+#include "settings_records.h"
 
 #include <win/bwcc.h>
 #include <win/files.h>
@@ -21,29 +22,6 @@
 namespace orvialst {
 
 namespace {
-
-constexpr int recordBytes = 34;
-
-bool readWord(std::FILE* f, std::int16_t* value) {
-    unsigned char b[2];
-    if (std::fread(b, 1, 2, f) != 2) return false;
-    *value = static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] | (b[1] << 8)));
-    return true;
-}
-
-void writeWord(std::FILE* f, std::int16_t value) {
-    const auto v = static_cast<std::uint16_t>(value);
-    const unsigned char b[2] = {static_cast<unsigned char>(v & 0xFF),
-                                static_cast<unsigned char>(v >> 8)};
-    std::fwrite(b, 1, 2, f);
-}
-
-bool readRecord(std::FILE* f, SettingEntry* e) {
-    if (!readWord(f, &e->kind)) return false;
-    for (std::int16_t& v : e->values)
-        if (!readWord(f, &v)) return false;
-    return true;
-}
 
 void tellSkipped(int skipped) {
     if (skipped == 0) return;
@@ -95,23 +73,15 @@ int readSettingsFile(const BeforeTaking& beforeTaking) {
         return 1;
     }
 
-    char magic[2];
-    if (std::fread(magic, 1, 2, f) != 2 || magic[0] != 'K' || magic[1] != 'X') {
+    // Read whole before the list is touched: what replaces the list must be there first.
+    std::vector<SettingEntry> records;
+    if (!readSettingsRecords(f, &records)) {
         win::BWCCMessageBox(win::GetFocus(), textNotOurFile, captionError,
                             win::MB_OK | win::MB_ICONEXCLAMATION);
         std::fclose(f);
         return 1;
     }
 
-    // Read whole before the list is touched: what replaces the list must be there first.
-    std::int16_t count = 0;
-    readWord(f, &count); // a file that ends here has no records
-    std::vector<SettingEntry> records;
-    for (int i = 0; i < count; ++i) {
-        SettingEntry entry;
-        if (!readRecord(f, &entry)) break;
-        records.push_back(entry);
-    }
     std::fclose(f);
     if (beforeTaking) beforeTaking();
     takeIntoList(records);
@@ -132,22 +102,9 @@ WriteResult writeSettingsFile() {
     ReplacingFile out(editor.filePath);
     WriteResult stopped;
     if (!beginWrite(out, &stopped)) return stopped;
-    std::FILE* f = out.file();
-
-    std::fwrite("KX", 1, 2, f);
-    const long countAt = std::ftell(f);
-    if (countAt < 0) return WriteResult::failed;
-    writeWord(f, 0);
-    std::int16_t count = 0;
-    for (const SettingEntry* e = editor.entryList; e; e = e->next) {
-        if (!kindIncluded(e->kind)) continue;
-        writeWord(f, e->kind);
-        for (std::int16_t v : e->values)
-            writeWord(f, v);
-        ++count;
-    }
-    if (std::fseek(f, countAt, SEEK_SET) != 0) return WriteResult::failed;
-    writeWord(f, count);
+    if (!writeSettingsRecords(out.file(), editor.entryList,
+                              static_cast<std::uint8_t>(editor.kindFilter & allKinds)))
+        return WriteResult::failed;
     return out.commit() ? WriteResult::written : WriteResult::failed;
 }
 
