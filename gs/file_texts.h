@@ -1,4 +1,5 @@
-// The texts of the boxes the replacing writer shows when it refuses a name.
+// The texts of the boxes the settings file's reader and the writers show: a name refused, a file
+// that is not a settings file, a duplicate entry, a failure.
 #pragma once
 
 namespace orvialst {
@@ -13,5 +14,21 @@ inline constexpr const char* textAmbiguousName =
 inline constexpr const char* textUnsafeLink =
     "Die Datei ist eine Verknüpfung eines anderen Benutzers in einem Verzeichnis, in das alle "
     "schreiben dürfen. Ihr wird nicht gefolgt!";
+inline constexpr const char* textDuplicate = "Entsprechende Midi-Daten sind bereits vorhanden. "
+                                             "Sollen die vorhandenen Daten ersetzt werden ?";
+inline constexpr const char* captionDuplicate = "Doppelter Eintrag";
+inline constexpr const char* textNotOurFile = "Dies ist keine Orvial Set-Up Datei!";
+inline constexpr const char* textOpenFailed = "Beim Öffnen der Datei ist ein Fehler aufgetreten.";
+inline constexpr const char* textSaveFailed =
+    "Beim Speichern der Midi-Daten ist ein Fehler aufgetreten.";
+inline constexpr const char* textFileExists =
+    "Die Datei existiert !\n\nSoll sie überschrieben werden ?";
+inline constexpr const char* textNoData = "Keine Midi-Daten vorhanden!";
+inline constexpr const char* captionError = "Fehler";
+inline constexpr const char* captionOpen = "Datei öffnen";
+inline constexpr const char* textSkippedOne =
+    "Ein Eintrag der Datei enthält ungültige Werte und wurde nicht übernommen.";
+inline constexpr const char* textSkippedMany = // after the number
+    " Einträge der Datei enthalten ungültige Werte und wurden nicht übernommen.";
 
 } // namespace orvialst

@@ -1,9 +1,14 @@
-// The names the GS messages' values go by: the drum notes' instruments and the reverb types.
+// The names the GS messages' values go by: the entry kinds' row labels, the drum notes'
+// instruments and the reverb types.
 #pragma once
 
 #include <win/kernel.h>
 
 namespace orvialst {
+
+// The row labels of the kinds 100..105, in kind order.
+inline constexpr const char* kindLabelTexts[6] = {"Kanal",   "Drum", "Kanäle",
+                                                  "Stimmen", "Hall", "Chorus"};
 
 inline constexpr int firstDrumNote = 27;
 inline constexpr int lastDrumNote = 88;

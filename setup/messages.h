@@ -5,21 +5,9 @@
 
 namespace orvialst {
 
-inline constexpr const char* textDuplicate = "Entsprechende Midi-Daten sind bereits vorhanden. "
-                                             "Sollen die vorhandenen Daten ersetzt werden ?";
-inline constexpr const char* captionDuplicate = "Doppelter Eintrag";
-inline constexpr const char* textNotOurFile = "Dies ist keine Orvial Set-Up Datei!";
-inline constexpr const char* textOpenFailed = "Beim Öffnen der Datei ist ein Fehler aufgetreten.";
-inline constexpr const char* textSaveFailed =
-    "Beim Speichern der Midi-Daten ist ein Fehler aufgetreten.";
-inline constexpr const char* textFileExists =
-    "Die Datei existiert !\n\nSoll sie überschrieben werden ?";
-inline constexpr const char* textNoData = "Keine Midi-Daten vorhanden!";
 inline constexpr const char* textAddOrReplace =
     "Sollen die neuen Midi-Daten zu den alten hinzugefügt werden?\nFalls nicht, werden die alten "
     "Midi-Daten gelöscht.";
-inline constexpr const char* captionError = "Fehler";
-inline constexpr const char* captionOpen = "Datei öffnen";
 inline constexpr const char* captionSendOne = "Midi Senden";
 inline constexpr const char* captionSendList = "Midi-Daten senden";
 // Filled with the virtual port's whole name.

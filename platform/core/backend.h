@@ -4,6 +4,7 @@
 #pragma once
 
 #include "win/gdi.h"
+#include "win/kernel.h"
 
 #include <string>
 
@@ -60,6 +61,12 @@ class Backend {
     // measures them for dialog units; and the dialog keys of a control's widget (Tab, Enter,
     // Escape), which go to the dialog manager instead of the toolkit.
     virtual POINT fontBaseUnits(HFONT font) = 0;
+    // Lettering in the dialogs' font on ARGB pixels (win::drawLettering); -1: no fonts here.
+    virtual int drawLettering(std::uint32_t* /*argb*/, int /*width*/, int /*height*/, int /*x*/,
+                              int /*y*/, const char* /*utf8*/, Lettering /*look*/,
+                              int* /*lineHeight*/) {
+        return -1;
+    }
     // A font every dialog of that face and size shares for the whole process: DeleteObject
     // leaves it alone, and exit releases it.
     virtual HFONT sharedFont(const LOGFONT& font) = 0;

@@ -1,4 +1,5 @@
 // Bitmap resources of the deliverables, registered as pixels.
+#include "core/backend.h"
 #include "core/resources.h"
 #include "win/kernel.h"
 
@@ -22,6 +23,12 @@ void registerDrawnBitmap(HINSTANCE instance, UINT id, int width, int height,
     image.height = height;
     image.draw = std::move(draw);
     detail::registerImage(instance, detail::ImageKind::Bitmap, id, std::move(image));
+}
+
+int drawLettering(std::uint32_t* argb, int width, int height, int x, int y, const char* utf8,
+                  Lettering look, int* lineHeight) {
+    return detail::currentBackend().drawLettering(argb, width, height, x, y, utf8 ? utf8 : "", look,
+                                                  lineHeight);
 }
 
 } // namespace win

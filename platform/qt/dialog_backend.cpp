@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPalette>
 
 namespace win::detail {
@@ -86,6 +88,30 @@ POINT QtBackend::fontBaseUnits(HFONT font) {
     const int letters =
         m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return POINT{(letters / 26 + 1) / 2, m.height()};
+}
+
+int QtBackend::drawLettering(std::uint32_t* argb, int width, int height, int x, int y,
+                             const char* utf8, Lettering look, int* lineHeight) {
+    ensureApplication();
+    const QFont* shared = fontOf(dialogFontOf(sharedDialogFace, sharedDialogPoints));
+    if (!shared) return -1;
+    // Unsmoothed and unhinted by the screen: the same font files give the same pixels anywhere.
+    QFont font(*shared);
+    if (look.pixelSize > 0) font.setPixelSize(look.pixelSize);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    const QFontMetrics m(font);
+    const QString text = QString::fromUtf8(utf8);
+    if (lineHeight) *lineHeight = m.height();
+    if (argb && width > 0 && height > 0) {
+        QImage image(reinterpret_cast<uchar*>(argb), width, height, width * 4,
+                     QImage::Format_ARGB32);
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(QColor::fromRgba(look.colour));
+        p.drawText(x, y + m.ascent(), text);
+    }
+    return m.horizontalAdvance(text);
 }
 
 void QtBackend::adoptDialogControl(Window& control) {

@@ -1,7 +1,9 @@
 // The BWCC message box: a grey BWCC dialog made of the same controls as the programs' dialogs (its
 // icon, the text, BorBtn buttons with their glyphs, the dialogs' font), modal over every window,
-// centred over its owner or, without one, on the screen. It answers as MessageBox does.
+// centred over its owner's window (without one, over the program's window) or, when the program
+// shows no window, on the screen. It answers as MessageBox does.
 #include "core/dialog_manager.h"
+#include "core/window_table.h"
 #include "qt/gdi_objects.h"
 #include "qt/qt_backend.h"
 #include "qt/widgets.h"
@@ -56,7 +58,26 @@ const char* iconOf(UINT style) {
 
 struct OpenBox {
     std::vector<Choice> choices;
+    HWND over = 0; // the window the box comes up over; 0: the screen
 };
+
+HWND visibleTopLevelOf(HWND hwnd) {
+    for (Window* w = findWindow(hwnd); w; w = findWindow(w->parent))
+        if (!isChild(*w)) return w->visible && !w->destroying ? w->handle : 0;
+    return 0;
+}
+
+// Resolved before the box exists, so the box itself is never its own place. A box owned by nobody,
+// or by a window not shown (GetFocus() while nothing has the focus, a hidden helper window), comes
+// up over the window the user is looking at: the active one, else the program's first shown
+// window, its main window.
+HWND windowToCentreOver(HWND owner) {
+    if (const HWND top = visibleTopLevelOf(owner)) return top;
+    if (const HWND active = visibleTopLevelOf(backend::activeWindow())) return active;
+    for (const HWND top : topLevelWindows())
+        if (const HWND shown = visibleTopLevelOf(top)) return shown;
+    return 0;
+}
 std::map<HWND, const OpenBox*> openBoxes; // boxes may nest: one for each running box
 
 // Closing the box by its frame or Escape (IDCANCEL) answers like the last button where that is
@@ -69,8 +90,8 @@ BOOL boxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
         GetWindowRect(box, &r);
         const int w = r.right - r.left, h = r.bottom - r.top;
         RECT over{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        if (const HWND owner = GetParent(box); owner && IsWindowVisible(owner))
-            GetWindowRect(owner, &over);
+        if (const HWND window = openBoxes[box]->over; window && IsWindow(window))
+            GetWindowRect(window, &over);
         int x = over.left + (over.right - over.left - w) / 2;
         int y = over.top + (over.bottom - over.top - h) / 2;
         x = std::clamp(x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - w));
@@ -125,7 +146,7 @@ int QtBackend::messageBox(const BoxRequest& request) {
     const int textX = margin + (icon ? iconSize + 8 : 0);
     const int textY = margin + std::max(0, (iconCy - textCy) / 2) * (icon ? 1 : 0);
 
-    OpenBox open{choicesOf(style)};
+    OpenBox open{choicesOf(style), windowToCentreOver(owner)};
     const int buttonCx = 48, buttonCy = 16, gap = 6;
     const int buttonsCx = static_cast<int>(open.choices.size()) * (buttonCx + gap) - gap;
     const int contentBottom = std::max(textY + textCy, icon ? margin + iconCy : 0);

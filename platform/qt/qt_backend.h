@@ -45,6 +45,8 @@ class QtBackend final : public Backend {
     void listRedraw(Window& list, bool on) override;
     void listCancelMode(Window& list) override;
     int messageBox(const BoxRequest& request) override;
+    int drawLettering(std::uint32_t* argb, int width, int height, int x, int y, const char* utf8,
+                      Lettering look, int* lineHeight) override;
     int trackPopupMenu(HMENU menu, int x, int y, HWND owner) override;
     UINT SetTimer(HWND hwnd, UINT id, UINT elapse) override;
     BOOL KillTimer(HWND hwnd, UINT id) override;

@@ -1,5 +1,6 @@
 // Grey push buttons with black lettering, raised when normal and sunken when pressed, drawn from
-// the label table with a lettering of our own, so the pictures are the same on every machine.
+// the label table in the dialogs' font, unsmoothed, so the pictures are the same wherever the font
+// is; without fonts (no display) a pixel lettering of our own stands in.
 #include "resources/button_pictures.h"
 
 #include <win/kernel.h>
@@ -18,6 +19,9 @@ constexpr std::uint32_t shadow = 0xFF808080;
 constexpr std::uint32_t frame = 0xFF000000;
 constexpr std::uint32_t ink = 0xFF000000;
 constexpr std::uint32_t arrowInk = 0xFF800000;
+// The dialogs' face at 8 points on the screen (11 pixels): at the dialogs' 10 points "Kanäle
+// senden" alone would be wider than its button.
+constexpr win::Lettering labelLettering{11, ink};
 
 const std::vector<ButtonLabel> labels = {
     {100, "Kanal", 82, 30},
@@ -212,6 +216,11 @@ class Canvas {
             x += w + 1;
         }
     }
+    // In the dialogs' font where the program has one; false: nothing drawn.
+    bool lettering(int x, int y, const std::string& s) {
+        return win::drawLettering(p_.argb.data(), p_.width, p_.height, x, y, s.c_str(),
+                                  labelLettering) >= 0;
+    }
     Picture take() { return std::move(p_); }
 
   private:
@@ -225,6 +234,9 @@ const std::vector<ButtonLabel>& buttonLabels() {
 }
 
 int letteringWidth(const std::string& text) {
+    if (const int inFont = win::drawLettering(nullptr, 0, 0, 0, 0, text.c_str(), labelLettering);
+        inFont >= 0)
+        return inFont;
     int width = 0;
     const char* at = text.c_str();
     while (*at) {
@@ -268,25 +280,32 @@ Picture buttonPicture(const ButtonLabel& button, ButtonState state, bool arrow) 
         c.vline(w - 3, 2, h - 2, shadow);
     }
     const int shift = pressed ? 1 : 0;
-    const std::vector<std::string> lines = labelLines(button.label, arrow ? w - 8 : w);
-    // From the cap height of the first line to the descenders of the last; the dots of capital
-    // umlauts sit in the two rows above.
+    int fontLine = 0;
+    const bool inFont = win::drawLettering(nullptr, 0, 0, 0, 0, "", labelLettering, &fontLine) >= 0;
+    // The arrow after the lettering: in the font, whose letters keep their own air on the right,
+    // it follows without a stem, or "Senden" would not fit beside it.
+    const int arrowRoom = !arrow ? 0 : inFont ? 5 : 8;
+    const std::vector<std::string> lines = labelLines(button.label, w - arrowRoom);
     const int count = static_cast<int>(lines.size());
-    const int block = count * linePitch - lineGap;
-    int y = (h - block) / 2 - 2 + shift;
+    // In the font, whole lines one under the other; in the pixel lettering from the cap height
+    // of the first line to the descenders of the last, the dots of capital umlauts in the two rows
+    // above.
+    const int pitch = inFont ? fontLine : linePitch;
+    const int block = inFont ? count * fontLine : count * linePitch - lineGap;
+    int y = (h - block) / 2 - (inFont ? 0 : 2) + shift;
     int textRight = 0;
     for (const std::string& line : lines) {
         const int lw = letteringWidth(line);
-        const int x = (w - lw - (arrow ? 8 : 0)) / 2 + shift;
-        c.text(x, y, line);
+        const int x = (w - lw - arrowRoom) / 2 + shift;
+        if (!inFont || !c.lettering(x, y, line)) c.text(x, y, line);
         textRight = x + lw;
-        y += linePitch;
+        y += pitch;
     }
     if (arrow) { // a small arrow pointing right, out towards the card
-        const int ax = textRight + 4, ay = h / 2 + shift;
+        const int ax = textRight + (inFont ? 1 : 4), ay = h / 2 + shift;
         for (int i = 0; i < 4; ++i)
             c.vline(ax + i, ay - 3 + i, ay + 3 - i, arrowInk);
-        c.hline(ax - 2, ax - 1, ay, arrowInk); // a pixel of air after the last letter
+        if (!inFont) c.hline(ax - 2, ax - 1, ay, arrowInk); // a pixel of air after the last letter
     }
     if (state == ButtonState::focused) { // a dotted frame inside the edges
         for (int x = 4; x < w - 4; x += 2) {

@@ -1,6 +1,8 @@
 // The setup editor's string table; the drum note and reverb type names come from the GS codec.
 #include "resources/strings.h"
 
+#include "setting_entry.h"
+
 #include <iterator>
 
 namespace orvialst {
@@ -9,12 +11,12 @@ namespace {
 
 constexpr win::StringResource strings[] = {
     // row labels, by entry kind
-    {100, "Kanal"},
-    {101, "Drum"},
-    {102, "Kanäle"},
-    {103, "Stimmen"},
-    {104, "Hall"},
-    {105, "Chorus"},
+    {kindChannel, kindLabelTexts[0]},
+    {kindDrum, kindLabelTexts[1]},
+    {kindAssign, kindLabelTexts[2]},
+    {kindTuning, kindLabelTexts[3]},
+    {kindReverb, kindLabelTexts[4]},
+    {kindChorus, kindLabelTexts[5]},
     // reverb types, by type number
     {reverbTypeNames + 0, reverbTypeTexts[0]},
     {reverbTypeNames + 1, reverbTypeTexts[1]},

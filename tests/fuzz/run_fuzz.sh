@@ -23,7 +23,8 @@ settings_reader)
   python3 "$here/make_seeds.py" "$work/seeds"
   sources="$s/settings_file.cpp $s/editor_state.cpp $s/entry_list.cpp $g/replacing_file.cpp
     $s/import_file.cpp $g/midi_stream_decoder.cpp $g/smf_reader.cpp $g/gs_message_reader.cpp
-    $g/message_meaning.cpp $g/message_text.cpp $g/entry_import.cpp"
+    $g/message_meaning.cpp $g/message_text.cpp $g/entry_import.cpp $g/settings_records.cpp
+    $g/list_files.cpp $g/export_bytes.cpp $g/entry_rows.cpp $g/gs_encoder.cpp"
   ;;
 smf_reader | sysex_reader)
   kind=mid

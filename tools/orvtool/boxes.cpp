@@ -1,8 +1,8 @@
 // Message boxes on standard error, answered by the command line's choices.
 #include "boxes.h"
 
-#include "editor_state.h"
-#include "messages.h"
+#include "file_texts.h"
+#include "hidden_list.h"
 
 #include <win/bwcc.h>
 
@@ -63,5 +63,5 @@ int answerBox(win::HWND, const char* text, const char* caption, win::UINT style)
 }
 
 void tellBox(const char* text, const char* caption) {
-    win::BWCCMessageBox(editor.mainWindow, text, caption, win::MB_OK | win::MB_ICONEXCLAMATION);
+    win::BWCCMessageBox(tool.mainWindow, text, caption, win::MB_OK | win::MB_ICONEXCLAMATION);
 }

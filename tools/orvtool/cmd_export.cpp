@@ -1,11 +1,10 @@
-// orvtool export: a settings file as a MIDI or SysEx file, written by the editor's own writers.
+// orvtool export: a settings file as a MIDI or SysEx file, written by the writers the editor uses.
 #include "boxes.h"
 #include "commands.h"
-#include "editor_state.h"
-#include "export_files.h"
 #include "file_results.h"
+#include "file_texts.h"
 #include "hidden_list.h"
-#include "messages.h"
+#include "list_files.h"
 #include "options.h"
 #include "std_output.h"
 #include "texts.h"
@@ -95,10 +94,11 @@ int exportCommand(int argc, char** argv) {
         const Selection what{o.messages == "sysex"         ? sysexOnly
                              : o.messages == "controllers" ? controllersOnly
                                                            : bothMessages,
-                             currentSelection().kinds};
+                             tool.kinds};
         errno = 0;
-        const WriteResult result =
-            midiFile ? writeMidiFileWith(what) : writeSysexFileWith(what.kinds);
+        const WriteResult result = midiFile
+                                       ? writeMidiFileTo(tool.filePath, tool.entries, what)
+                                       : writeSysexFileTo(tool.filePath, tool.entries, what.kinds);
         rc = toldWrite(result, o.files[1]);
         if (rc == exitOk && toStandardOutput && !standardOutput.copyOut()) rc = exitFailed;
     } else {

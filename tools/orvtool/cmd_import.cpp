@@ -1,5 +1,5 @@
 // orvtool import: the entry list that the GS messages of a .syx or .mid file describe, written
-// as a settings file by the editor's own writer.
+// as a settings file by the writer the editor uses.
 #include "boxes.h"
 #include "commands.h"
 #include "entry_writing.h"
@@ -7,12 +7,10 @@
 #include "input_file.h"
 #include "options.h"
 
-#include "editor_state.h"
 #include "entry_import.h"
-#include "entry_list.h"
 #include "file_results.h"
-#include "messages.h"
-#include "settings_file.h"
+#include "file_texts.h"
+#include "list_files.h"
 #include "smf_reader.h"
 
 #include <win/bwcc.h>

@@ -1,6 +1,5 @@
 // orvtool list: the entries of a settings file as the editor's list shows them.
 #include "commands.h"
-#include "editor_state.h"
 #include "hidden_list.h"
 #include "options.h"
 
@@ -36,10 +35,10 @@ int listCommand(int argc, char** argv) {
     if (!makeHiddenList()) return exitFailed;
     int rc = exitOk;
     if (readInput(o.files[0], o.kinds)) {
-        const auto rows = win::SendMessage(editor.listBox, win::LB_GETCOUNT, 0, 0);
+        const auto rows = win::SendMessage(tool.listBox, win::LB_GETCOUNT, 0, 0);
         for (win::LRESULT i = 0; i < rows; ++i) {
             char text[256] = {};
-            win::SendMessage(editor.listBox, win::LB_GETTEXT, static_cast<win::WPARAM>(i),
+            win::SendMessage(tool.listBox, win::LB_GETTEXT, static_cast<win::WPARAM>(i),
                              reinterpret_cast<win::LPARAM>(text));
             std::printf("%s\n", text);
         }

@@ -2,18 +2,17 @@
 // played, written as a WAV file: hearing a set-up without the card.
 #include "boxes.h"
 #include "commands.h"
-#include "editor_state.h"
 #include "file_results.h"
+#include "file_texts.h"
 #include "gs_encoder.h"
 #include "hidden_list.h"
 #include "input_file.h"
+#include "list_files.h"
 #include "message_meaning.h"
-#include "messages.h"
 #include "midi_stream_decoder.h"
 #include "options.h"
 #include "replacing_file.h"
 #include "setting_entry.h"
-#include "settings_file.h"
 #include "smf_reader.h"
 
 #include <orvialsynth/synth.h>
@@ -80,8 +79,8 @@ bool encodeSetup(std::vector<std::uint8_t>* bytes) {
     std::size_t size = 0;
     std::FILE* track = open_memstream(&data, &size);
     if (!track) return false;
-    encodeEntries(editor.entryList, fileDestination(toMidiFileTrack, track),
-                  {bothMessages, currentSelection().kinds});
+    encodeEntries(tool.entries, fileDestination(toMidiFileTrack, track),
+                  {bothMessages, tool.kinds});
     std::fclose(track);
     const auto* t = reinterpret_cast<const std::uint8_t*>(data);
     std::size_t i = 0;

@@ -2,8 +2,6 @@
 // or the bytes of a SysEx file or of the command line.
 #include "boxes.h"
 #include "commands.h"
-#include "editor_state.h"
-#include "entry_list.h"
 #include "gs_encoder.h"
 #include "hidden_list.h"
 #include "input_file.h"
@@ -130,7 +128,7 @@ int sendSettings(const Options& o, const std::vector<std::uint8_t>& content,
         return exitFailed;
     }
     midiSetup_tag setup;
-    if (int rc = openOutput(o, editor.mainWindow, &editor.midiOut, &setup)) {
+    if (int rc = openOutput(o, tool.mainWindow, &tool.midiOut, &setup)) {
         closeList();
         return rc;
     }
@@ -138,11 +136,11 @@ int sendSettings(const Options& o, const std::vector<std::uint8_t>& content,
     if (terminal)
         std::fprintf(stderr, "Sende %s an Gerät %u ... ", shownName(path).c_str(), setup.outDevice);
     const int boxesBefore = policy.shown;
-    encodeEntries(editor.entryList, deviceDestination(editor.mainWindow, editor.midiOut),
-                  {bothMessages, currentSelection().kinds});
+    encodeEntries(tool.entries, deviceDestination(tool.mainWindow, tool.midiOut),
+                  {bothMessages, tool.kinds});
     const bool sendErrors = policy.shown != boxesBefore; // KXMIDI tells every failed message
     if (terminal && !sendErrors) std::fputs("fertig.\n", stderr);
-    closeOutput(editor.mainWindow, &setup);
+    closeOutput(tool.mainWindow, &setup);
     closeList();
     return sendErrors ? exitFailed : exitOk;
 }

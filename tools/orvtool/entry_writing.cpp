@@ -1,4 +1,4 @@
-// Writing entries that came from elsewhere as a settings file, with the editor's own writer.
+// Writing entries that came from elsewhere as a settings file, with the writer the editor uses.
 #include "entry_writing.h"
 
 #include "boxes.h"
@@ -6,11 +6,9 @@
 #include "options.h"
 #include "std_output.h"
 
-#include "editor_state.h"
-#include "entry_list.h"
 #include "file_results.h"
-#include "messages.h"
-#include "settings_file.h"
+#include "file_texts.h"
+#include "list_files.h"
 
 #include <cctype>
 #include <cerrno>
@@ -38,9 +36,9 @@ int writeEntries(const std::vector<SettingEntry>& entries, const std::string& ou
     } else if (!setFilePath(toStandardOutput ? standardOutput.name() : out)) {
         rc = exitUsage;
     } else {
-        editor.kindFilter = allKinds;
+        tool.kinds = allKinds;
         errno = 0;
-        rc = toldWrite(writeSettingsFile(), out);
+        rc = toldWrite(writeSettingsTo(tool.filePath, tool.entries, tool.kinds), out);
         if (rc == exitOk && toStandardOutput && !standardOutput.copyOut()) rc = exitFailed;
     }
     closeList();

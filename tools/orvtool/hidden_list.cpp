@@ -1,15 +1,14 @@
-// The hidden list box orvtool runs the editor's reader and writers on.
+// orvtool's list and its hidden list box, filled by the settings file's reader.
 #include "hidden_list.h"
 
 #include "input_file.h"
 #include "texts.h"
 
 #include "boxes.h"
-#include "editor_state.h"
-#include "entry_list.h"
-#include "messages.h"
+#include "entry_rows.h"
+#include "file_texts.h"
+#include "list_files.h"
 #include "options.h"
-#include "settings_file.h"
 
 #include <win/user.h>
 
@@ -20,34 +19,89 @@
 
 using namespace orvialst;
 
+ToolList tool;
+
+namespace {
+
+std::string rowText(const SettingEntry& entry) {
+    return std::string(kindLabel(entry.kind)) + '\t' + rowSummary(entry);
+}
+
+win::LPARAM textParam(const char* text) {
+    return reinterpret_cast<win::LPARAM>(text);
+}
+
+// The list as the reader fills it; a replaced entry's row goes as the editor's goes, the first
+// row that begins with its text.
+class Target : public EntryTarget {
+  public:
+    SettingEntry* findEqual(const SettingEntry& entry) override {
+        return findEqualIn(tool.entries, entry);
+    }
+    void insert(SettingEntry* entry) override { insertEntry(entry); }
+    void remove(SettingEntry* entry) override {
+        SettingEntry** link = &tool.entries;
+        while (*link != nullptr && *link != entry)
+            link = &(*link)->next;
+        if (*link == nullptr) return;
+        *link = entry->next;
+        const std::string row = rowText(*entry);
+        const win::LRESULT found = win::SendMessage(
+            tool.listBox, win::LB_FINDSTRING, static_cast<win::WPARAM>(-1), textParam(row.c_str()));
+        if (found != win::LB_ERR)
+            win::SendMessage(tool.listBox, win::LB_DELETESTRING, static_cast<win::WPARAM>(found),
+                             0);
+        delete entry;
+    }
+};
+
+void clearEntries() {
+    for (SettingEntry* e = tool.entries; e != nullptr;) {
+        SettingEntry* next = e->next;
+        delete e;
+        e = next;
+    }
+    tool.entries = nullptr;
+    win::SendMessage(tool.listBox, win::LB_RESETCONTENT, 0, 0);
+}
+
+} // namespace
+
+void insertEntry(SettingEntry* entry) {
+    entry->next = tool.entries;
+    tool.entries = entry;
+    const std::string row = rowText(*entry);
+    win::SendMessage(tool.listBox, win::LB_ADDSTRING, 0, textParam(row.c_str()));
+}
+
 bool makeHiddenList() {
     win::WNDCLASS wc;
     wc.lpfnWndProc = win::DefWindowProc;
     wc.lpszClassName = "OrvtoolHidden";
     win::RegisterClass(&wc);
-    editor.mainWindow =
+    tool.mainWindow =
         win::CreateWindow("OrvtoolHidden", "orvtool", win::WS_OVERLAPPED | win::WS_CAPTION, 0, 0,
                           501, 300, 0, 0, 0, nullptr);
-    if (!editor.mainWindow) return false;
-    editor.listBox = win::CreateWindow("LISTBOX", "Liste",
-                                       win::WS_CHILD | win::WS_VSCROLL | win::LBS_NOTIFY |
-                                           win::LBS_SORT | win::LBS_USETABSTOPS,
-                                       17, 49, 314, 218, editor.mainWindow, 300, 0, nullptr);
-    return editor.listBox != 0;
+    if (!tool.mainWindow) return false;
+    tool.listBox = win::CreateWindow("LISTBOX", "Liste",
+                                     win::WS_CHILD | win::WS_VSCROLL | win::LBS_NOTIFY |
+                                         win::LBS_SORT | win::LBS_USETABSTOPS,
+                                     17, 49, 314, 218, tool.mainWindow, 300, 0, nullptr);
+    return tool.listBox != 0;
 }
 
 void closeList() {
     clearEntries();
-    if (editor.mainWindow) win::DestroyWindow(editor.mainWindow);
-    editor.mainWindow = editor.listBox = 0;
+    if (tool.mainWindow) win::DestroyWindow(tool.mainWindow);
+    tool.mainWindow = tool.listBox = 0;
 }
 
 bool setFilePath(const std::string& path) {
-    if (path.size() >= sizeof editor.filePath) {
+    if (path.size() >= sizeof tool.filePath) {
         usageError("Der Dateiname ist zu lang (höchstens 127 Zeichen): " + path);
         return false;
     }
-    std::strcpy(editor.filePath, path.c_str());
+    std::strcpy(tool.filePath, path.c_str());
     return true;
 }
 
@@ -75,10 +129,11 @@ namespace {
 bool readSettings(const std::string& openAs, const std::string& name, std::uint8_t kinds,
                   const char* notOurs) {
     if (!setFilePath(openAs)) return false;
-    editor.kindFilter = static_cast<std::uint8_t>((editor.kindFilter & ~allKinds) | kinds);
+    tool.kinds = kinds;
     policy.notOurFile = policy.folder = policy.duplicatesReplaced = false;
     errno = 0;
-    if (readSettingsFile() == 0) {
+    Target list;
+    if (readSettingsInto(tool.filePath, kinds, list) == 0) {
         const int why = errno;
         tellBox(textOpenFailed, captionError);
         usageError(shownName(name) + ": " + reasonText(why));
@@ -110,11 +165,11 @@ bool readSettingsFrom(const std::vector<std::uint8_t>& bytes, const std::string&
 
 bool wholeList(bool read, std::uint8_t kinds, const char* emptyCaption) {
     if (!read) return false;
-    if (!editor.entryList) {
+    if (!tool.entries) {
         tellBox(textNoData, emptyCaption);
         return false;
     }
-    editor.kindFilter = static_cast<std::uint8_t>((editor.kindFilter & ~allKinds) | kinds);
+    tool.kinds = kinds;
     return true;
 }
 

@@ -1,12 +1,30 @@
-// The editor's list without its window: a hidden list box the reader fills and the writers and
-// the sender read.
+// orvtool's list of entries, kept as the editor keeps its own: newest first, with a hidden list
+// box whose rows show the entries in the order the editor's list shows them.
 #pragma once
 
 #include "file_results.h"
+#include "gs_encoder.h"
+#include "setting_entry.h"
+
+#include <win/types.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+struct ToolList {
+    orvialst::SettingEntry* entries = nullptr; // newest first
+    std::uint8_t kinds = orvialst::allKinds;   // what the writers and the sender include
+    char filePath[128] = {};                   // the file the reader opens or a writer replaces
+    win::HWND mainWindow = 0;                  // owner of the list box and of every message box
+    win::HWND listBox = 0;                     // one sorted row per entry
+    win::HMIDIOUT midiOut = 0;
+};
+
+extern ToolList tool;
+
+// Links the entry in at the head of the list (which then owns it) and adds its row.
+void insertEntry(orvialst::SettingEntry* entry);
 
 // A top-level window that is never shown, with the list as its child; false if it could not be
 // made.
@@ -17,7 +35,7 @@ void closeList();
 // a failure with the file and the reason, a refusal to overwrite, or a file --force replaced.
 int toldWrite(orvialst::WriteResult result, const std::string& name);
 
-// The editor's current file name; false (after telling why) if it is too long.
+// The file name the reader and the writers use; false (after telling why) if it is too long.
 bool setFilePath(const std::string& path);
 
 // Reads a settings file ("-": standard input) into the empty list, with only the chosen kinds;

@@ -1,6 +1,6 @@
 // orvtool: the setup editor's file work without its window, for scripts and machines without a
-// screen. It runs the editor's own reader and writers on a hidden list box, so what it writes is
-// byte for byte what the editor saves for the same list and choices.
+// screen. It runs the reader and writers of the GS library the editor runs, on a list of its own,
+// so what it writes is byte for byte what the editor saves for the same list and choices.
 #include "boxes.h"
 #include "commands.h"
 #include "options.h"

@@ -1,7 +1,7 @@
 // The command line of orvtool: exit codes, the options the commands share, and usage errors.
 #pragma once
 
-#include "editor_state.h"
+#include "gs_encoder.h"
 
 #include <cstdint>
 #include <string>

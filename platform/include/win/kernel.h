@@ -31,6 +31,16 @@ void registerBitmap(HINSTANCE instance, UINT id, int width, int height, const st
 // bitmap is used, and they are kept from then on.
 void registerDrawnBitmap(HINSTANCE instance, UINT id, int width, int height,
                          std::function<void(std::uint32_t* argb)> draw);
+// Lettering in the dialogs' face for such a bitmap, pixelSize high (0: the dialogs' own size),
+// drawn unsmoothed so the pixels depend only on the font files: the text's width in pixels, drawn
+// with its top at y when argb is given. -1 where the program has no fonts (nothing is drawn then);
+// *lineHeight takes the font's line height.
+struct Lettering {
+    int pixelSize = 0;
+    std::uint32_t colour = 0xFF000000;
+};
+int drawLettering(std::uint32_t* argb, int width, int height, int x, int y, const char* utf8,
+                  Lettering look, int* lineHeight = nullptr);
 // Icons and cursors likewise; a pixel whose alpha is 0 is transparent. hotX/hotY: the cursor's
 // point.
 void registerIcon(HINSTANCE instance, UINT id, int width, int height, const std::uint32_t* argb);

@@ -408,7 +408,7 @@ TEST_F(MessageBoxLook, is_a_dialog_of_borbtn_buttons_centred_over_its_owner) {
     SetWindowPos(owner, 0, 150, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER); // off the screen's edges
     for (const HWND boxOwner : {owner, HWND{0}})
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::to_string(c.style) + (boxOwner ? " owned" : " on the screen"));
+            SCOPED_TRACE(std::to_string(c.style) + (boxOwner ? " owned" : " owned by nobody"));
             wt::DialogScript script;
             script.then([&](HWND box) {
                 char text[64] = {};
@@ -421,10 +421,7 @@ TEST_F(MessageBoxLook, is_a_dialog_of_borbtn_buttons_centred_over_its_owner) {
                 EXPECT_EQ(GetFocus(), GetDlgItem(box, c.buttons.front()));
                 RECT b{}, o{};
                 GetWindowRect(box, &b);
-                if (boxOwner)
-                    GetWindowRect(boxOwner, &o);
-                else
-                    o = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+                GetWindowRect(owner, &o); // owned by nobody: over the program's only window
                 EXPECT_NEAR((b.left + b.right) / 2, (o.left + o.right) / 2, 1);
                 EXPECT_NEAR((b.top + b.bottom) / 2, (o.top + o.bottom) / 2, 1);
                 wt::saveScreenshot(box, folder + "/message_box_" + std::to_string(shot++) + ".png");
@@ -437,6 +434,53 @@ TEST_F(MessageBoxLook, is_a_dialog_of_borbtn_buttons_centred_over_its_owner) {
             EXPECT_EQ(script.pending(), 0);
             EXPECT_TRUE(IsWindowEnabled(owner));
         }
+}
+
+// Every box comes up over a window the user sees: its owner's, or, where the owner is nobody or
+// a window not shown, the program's window; on the screen only while the program shows none.
+TEST_F(MessageBoxLook, comes_up_over_the_window_of_its_owner_whatever_the_owner_is) {
+    SetWindowPos(owner, 0, 150, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const HWND control = CreateWindow("BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10,
+                                      80, 20, owner, 0, testInstance(), nullptr);
+    const HWND hidden = CreateWindow("DialogTestOwner", "Versteckt", WS_OVERLAPPED | WS_CAPTION, 0,
+                                     0, 200, 100, 0, 0, testInstance(), nullptr);
+    const HWND hiddenControl = CreateWindow("BUTTON", "OK", WS_CHILD | WS_VISIBLE, 5, 5, 40, 16,
+                                            hidden, 0, testInstance(), nullptr);
+    ASSERT_NE(control, 0);
+    ASSERT_NE(hiddenControl, 0);
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    struct Case {
+        const char* what;
+        HWND boxOwner;
+        bool ownerShown; // false: the program shows no window at all
+        bool overScreen;
+    };
+    const Case cases[] = {
+        {"the window", owner, true, false},
+        {"a control of the window", control, true, false},
+        {"nobody", 0, true, false},
+        {"a window not shown", hidden, true, false},
+        {"a control of a window not shown", hiddenControl, true, false},
+        {"nobody, no window shown", 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowWindow(owner, c.ownerShown ? SW_SHOW : SW_HIDE);
+        RECT b{}, o{};
+        GetWindowRect(owner, &o);
+        if (c.overScreen) o = screen;
+        wt::DialogScript script;
+        script.then([&](HWND box) {
+            GetWindowRect(box, &b);
+            wt::click(GetDlgItem(box, IDOK));
+        });
+        EXPECT_EQ(BWCCMessageBox(c.boxOwner, "Fehler beim Lesen.", "Fehler", MB_OK), IDOK);
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_NEAR((b.left + b.right) / 2, (o.left + o.right) / 2, 1);
+        EXPECT_NEAR((b.top + b.bottom) / 2, (o.top + o.bottom) / 2, 1);
+    }
+    ShowWindow(owner, SW_SHOW);
+    DestroyWindow(hidden);
 }
 
 // When a box or a modal dialog closes, typing goes on where it went before: the control of the

@@ -7,6 +7,7 @@
 #include "resources/button_pictures.h"
 
 #include <win/gdi.h>
+#include <win/kernel.h>
 
 #include <algorithm>
 #include <set>
@@ -218,6 +219,45 @@ TEST(ButtonPictures, the_lettering_of_every_picture_keeps_clear_of_its_edges) {
             EXPECT_GE(top, 3);
             EXPECT_LE(bottom, p.height - 4);
         }
+}
+
+// The labels are the dialogs' face, and unsmoothed: a picture holds only the button's own
+// colours, so it is the same wherever the font files are, and its ink is that face's lettering.
+TEST(ButtonPictures, are_lettered_in_the_dialog_face_without_smoothing) {
+    const std::set<std::uint32_t> palette = {0xFFC0C0C0u, 0xFFFFFFFFu, 0xFF808080u, 0xFF000000u,
+                                             0xFF800000u};
+    std::vector<std::pair<ButtonLabel, bool>> all;
+    for (const ButtonLabel& b : buttonLabels())
+        all.emplace_back(b, false);
+    all.emplace_back(sendButtonLabel, true);
+    for (const auto& [b, arrow] : all)
+        for (const ButtonState state :
+             {ButtonState::normal, ButtonState::pressed, ButtonState::focused}) {
+            SCOPED_TRACE(b.label);
+            const Picture p = buttonPicture(b, state, arrow);
+            for (const std::uint32_t c : p.argb)
+                ASSERT_TRUE(palette.count(c)) << std::hex << c;
+        }
+
+    // One line, so its place is plain: centred across, whole lines centred down.
+    const ButtonLabel kanal{100, "Kanal", 82, 30};
+    const win::Lettering look{11, 0xFF000000u};
+    int line = 0;
+    const int width = win::drawLettering(nullptr, 0, 0, 0, 0, "Kanal", look, &line);
+    ASSERT_GT(width, 0);
+    EXPECT_EQ(letteringWidth("Kanal"), width);
+    std::vector<std::uint32_t> expected(82 * 30, 0xFFC0C0C0u);
+    win::drawLettering(expected.data(), 82, 30, (82 - width) / 2, (30 - line) / 2, "Kanal", look);
+    const Picture p = buttonPicture(kanal, ButtonState::normal);
+    int ink = 0;
+    for (int y = 3; y < 27; ++y)
+        for (int x = 3; x < 79; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * 82 + x);
+            const bool inked = p.argb[i] == 0xFF000000u;
+            EXPECT_EQ(inked, expected[i] == 0xFF000000u) << x << "," << y;
+            ink += inked;
+        }
+    EXPECT_GT(ink, 30);
 }
 
 TEST_F(MainWindowFixture, every_button_has_its_pictures_under_the_program_instance) {
