@@ -33,20 +33,6 @@ namespace {
 
 constexpr std::uint8_t everyKind = 0x3F; // the six kind bits of kindFilter
 
-std::vector<kxmidi::DataRequest> requestsFor(std::uint8_t kinds) {
-    std::vector<kxmidi::DataRequest> requests;
-    for (const ReadableRange& range : readableRanges(kinds)) {
-        kxmidi::DataRequest r;
-        r.model = static_cast<unsigned char>(range.model);
-        r.address[0] = static_cast<unsigned char>(range.address >> 16);
-        r.address[1] = static_cast<unsigned char>((range.address >> 8) & 0xFF);
-        r.address[2] = static_cast<unsigned char>(range.address & 0xFF);
-        r.size = range.size;
-        requests.push_back(r);
-    }
-    return requests;
-}
-
 // What the asking gave.
 struct Asked {
     bool cancelled = false;
@@ -181,7 +167,7 @@ unsigned& fetchTimeoutMs() {
 
 void fetchFromDevice(midiSetup_tag& outputSetup, bool outputShared,
                      std::initializer_list<HWND> busy) {
-    const std::vector<kxmidi::DataRequest> requests = requestsFor(everyKind);
+    const std::vector<kxmidi::DataRequest> requests = dataRequests(everyKind);
     if (!outputShared) {
         outputSetup.flags = MSF_USEID | MSF_OUTONLY;
         midiSetup(editor.mainWindow, &outputSetup);

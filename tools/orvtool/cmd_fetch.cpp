@@ -45,20 +45,6 @@ const char* const helpFetch =
 
 constexpr double defaultTimeout = 1.0;
 
-std::vector<kxmidi::DataRequest> fetchRequests(std::uint8_t kinds) {
-    std::vector<kxmidi::DataRequest> requests;
-    for (const ReadableRange& range : readableRanges(kinds)) {
-        kxmidi::DataRequest r;
-        r.model = static_cast<unsigned char>(range.model);
-        r.address[0] = static_cast<unsigned char>(range.address >> 16);
-        r.address[1] = static_cast<unsigned char>((range.address >> 8) & 0xFF);
-        r.address[2] = static_cast<unsigned char>(range.address & 0xFF);
-        r.size = range.size;
-        requests.push_back(r);
-    }
-    return requests;
-}
-
 const char* outcomeName(kxmidi::RequestOutcome o) {
     switch (o) {
     case kxmidi::RequestOutcome::answered:
@@ -148,7 +134,7 @@ int fetchCommand(int argc, char** argv) {
         usageError("Die Ausgabedatei muss auf .orv enden: " + o.files[0]);
         return exitUsage;
     }
-    const std::vector<kxmidi::DataRequest> requests = fetchRequests(o.kinds);
+    const std::vector<kxmidi::DataRequest> requests = dataRequests(o.kinds);
     if (requests.empty()) {
         usageError("Für die gewählten Eintragsarten gibt es nichts, wonach sich ein Gerät "
                    "fragen ließe.");
