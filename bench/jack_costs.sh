@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
 # What JACK costs the programs, side by side in one sitting on a private JACK server (dummy
-# driver), each figure the median ratio of pairs taken in turn:
+# driver, its default period of 1024 frames at 48 kHz), each figure the median ratio of pairs
+# taken in turn:
 #   1 orvtool send of one 11-byte message to a JACK port, whole process, against jack_lsp plus
-#     the message's cable time and the pause after it (what no program can be quicker than)
-#   2 resident memory of orvialst and orvorgel 2 s after their window is mapped, against a bare Qt
-#     window drawing the same labels (bench/bare_qt_text_window.cpp)
-#   3 orvorgel from start to idle against the same bare window, with no JACK server to be found
-#     (with one, the organ holds the MIDI Mapper's port and JACK wakes its client every period,
-#     so it never stops using processor time; figure 2 has it running with the server)
+#     the message's cable time and the pause after it (what no program can be quicker than), and
+#     against the least a JACK program does to send it (bench/jack_least_sender.c: open, port,
+#     activate, wire, one cycle, cable time and pause, close), which pays the server's cycle for
+#     the activation, the deactivation and the close that jack_lsp does not
+#   2 resident memory of orvialst and orvorgel 2 s after their window is mapped, with the server
+#     running and a MIDI port to play on, against a bare Qt window drawing the same labels
+#     (bench/bare_qt_text_window.cpp)
+#   3 orvorgel from start to idle in the same run against the same bare window; idle allows 1 % of
+#     a processor (PROBE_IDLE_PERCENT), since the organ's open port is woken every period
+#   and, without a goal, the organ from start to idle with no JACK server to be found: it then opens
+#     the sound module, and the time is the SoundFont's loading
 #
-#   bench/jack_costs.sh [BUILD_DIR]     BUILD_DIR defaults to build/; PAIRS=9 pairs per figure
+#   bench/jack_costs.sh [BUILD_DIR [EARLIER_BUILD_DIR]]
+#     BUILD_DIR defaults to build/; with EARLIER_BUILD_DIR both are measured in turn, each figure
+#     printed as earlier -> now; PAIRS=9 pairs per figure
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 target=$(cd "${1:-$top/build}" && pwd)
+earlier=
+if [ -n "${2:-}" ]; then earlier=$(cd "$2" && pwd); fi
 pairs=${PAIRS:-9}
 
 if [ -z "${ORVTEST_JACKD_PID:-}" ]; then
-  exec "$top/tests/integration/with_jackd.sh" "$0" "$target"
+  exec "$top/tests/integration/with_jackd.sh" "$0" "$target" ${earlier:+"$earlier"}
 fi
 
 work=$(mktemp -d)
@@ -31,6 +41,7 @@ cleanup() {
 trap cleanup EXIT
 
 cc -O2 -o "$work/probe" "$top/bench/startup_probe.c" -lX11
+cc -O2 -o "$work/least" "$top/bench/jack_least_sender.c" -ljack
 # shellcheck disable=SC2046
 g++ -O2 -fPIC -std=c++17 -o "$work/bare_qt" "$top/bench/bare_qt_text_window.cpp" \
   $(pkg-config --cflags --libs Qt6Widgets)
@@ -38,9 +49,18 @@ export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
+builds=("$target")
+[ -n "$earlier" ] && builds=("$earlier" "$target")
+tag() { if [ "$1" = "$target" ]; then echo now; else echo earlier; fi; }
+
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", a / b }'; }
 maxrss() { sed -n 's/.*Maximum resident set size (kbytes): *//p' "$1"; }
+of() { median <"$work/$1"; }
+# "earlier -> now" when there is an earlier build, else the figure alone.
+both() {
+  if [ -n "$earlier" ]; then echo "$(of "earlier.$1") -> $(of "now.$1")"; else of "now.$1"; fi
+}
 
 # Figure 1. The message and what the cable takes for it: 11 bytes at 3125 bytes/s, then the
 # pause after System Exclusive (40 ms unless win.ini says otherwise; it does not here).
@@ -55,13 +75,17 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 [ -n "$port" ] || { echo "jack_costs.sh: jack_midi_dump has no port" >&2; exit 1; }
-: >"$work/send.r"; : >"$work/send.a"; : >"$work/lsp.a"; : >"$work/send.m"; : >"$work/lsp.m"
 for ((i = 0; i < pairs; i++)); do
-  a=$("$work/probe" run /usr/bin/time -v -o "$work/t.a" "$target/bin/orvtool" send --device "$port" --hex "$hex")
-  b=$("$work/probe" run /usr/bin/time -v -o "$work/t.b" jack_lsp)
-  echo "$a" >>"$work/send.a"; echo "$b" >>"$work/lsp.a"
-  maxrss "$work/t.a" >>"$work/send.m"; maxrss "$work/t.b" >>"$work/lsp.m"
-  ratio "$a" "$(awk -v b="$b" -v c="$cable" 'BEGIN { print b + c }')" >>"$work/send.r"
+  for build in "${builds[@]}"; do
+    t=$(tag "$build")
+    a=$("$work/probe" run /usr/bin/time -v -o "$work/t.a" "$build/bin/orvtool" send --device "$port" --hex "$hex")
+    b=$("$work/probe" run jack_lsp)
+    c=$("$work/probe" run "$work/least" "$port" 40 $hex)
+    echo "$a" >>"$work/$t.send"; echo "$b" >>"$work/$t.lsp"; echo "$c" >>"$work/$t.least"
+    maxrss "$work/t.a" >>"$work/$t.sendrss"
+    ratio "$a" "$(awk -v b="$b" -v c="$cable" 'BEGIN { print b + c }')" >>"$work/$t.send.r"
+    ratio "$a" "$c" >>"$work/$t.least.r"
+  done
 done
 
 # Figures 2 and 3 on a private X server; the programs are ended with SIGTERM, never killed
@@ -70,28 +94,32 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 DISPLAY=":$(cat "$work/display")"
-export DISPLAY PROBE_STOP=TERM
+export DISPLAY PROBE_STOP=TERM PROBE_IDLE_PERCENT=1
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-: >"$work/editor.r"; : >"$work/organ.r"; : >"$work/idle.r"
-: >"$work/editor.a"; : >"$work/organ.a"; : >"$work/bare.a"
 for ((i = 0; i < pairs; i++)); do
-  read -r _ _ er < <("$work/probe" window "$target/bin/orvialst")
-  read -r _ _ orr < <("$work/probe" window "$target/bin/orvorgel")
-  read -r _ bi br < <("$work/probe" window "$work/bare_qt")
-  read -r _ oi _ < <(JACK_DEFAULT_SERVER="$JACK_DEFAULT_SERVER-nirgends" "$work/probe" window "$target/bin/orvorgel")
-  echo "$er" >>"$work/editor.a"; echo "$orr $oi" >>"$work/organ.a"; echo "$br $bi" >>"$work/bare.a"
-  ratio "$er" "$br" >>"$work/editor.r"; ratio "$orr" "$br" >>"$work/organ.r"
-  ratio "$oi" "$bi" >>"$work/idle.r"
+  for build in "${builds[@]}"; do
+    t=$(tag "$build")
+    read -r _ _ er < <("$work/probe" window "$build/bin/orvialst")
+    read -r _ oi orr < <("$work/probe" window "$build/bin/orvorgel")
+    read -r _ bi br < <("$work/probe" window "$work/bare_qt")
+    read -r _ mi _ < <(JACK_DEFAULT_SERVER="$JACK_DEFAULT_SERVER-nirgends" "$work/probe" window "$build/bin/orvorgel")
+    echo "$er" >>"$work/$t.editor"; echo "$orr" >>"$work/$t.organ"; echo "$br" >>"$work/$t.bare"
+    echo "$oi" >>"$work/$t.idle"; echo "$bi" >>"$work/$t.bareidle"; echo "$mi" >>"$work/$t.module"
+    ratio "$er" "$br" >>"$work/$t.editor.r"; ratio "$orr" "$br" >>"$work/$t.organ.r"
+    ratio "$oi" "$bi" >>"$work/$t.idle.r"; ratio "$mi" "$bi" >>"$work/$t.module.r"
+  done
 done
 
-col() { awk -v c="$1" '{ print $c }' "$2" | median; }
-echo "Build: $target ($pairs pairs each, JACK server $JACK_DEFAULT_SERVER, dummy driver)"
-printf '1 orvtool send / (jack_lsp + cable)     %6s x   (%s ms / %s ms + %s ms; max RSS %s kB / %s kB)\n' \
-  "$(median <"$work/send.r")" "$(median <"$work/send.a")" "$(median <"$work/lsp.a")" "$cable" \
-  "$(median <"$work/send.m")" "$(median <"$work/lsp.m")"
-printf '2 orvialst resident / bare Qt text      %6s x   (%s kB / %s kB)\n' \
-  "$(median <"$work/editor.r")" "$(median <"$work/editor.a")" "$(col 1 "$work/bare.a")"
-printf '  orvorgel resident / bare Qt text      %6s x   (%s kB / %s kB)\n' \
-  "$(median <"$work/organ.r")" "$(col 1 "$work/organ.a")" "$(col 1 "$work/bare.a")"
-printf '3 orvorgel idle (no JACK) / bare Qt text %5s x   (%s ms / %s ms)\n' \
-  "$(median <"$work/idle.r")" "$(col 2 "$work/organ.a")" "$(col 2 "$work/bare.a")"
+echo "Build: $target${earlier:+ against $earlier} ($pairs pairs each, JACK server $JACK_DEFAULT_SERVER, dummy driver)"
+printf '1 orvtool send / (jack_lsp + cable)        %s x   (%s ms / %s ms + %s ms; max RSS %s kB)\n' \
+  "$(both send.r)" "$(both send)" "$(of now.lsp)" "$cable" "$(both sendrss)"
+printf '  orvtool send / least JACK sender          %s x   (%s ms / %s ms)\n' \
+  "$(both least.r)" "$(both send)" "$(of now.least)"
+printf '2 orvialst resident / bare Qt text          %s x   (%s kB / %s kB)\n' \
+  "$(both editor.r)" "$(both editor)" "$(of now.bare)"
+printf '  orvorgel resident / bare Qt text          %s x   (%s kB / %s kB)\n' \
+  "$(both organ.r)" "$(both organ)" "$(of now.bare)"
+printf '3 orvorgel idle / bare Qt text              %s x   (%s ms / %s ms)\n' \
+  "$(both idle.r)" "$(both idle)" "$(of now.bareidle)"
+printf '  orvorgel with the sound module (no JACK)  %s x   (%s ms / %s ms)\n' \
+  "$(both module.r)" "$(both module)" "$(of now.bareidle)"

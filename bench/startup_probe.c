@@ -6,7 +6,9 @@
  *                                      the window was mapped
  *
  * "Idle" is the last moment its threads used the processor before a quiet spell of 300 ms, read
- * from the scheduler's per-thread run times (nanoseconds), so no tool has to be asked. */
+ * from the scheduler's per-thread run times (nanoseconds), so no tool has to be asked. With
+ * PROBE_IDLE_PERCENT=P the spell may use up to P % of one processor: a program with a JACK client
+ * is woken every period for a few microseconds and would never be quiet otherwise. */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 
@@ -137,18 +139,20 @@ static int window(char** argv) {
         select(fd + 1, &in, NULL, NULL, &tv);
     }
 
-    /* Idle: the run time stops growing for 300 ms. */
-    unsigned long long last = runTime(pid);
-    double lastChange = nowMs();
-    while (nowMs() - lastChange < 300 && nowMs() - t0 < 20000) {
+    /* Idle: the run time grows by no more than the allowance for 300 ms. */
+    const char* percent = getenv("PROBE_IDLE_PERCENT");
+    const double allowanceNs = (percent ? atof(percent) : 0) / 100 * 300 * 1e6;
+    unsigned long long spellRan = runTime(pid);
+    double spellStart = nowMs();
+    while (nowMs() - spellStart < 300 && nowMs() - t0 < 20000) {
         sleepMs(0.25);
         const unsigned long long ran = runTime(pid);
-        if (ran != last) {
-            last = ran;
-            lastChange = nowMs();
+        if ((double)(ran - spellRan) > allowanceNs) {
+            spellRan = ran;
+            spellStart = nowMs();
         }
     }
-    const double idle = lastChange;
+    const double idle = spellStart;
 
     if (mapped >= 0 && nowMs() < mapped + 2000) sleepMs(mapped + 2000 - nowMs());
     const long rss = residentKb(pid);

@@ -4,6 +4,7 @@
 #include "orvialsynth/jack_open.h"
 
 #include "live_texts.h"
+#include "server_memory.h"
 
 #include <alsa/asoundlib.h>
 #include <fluidsynth.h>
@@ -150,6 +151,8 @@ class JackOutput final : public Live::Output {
                              playback[1] ? playback[1] : playback[0]);
             jack_free(playback);
         }
+        // The look-up read through the server's port memory, which the module does not need.
+        win::jack::releaseServerMemory();
         return true;
     }
 

@@ -4,6 +4,7 @@
 
 #include "midi/midi_texts.h"
 #include "midi/port_names.h"
+#include "server_memory.h"
 
 #include <algorithm>
 #include <atomic>
@@ -79,10 +80,13 @@ void onKeptShutdown(void*) {
 
 void closeKept(Clients& c) {
     if (!c.kept) return;
-    if (c.keptLost)
+    if (c.keptLost) {
         abandonClient(c.kept);
-    else
+    } else {
         jack_client_close(c.kept);
+        // With a port's client still open the memory stays mapped, with what the listing read.
+        if (!c.inUse.empty()) win::jack::releaseServerMemory();
+    }
     c.kept = nullptr;
     c.changed.notify_all();
 }
@@ -156,7 +160,13 @@ jack_client_t* listingClient() {
 void listingDone() {
     Clients& c = clients();
     std::lock_guard guard(c.lock);
-    if (!c.kept) return;
+    // A port's client that served the listing keeps running: what the listing read goes now, under
+    // the lock, so that the client cannot be let go meanwhile. A kept client's goes with it, or
+    // at the end of the open of the port that takes it over, which reads through it again.
+    if (!c.kept) {
+        win::jack::releaseServerMemory();
+        return;
+    }
     c.keptUntil = std::chrono::steady_clock::now() + kKeptAfterListing;
     if (c.expiring) return;
     c.expiring = true;

@@ -3,6 +3,7 @@
 
 #include "midi/jack_clients.h"
 #include "midi/port_names.h"
+#include "server_memory.h"
 
 #include <jack/midiport.h>
 
@@ -76,6 +77,8 @@ MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool o
             return MMSYSERR_ALLOCATED;
         }
     }
+    // Finding the peer and wiring to it read through the server's port memory.
+    win::jack::releaseServerMemory();
     return MMSYSERR_NOERROR;
 }
 

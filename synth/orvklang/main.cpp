@@ -1,4 +1,5 @@
 // orvklang: the sound module as a program of its own, with JACK and ALSA sequencer MIDI ports.
+#include "server_memory.h"
 #include "texts.h"
 
 #include <orvialsynth/jack_open.h>
@@ -75,6 +76,7 @@ class JackMidi {
             client_ = nullptr;
             return false;
         }
+        win::jack::releaseServerMemory(); // what the open locked of the server's memory
         return true;
     }
     std::string inputName() const { return jack_port_name(in_); }

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -72,6 +74,30 @@ double processCpuMs() {
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The JACK server's segments mapped into this process, from /proc/self/smaps: how large they are
+// and how much of them is resident here (kB).
+struct ServerMemory {
+    long mappedKb = 0;
+    long residentKb = 0;
+};
+
+ServerMemory serverMemory() {
+    ServerMemory memory;
+    std::ifstream smaps("/proc/self/smaps");
+    bool jack = false;
+    for (std::string line; std::getline(smaps, line);) {
+        long kb = 0;
+        if (std::sscanf(line.c_str(), "Size: %ld kB", &kb) == 1 && jack)
+            memory.mappedKb += kb;
+        else if (std::sscanf(line.c_str(), "Rss: %ld kB", &kb) == 1 && jack)
+            memory.residentKb += kb;
+        else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+                 line.find('-') != std::string::npos)
+            jack = line.find("/dev/shm/jack-") != std::string::npos;
+    }
+    return memory;
 }
 
 // A capture client on the server and a win.ini of the test's own.
@@ -348,6 +374,27 @@ TEST_F(LiveMidi, listing_keeps_no_jack_client_past_the_open_that_follows_it) {
     EXPECT_FALSE(capture.hasClient("live_tests devices"));
     EXPECT_EQ(midiOutClose(out), 0u);
     EXPECT_FALSE(capture.hasClient("live_tests"));
+}
+
+// The server maps its whole port memory into every client (over 100 MB on a default server); a
+// listing reads through all of it, and libjack locks it where the process may lock memory. A
+// program with a port open keeps resident only the little its own ports use, and still plays.
+TEST_F(LiveMidi, an_open_port_keeps_little_of_the_servers_memory_resident) {
+    HMIDIOUT out = openCapture(); // a listing, then the open
+    ASSERT_NE(out, 0);
+    const ServerMemory opened = serverMemory();
+    ASSERT_GT(opened.mappedKb, 32 * 1024) << "a server this small cannot show the difference";
+    EXPECT_LT(opened.residentKb, opened.mappedKb / 8) << opened.residentKb << " kB resident";
+
+    EXPECT_GT(midiOutGetNumDevs(), 0u); // a listing through the open port's client
+    const ServerMemory listed = serverMemory();
+    EXPECT_LT(listed.residentKb, listed.mappedKb / 8) << listed.residentKb << " kB resident";
+
+    const Bytes gsReset = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
+    ASSERT_EQ(sendBlock(out, gsReset), 0);
+    ASSERT_EQ(midiOutClose(out), 0);
+    ASSERT_TRUE(capture.waitForBytes(gsReset.size(), 10s));
+    EXPECT_EQ(capture.events(), std::vector<Bytes>{gsReset});
 }
 
 TEST_F(LiveMidi, an_input_device_opens_and_holds_a_connection) {
