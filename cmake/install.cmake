@@ -200,7 +200,13 @@ the set-up editor for GS synthesizers and the VAV-10 card.")
 endforeach()
 string(APPEND CPACK_DEBIAN_PLATFORM_DESCRIPTION "
 It also holds the module that finds and opens MIDI ports through RtMidi,
-ALSA and JACK, which the library loads when a program first asks for one.")
+ALSA and JACK, which the library loads when a program first asks for one,
+and the software sound module's device, which plays through libfluidsynth.")
+# That device binds libfluidsynth only when it is first opened, so dpkg-shlibdeps cannot see it.
+# Recommended, not required: without it every other device works and the module's open says
+# which package to install, while a system without sound (orvtool on a server) is spared the
+# audio libraries fluidsynth brings. 2.2 is the oldest whose functions the module binds.
+set(CPACK_DEBIAN_PLATFORM_PACKAGE_RECOMMENDS "libfluidsynth3 (>= 2.2.0)")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_DESCRIPTION "${orvial_dev_summary}
@@ -215,9 +221,9 @@ settings and sends them as GS System Exclusive and controller messages, or
 saves them as MIDI and SysEx files. The package also holds the on-screen
 keyboard Orvial Orgel and the command-line tool orvtool.")
 # The windows need one of Qt's platform plugins, which the binaries do not name. The dialogs are
-# laid out for the metrics of Arial, which Liberation Sans matches; orvtool render binds
-# libfluidsynth when it first makes sound (dpkg-shlibdeps cannot see that) and plays the Debian
-# SoundFonts; a JACK server and a software synthesizer let the programs be heard live.
+# laid out for the metrics of Arial, which Liberation Sans matches; orvtool render and orvklang
+# bind libfluidsynth when they first make sound (dpkg-shlibdeps cannot see that) and play the
+# Debian SoundFonts; a JACK server and a software synthesizer let the programs be heard live.
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS
   "fonts-liberation, libfluidsynth3, fluid-soundfont-gm, fluid-soundfont-gs")

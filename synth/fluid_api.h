@@ -1,6 +1,6 @@
-// libfluidsynth's functions the engine calls, bound when the module is first opened: a program
-// that links the module loads fluidsynth (and the audio and window libraries it brings) only
-// when it makes sound.
+// libfluidsynth's functions the engine and its audio drivers call, bound when the module is first
+// opened: a program that links the module, or lists it among its devices, loads fluidsynth (and
+// the audio and window libraries it brings) only when it makes sound.
 #pragma once
 
 #include <fluidsynth.h>
@@ -8,6 +8,7 @@
 namespace orvsynth {
 
 #define ORVSYNTH_FLUID_FUNCTIONS(X)                                                                \
+    X(delete_fluid_audio_driver)                                                                   \
     X(delete_fluid_mod)                                                                            \
     X(delete_fluid_settings)                                                                       \
     X(delete_fluid_synth)                                                                          \
@@ -53,6 +54,7 @@ namespace orvsynth {
     X(fluid_voice_get_id)                                                                          \
     X(fluid_voice_get_key)                                                                         \
     X(fluid_voice_update_param)                                                                    \
+    X(new_fluid_audio_driver2)                                                                     \
     X(new_fluid_mod)                                                                               \
     X(new_fluid_settings)                                                                          \
     X(new_fluid_synth)

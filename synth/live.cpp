@@ -3,11 +3,12 @@
 
 #include "orvialsynth/jack_open.h"
 
+#include "fluid_api.h"
 #include "live_texts.h"
 #include "server_memory.h"
+#include "texts.h"
 
 #include <alsa/asoundlib.h>
-#include <fluidsynth.h>
 #include <jack/jack.h>
 
 #include <algorithm>
@@ -179,25 +180,30 @@ class DriverOutput final : public Live::Output {
   public:
     using Output::Output;
     ~DriverOutput() override {
-        if (driver_) delete_fluid_audio_driver(driver_);
-        if (settings_) delete_fluid_settings(settings_);
+        if (driver_) fl_->delete_fluid_audio_driver(driver_);
+        if (settings_) fl_->delete_fluid_settings(settings_);
     }
 
     bool start(Audio which, std::string* error) {
+        fl_ = fluidApi();
+        if (!fl_) {
+            *error = texts::libraryMissing;
+            return false;
+        }
         const char* name = which == Audio::Alsa ? "alsa" : "pulseaudio";
         if (which == Audio::Alsa) snd_lib_error_set_handler(quietAlsa);
         const char* shown = which == Audio::Alsa ? "ALSA" : "PulseAudio";
-        if (settings_) delete_fluid_settings(settings_);
-        settings_ = new_fluid_settings();
+        if (settings_) fl_->delete_fluid_settings(settings_);
+        settings_ = fl_->new_fluid_settings();
         if (!settings_) {
             *error = formatted(texts::driverFailed, shown);
             return false;
         }
-        fluid_settings_setstr(settings_, "audio.driver", name);
-        fluid_settings_setnum(settings_, "synth.sample-rate", orvsynth::sampleRate);
-        fluid_settings_setint(settings_, "audio.period-size", 256);
-        fluid_settings_setstr(settings_, "audio.pulseaudio.media-role", "music");
-        driver_ = new_fluid_audio_driver2(settings_, &DriverOutput::process, this);
+        fl_->fluid_settings_setstr(settings_, "audio.driver", name);
+        fl_->fluid_settings_setnum(settings_, "synth.sample-rate", orvsynth::sampleRate);
+        fl_->fluid_settings_setint(settings_, "audio.period-size", 256);
+        fl_->fluid_settings_setstr(settings_, "audio.pulseaudio.media-role", "music");
+        driver_ = fl_->new_fluid_audio_driver2(settings_, &DriverOutput::process, this);
         if (!driver_) {
             *error = formatted(texts::driverFailed, shown);
             return false;
@@ -218,6 +224,7 @@ class DriverOutput final : public Live::Output {
         return FLUID_OK;
     }
 
+    const FluidApi* fl_ = nullptr; // set before any settings or driver exist
     fluid_settings_t* settings_ = nullptr;
     fluid_audio_driver_t* driver_ = nullptr;
 };

@@ -21,7 +21,8 @@ class NoSynth final : public MidiDevices {
 };
 
 // In the product's folder below this library's first, then by name, as the RtMidi tier is found.
-// Loading it binds libfluidsynth and libjack: a missing one means the tier is missing.
+// Loading it binds libjack and libasound (a missing one means the tier is missing); libfluidsynth
+// waits for the module's first open.
 void* openModule() {
     Dl_info self{};
     if (::dladdr(reinterpret_cast<void*>(&systemDevices), &self) && self.dli_fname) {

@@ -601,3 +601,21 @@ TEST_F(Orvtool, send_to_the_sound_module_that_cannot_play_tells_why_and_sends_no
         EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
     }
 }
+
+TEST_F(Orvtool, without_libfluidsynth_the_sound_module_is_listed_and_a_send_names_the_package) {
+    // A file of that name that is no library, first on the search path: to the loader the
+    // library is missing, whatever the system holds.
+    std::filesystem::create_directories(path("lib"));
+    writeFile(path("lib/libfluidsynth.so.3"), FileBytes{'k', 'e', 'i', 'n'});
+    std::vector<std::string> env = noMidiSystem();
+    env.push_back("LD_LIBRARY_PATH=" + path("lib"));
+    const ToolRun ports = run({"ports"}, env);
+    EXPECT_EQ(ports.exitCode, 0) << ports.err;
+    EXPECT_EQ(ports.out, "0\tOrvial GS-Synthesizer\n");
+    const ToolRun r = run({"send", "--device", "Orvial GS-Synthesizer", "--hex", "90 45 64"}, env);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("Die Bibliothek libfluidsynth.so.3 fehlt oder ist zu alt. Bitte das "
+                         "Paket libfluidsynth3 installieren."),
+              std::string::npos)
+        << r.err;
+}

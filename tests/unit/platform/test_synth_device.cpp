@@ -1,5 +1,7 @@
-// The software sound module's device when it cannot play: the open fails and says why.
+// The software sound module's device: listed without loading libfluidsynth, and when it cannot
+// play, the open fails and says why.
 #include "core/config.h"
+#include "mapped_library.h"
 
 #include <win/mmsystem.h>
 
@@ -58,6 +60,38 @@ TEST(SynthDevice, a_module_that_cannot_play_fails_at_open_and_says_why) {
         ASSERT_EQ(midiOutGetErrorText(r, text, sizeof text), 0u);
         EXPECT_NE(std::string(text).find(c.says), std::string::npos) << text;
     }
+    ::unsetenv("JACK_DEFAULT_SERVER");
+    std::filesystem::remove_all(dir);
+    detail::reloadConfig();
+}
+
+TEST(SynthDevice, counting_the_devices_loads_no_libfluidsynth_and_opening_the_module_does) {
+    if (orvtest::libraryMapped("libfluidsynth.so"))
+        GTEST_SKIP() << "an earlier test in this process has opened the module";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orvsynthload-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "orvial");
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    const std::string server = "orvnoserver-" + std::to_string(::getpid());
+    ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+    // A SoundFont that is not there ends the open in the engine, once fluidsynth is bound, with
+    // no audio output tried: the same answer on every machine.
+    std::ofstream(dir / "orvial" / "win.ini") << "[synth]\nsoundfont=/nirgends/klang.sf2\n";
+    detail::reloadConfig();
+
+    // As a program starts: every output counted and named.
+    const std::optional<UINT> id = moduleId();
+    ASSERT_TRUE(id.has_value()) << "the module is not among the devices";
+    EXPECT_FALSE(orvtest::libraryMapped("libfluidsynth.so")) << "listing loaded the library";
+
+    HMIDIOUT out = 0;
+    const MMRESULT r = midiOutOpen(&out, *id, 0, 0, CALLBACK_NULL);
+    EXPECT_EQ(r, MIDIERR_NOAUDIO);
+    char text[512] = {};
+    ASSERT_EQ(midiOutGetErrorText(r, text, sizeof text), 0u);
+    // The SoundFont's failure, not the library's: the open got as far as fluidsynth.
+    EXPECT_NE(std::string(text).find("/nirgends/klang.sf2"), std::string::npos) << text;
+    EXPECT_TRUE(orvtest::libraryMapped("libfluidsynth.so")) << "the open did not bind the library";
     ::unsetenv("JACK_DEFAULT_SERVER");
     std::filesystem::remove_all(dir);
     detail::reloadConfig();
