@@ -1,8 +1,7 @@
 // The sound module behind a live audio output: a JACK client of its own or a fluidsynth driver.
 #include "orvialsynth/live.h"
 
-#include "orvialsynth/jack_open.h"
-
+#include "bounded_open.h"
 #include "fluid_api.h"
 #include "live_texts.h"
 #include "server_memory.h"
@@ -122,10 +121,10 @@ class JackOutput final : public Live::Output {
     }
 
     // Without a server, or with one that does not answer, the caller may try another output.
-    JackOpen connectServer() {
+    win::jack::JackOpen connectServer() {
         jack_set_error_function(quietJack);
         jack_set_info_function(quietJack);
-        return openJackClient(options_.clientName, &client_);
+        return win::jack::openClient(options_.clientName, &client_);
     }
 
     bool start(std::string* error) {
@@ -239,15 +238,15 @@ std::unique_ptr<Live> Live::open(LiveOptions options, std::string* error) {
 
     if (wanted == Audio::Auto || wanted == Audio::Jack) {
         auto jack = std::make_unique<JackOutput>(options);
-        const JackOpen opened = jack->connectServer();
-        if (opened == JackOpen::Opened) {
+        const win::jack::JackOpen opened = jack->connectServer();
+        if (opened == win::jack::JackOpen::Opened) {
             if (!jack->start(error)) return nullptr;
             live->output_ = std::move(jack);
             return live;
         }
         if (wanted == Audio::Jack) {
-            *error = opened == JackOpen::NotAnswering
-                         ? formatted(texts::jackServerNotAnswering, jackServerName().c_str())
+            *error = opened == win::jack::JackOpen::NotAnswering
+                         ? formatted(texts::jackServerNotAnswering, win::jack::serverName().c_str())
                          : texts::jackMissing;
             return nullptr;
         }

@@ -2,49 +2,18 @@
 // of ours.
 #include "midi/jack_clients.h"
 
-#include "midi/midi_texts.h"
+#include "bounded_open.h"
 #include "midi/port_names.h"
 #include "server_memory.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <thread>
 
 namespace win::detail::midi {
 namespace {
-
-// An open handed to a thread of its own. Shared, since a thread left behind outlives its caller.
-struct PendingOpen {
-    std::mutex lock;
-    std::condition_variable answered;
-    bool done = false;
-    bool abandoned = false;
-    jack_client_t* client = nullptr;
-};
-
-std::atomic<int> stuckOpens{0};
-std::atomic<bool> everStuck{false};
-std::once_flag toldStuck;
-
-std::string serverName() {
-    const char* env = std::getenv("JACK_DEFAULT_SERVER");
-    return env && *env ? env : "default";
-}
-
-void tellNotAnswering() {
-    std::call_once(toldStuck, [] {
-        char line[512];
-        std::snprintf(line, sizeof line, textJackNotAnswering, serverName().c_str(),
-                      static_cast<int>(kJackAnswerBound.count()));
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line);
-    });
-}
 
 // Kept state; all of it reachable to the very end, so that a thread left behind or a late
 // call at exit finds it standing.
@@ -108,43 +77,19 @@ bool clientsAbandoned() {
 }
 
 jack_client_t* openJackClient(const std::string& name) {
-    if (stuckOpens > 0) return nullptr; // the server has not answered the last one yet
-    auto pending = std::make_shared<PendingOpen>();
-    std::thread opener([pending, name] {
-        jack_client_t* client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
-        std::lock_guard guard(pending->lock);
-        pending->done = true;
-        if (pending->abandoned) {
-            if (client) jack_client_close(client);
-            --stuckOpens;
-            return;
-        }
-        pending->client = client;
-        pending->answered.notify_all();
-    });
-    std::unique_lock wait(pending->lock);
-    if (pending->answered.wait_for(wait, kJackAnswerBound, [&] { return pending->done; })) {
-        wait.unlock();
-        opener.join();
-        return pending->client;
-    }
-    pending->abandoned = true;
-    ++stuckOpens;
-    everStuck = true;
-    wait.unlock();
-    opener.detach();
-    tellNotAnswering();
-    return nullptr;
+    jack_client_t* client = nullptr;
+    win::jack::openClient(name, &client);
+    return client;
 }
 
 bool jackOpenEverStuck() {
-    return everStuck;
+    return win::jack::openEverStuck();
 }
 
 jack_client_t* listingClient() {
     Clients& c = clients();
     std::lock_guard guard(c.lock);
-    const std::string server = serverName();
+    const std::string server = win::jack::serverName();
     for (const Clients::InUse& used : c.inUse)
         if (used.server == server) return used.client;
     if (c.kept && (c.keptLost || c.keptServer != server)) closeKept(c);
@@ -183,7 +128,7 @@ void listingDone() {
 jack_client_t* takeListingClient() {
     Clients& c = clients();
     std::lock_guard guard(c.lock);
-    if (!c.kept || c.keptLost || c.keptServer != serverName()) {
+    if (!c.kept || c.keptLost || c.keptServer != win::jack::serverName()) {
         closeKept(c);
         return nullptr;
     }
@@ -215,7 +160,7 @@ bool holdsListingClient() {
 void clientInUse(jack_client_t* client) {
     Clients& c = clients();
     std::lock_guard guard(c.lock);
-    c.inUse.push_back({client, serverName()});
+    c.inUse.push_back({client, win::jack::serverName()});
 }
 
 void clientFreed(jack_client_t* client) {

@@ -18,14 +18,7 @@ void abandonClient(jack_client_t* client);
 // Whether any client was left so: then libjack must stay loaded until the process ends.
 bool clientsAbandoned();
 
-// How long a client open waits for the server before it counts as not running.
-inline constexpr std::chrono::seconds kJackAnswerBound{3};
-
-// jack_client_open(name, JackNoStartServer), but a server that does not answer within
-// kJackAnswerBound (stopped, or its metadata database locked by a client that died) gives
-// nullptr, with one line on standard error the first time. The open cannot be called off: it
-// is left on a thread of its own, and until it comes back every further open gives nullptr at
-// once; a client it still gets is closed.
+// win::jack::openClient with its bound (bounded_open.h): nullptr when no server answers in time.
 jack_client_t* openJackClient(const std::string& name);
 // Whether an open ever outlasted the bound: libjack then stays loaded to the end.
 bool jackOpenEverStuck();

@@ -1,8 +1,8 @@
 // orvklang: the sound module as a program of its own, with JACK and ALSA sequencer MIDI ports.
+#include "bounded_open.h"
 #include "server_memory.h"
 #include "texts.h"
 
-#include <orvialsynth/jack_open.h>
 #include <orvialsynth/live.h>
 
 #include <alsa/asoundlib.h>
@@ -66,7 +66,7 @@ class JackMidi {
         if (client_) jack_client_close(client_); // the ports go with it
     }
     bool open() {
-        if (orvsynth::openJackClient(clientName, &client_) != orvsynth::JackOpen::Opened)
+        if (win::jack::openClient(clientName, &client_) != win::jack::JackOpen::Opened)
             return false;
         in_ = jack_port_register(client_, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
         out_ = jack_port_register(client_, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<orvsynth::Live> live = orvsynth::Live::open(std::move(options), &error);
     if (!live) {
         std::fprintf(stderr, orvklang::texts::failed, error.c_str());
-        orvsynth::waitForJackOpens(orvsynth::jackAnswerBound);
+        win::jack::waitForOpens(win::jack::answerBound);
         return exitFailed;
     }
     {
@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
         const bool onAlsa = alsa.open();
         if (!onJack && !onAlsa) {
             std::fputs(orvklang::texts::noMidiInput, stderr);
-            orvsynth::waitForJackOpens(orvsynth::jackAnswerBound);
+            win::jack::waitForOpens(win::jack::answerBound);
             return exitFailed;
         }
         const char* audio = live->audio() == orvsynth::Audio::Jack         ? "JACK"
@@ -278,6 +278,6 @@ int main(int argc, char** argv) {
     if (live->audio() == orvsynth::Audio::Jack)
         std::fprintf(stderr, orvklang::texts::xruns, live->xruns());
     live.reset();
-    orvsynth::waitForJackOpens(orvsynth::jackAnswerBound);
+    win::jack::waitForOpens(win::jack::answerBound);
     return exitOk;
 }

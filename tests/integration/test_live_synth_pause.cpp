@@ -1,5 +1,5 @@
 // The sound module and orvklang on a JACK server that does not answer: bounded, then no JACK.
-#include <orvialsynth/jack_open.h>
+#include "bounded_open.h"
 #include <orvialsynth/live.h>
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ class ServerPause : public ::testing::Test {
     void TearDown() override {
         resume();
         // Nothing of ours may be left inside libjack when the test program ends.
-        EXPECT_TRUE(orvsynth::waitForJackOpens(20s));
+        EXPECT_TRUE(win::jack::waitForOpens(20s));
     }
     void resume() {
         if (jackd > 0) ::kill(jackd, SIGCONT);
@@ -68,8 +68,8 @@ TEST_F(ServerPause, ServerPause_the_modules_open_gives_up_on_a_silent_server_and
     std::string error;
     EXPECT_EQ(orvsynth::Live::open(optionsFor(orvsynth::Audio::Jack), &error), nullptr);
     auto took = std::chrono::steady_clock::now() - before;
-    EXPECT_GE(took, orvsynth::jackAnswerBound - 100ms);
-    EXPECT_LT(took, orvsynth::jackAnswerBound + 3s);
+    EXPECT_GE(took, win::jack::answerBound - 100ms);
+    EXPECT_LT(took, win::jack::answerBound + 3s);
     EXPECT_NE(error.find(named), std::string::npos) << error;
 
     // While that open is still out, the next one does not wait again.
@@ -93,7 +93,7 @@ TEST_F(ServerPause, ServerPause_the_modules_open_gives_up_on_a_silent_server_and
 
     // Resumed, the server is used again.
     resume();
-    ASSERT_TRUE(orvsynth::waitForJackOpens(20s));
+    ASSERT_TRUE(win::jack::waitForOpens(20s));
     if (!soundFontInstalled()) GTEST_SKIP() << "FluidR3_GM.sf2 fehlt (Paket fluid-soundfont-gm)";
     error.clear();
     live = orvsynth::Live::open(optionsFor(orvsynth::Audio::Jack), &error);
@@ -132,7 +132,7 @@ TEST_F(ServerPause, ServerPause_orvklang_gives_up_on_a_silent_server_and_ends_wi
     }
     told = fileText(err);
     std::filesystem::remove(err);
-    EXPECT_LT(took, orvsynth::jackAnswerBound + 3s) << told;
+    EXPECT_LT(took, win::jack::answerBound + 3s) << told;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << told;
     EXPECT_NE(told.find("Der JACK-Server \"" + server + "\" antwortet nicht: der Klangerzeuger"),
               std::string::npos)

@@ -1,4 +1,5 @@
-// Opening a JACK client with a bound, for the sound module and orvklang.
+// Opening a JACK client with a bound on the wait for the server, for the device tier, the sound
+// module and its program.
 #pragma once
 
 #include <jack/jack.h>
@@ -6,10 +7,10 @@
 #include <chrono>
 #include <string>
 
-namespace orvsynth {
+namespace win::jack {
 
 // Long enough for a busy server, short enough that a user does not take the program for hung.
-inline constexpr std::chrono::milliseconds jackAnswerBound{3000};
+inline constexpr std::chrono::milliseconds answerBound{3000};
 
 enum class JackOpen { Opened, NoServer, NotAnswering };
 
@@ -18,14 +19,17 @@ enum class JackOpen { Opened, NoServer, NotAnswering };
 // one line on standard error the first time. The open cannot be called off: it stays on a thread
 // of its own, and until it comes back every further open answers NotAnswering at once; a client
 // it still gets is closed.
-JackOpen openJackClient(const std::string& name, jack_client_t** client,
-                        std::chrono::milliseconds bound = jackAnswerBound);
+JackOpen openClient(const std::string& name, jack_client_t** client,
+                    std::chrono::milliseconds bound = answerBound);
+
+// Whether an open ever outlasted its bound: libjack then stays loaded to the end.
+bool openEverStuck();
 
 // Waits up to `bound` for an open left behind to come back; true when none is left. A program
 // that ends while one is inside libjack could leave JACK's shared state locked.
-bool waitForJackOpens(std::chrono::milliseconds bound);
+bool waitForOpens(std::chrono::milliseconds bound);
 
 // The server a client opens on: $JACK_DEFAULT_SERVER, else "default".
-std::string jackServerName();
+std::string serverName();
 
-} // namespace orvsynth
+} // namespace win::jack

@@ -1,7 +1,7 @@
 // A JACK client's open on a thread of its own, given up on after a bound.
-#include "orvialsynth/jack_open.h"
+#include "bounded_open.h"
 
-#include "live_texts.h"
+#include "jack_texts.h"
 
 #include <atomic>
 #include <cerrno>
@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-namespace orvsynth {
+namespace win::jack {
 namespace {
 
 // Shared, since a thread left behind outlives its caller.
@@ -25,12 +25,13 @@ struct PendingOpen {
 };
 
 std::atomic<int> stuckOpens{0};
+std::atomic<bool> everStuck{false};
 std::once_flag toldStuck;
 
 void tellNotAnswering(std::chrono::milliseconds bound) {
     std::call_once(toldStuck, [bound] {
         char line[512];
-        std::snprintf(line, sizeof line, texts::jackNotAnswering, jackServerName().c_str(),
+        std::snprintf(line, sizeof line, textNotAnswering, serverName().c_str(),
                       static_cast<int>((bound.count() + 999) / 1000));
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line);
     });
@@ -38,13 +39,13 @@ void tellNotAnswering(std::chrono::milliseconds bound) {
 
 } // namespace
 
-std::string jackServerName() {
+std::string serverName() {
     const char* env = std::getenv("JACK_DEFAULT_SERVER");
     return env && *env ? env : "default";
 }
 
-JackOpen openJackClient(const std::string& name, jack_client_t** client,
-                        std::chrono::milliseconds bound) {
+JackOpen openClient(const std::string& name, jack_client_t** client,
+                    std::chrono::milliseconds bound) {
     *client = nullptr;
     if (stuckOpens > 0) return JackOpen::NotAnswering; // the last one has not come back yet
     auto pending = std::make_shared<PendingOpen>();
@@ -69,17 +70,22 @@ JackOpen openJackClient(const std::string& name, jack_client_t** client,
     }
     pending->abandoned = true;
     ++stuckOpens;
+    everStuck = true;
     wait.unlock();
     opener.detach();
     tellNotAnswering(bound);
     return JackOpen::NotAnswering;
 }
 
-bool waitForJackOpens(std::chrono::milliseconds bound) {
+bool openEverStuck() {
+    return everStuck;
+}
+
+bool waitForOpens(std::chrono::milliseconds bound) {
     const auto until = std::chrono::steady_clock::now() + bound;
     while (stuckOpens > 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return stuckOpens == 0;
 }
 
-} // namespace orvsynth
+} // namespace win::jack
