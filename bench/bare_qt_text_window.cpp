@@ -1,8 +1,20 @@
 // The baseline of the JACK figures: a bare Qt window that draws what the editor's window draws,
-// labelled grey faces in a row and a column and an empty white list, with no MIDI at all.
+// labelled grey faces in a row and a column and an empty white list, with no MIDI at all; or,
+// given --jack PORT, one that also opens a JACK MIDI output wired to PORT once it is shown, the
+// least a window that plays on a JACK port does at its start.
 #include <QApplication>
 #include <QPainter>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +41,19 @@ class Face final : public QWidget {
     }
 };
 
+jack_port_t* out = nullptr;
+int stopPipe[2] = {-1, -1}; // SIGTERM ends the loop, so that the client closes itself
+
+void onTerm(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(stopPipe[1], &byte, 1);
+}
+
+int process(jack_nframes_t frames, void*) {
+    jack_midi_clear_buffer(jack_port_get_buffer(out, frames));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -37,5 +62,22 @@ int main(int argc, char** argv) {
     window.setWindowTitle("Qt");
     window.resize(501, 285);
     window.show();
-    return app.exec();
+    const char* peer = argc == 3 && std::strcmp(argv[1], "--jack") == 0 ? argv[2] : nullptr;
+    jack_client_t* client = nullptr;
+    ::socketpair(AF_UNIX, SOCK_STREAM, 0, stopPipe);
+    QSocketNotifier stop(stopPipe[0], QSocketNotifier::Read);
+    QObject::connect(&stop, &QSocketNotifier::activated, &app, &QApplication::quit);
+    std::signal(SIGTERM, onTerm);
+    if (peer) {
+        QTimer::singleShot(0, [&] {
+            client = jack_client_open("bare", JackNoStartServer, nullptr);
+            if (!client) return;
+            out = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+            jack_set_process_callback(client, process, nullptr);
+            if (out && jack_activate(client) == 0) jack_connect(client, jack_port_name(out), peer);
+        });
+    }
+    const int result = app.exec();
+    if (client) jack_client_close(client);
+    return result;
 }

@@ -11,7 +11,9 @@
 #     running and a MIDI port to play on, against a bare Qt window drawing the same labels
 #     (bench/bare_qt_text_window.cpp)
 #   3 orvorgel from start to idle in the same run against the same bare window; idle allows 1 % of
-#     a processor (PROBE_IDLE_PERCENT), since the organ's open port is woken every period
+#     a processor (PROBE_IDLE_PERCENT), since the organ's open port is woken every period; and
+#     against the bare window that opens a JACK port wired to the same port once it is shown
+#     (bare_qt_text_window --jack), as the organ must open its device at its start
 #   and, without a goal, the organ from start to idle with no JACK server to be found: it then opens
 #     the sound module, and the time is the SoundFont's loading
 #
@@ -44,7 +46,7 @@ cc -O2 -o "$work/probe" "$top/bench/startup_probe.c" -lX11
 cc -O2 -o "$work/least" "$top/bench/jack_least_sender.c" -ljack
 # shellcheck disable=SC2046
 g++ -O2 -fPIC -std=c++17 -o "$work/bare_qt" "$top/bench/bare_qt_text_window.cpp" \
-  $(pkg-config --cflags --libs Qt6Widgets)
+  $(pkg-config --cflags --libs Qt6Widgets jack)
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -79,8 +81,8 @@ for ((i = 0; i < pairs; i++)); do
   for build in "${builds[@]}"; do
     t=$(tag "$build")
     a=$("$work/probe" run /usr/bin/time -v -o "$work/t.a" "$build/bin/orvtool" send --device "$port" --hex "$hex")
-    b=$("$work/probe" run jack_lsp)
-    c=$("$work/probe" run "$work/least" "$port" 40 $hex)
+    b=$("$work/probe" run /usr/bin/time -v -o "$work/t.b" jack_lsp)
+    c=$("$work/probe" run /usr/bin/time -v -o "$work/t.c" "$work/least" "$port" 40 $hex)
     echo "$a" >>"$work/$t.send"; echo "$b" >>"$work/$t.lsp"; echo "$c" >>"$work/$t.least"
     maxrss "$work/t.a" >>"$work/$t.sendrss"
     ratio "$a" "$(awk -v b="$b" -v c="$cable" 'BEGIN { print b + c }')" >>"$work/$t.send.r"
@@ -102,11 +104,14 @@ for ((i = 0; i < pairs; i++)); do
     read -r _ _ er < <("$work/probe" window "$build/bin/orvialst")
     read -r _ oi orr < <("$work/probe" window "$build/bin/orvorgel")
     read -r _ bi br < <("$work/probe" window "$work/bare_qt")
+    read -r _ ji _ < <("$work/probe" window "$work/bare_qt" --jack "$port")
     read -r _ mi _ < <(JACK_DEFAULT_SERVER="$JACK_DEFAULT_SERVER-nirgends" "$work/probe" window "$build/bin/orvorgel")
     echo "$er" >>"$work/$t.editor"; echo "$orr" >>"$work/$t.organ"; echo "$br" >>"$work/$t.bare"
     echo "$oi" >>"$work/$t.idle"; echo "$bi" >>"$work/$t.bareidle"; echo "$mi" >>"$work/$t.module"
+    echo "$ji" >>"$work/$t.jackidle"
     ratio "$er" "$br" >>"$work/$t.editor.r"; ratio "$orr" "$br" >>"$work/$t.organ.r"
     ratio "$oi" "$bi" >>"$work/$t.idle.r"; ratio "$mi" "$bi" >>"$work/$t.module.r"
+    ratio "$oi" "$ji" >>"$work/$t.jackidle.r"
   done
 done
 
@@ -121,5 +126,7 @@ printf '  orvorgel resident / bare Qt text          %s x   (%s kB / %s kB)\n' \
   "$(both organ.r)" "$(both organ)" "$(of now.bare)"
 printf '3 orvorgel idle / bare Qt text              %s x   (%s ms / %s ms)\n' \
   "$(both idle.r)" "$(both idle)" "$(of now.bareidle)"
+printf '  orvorgel idle / bare Qt text + JACK port  %s x   (%s ms / %s ms)\n' \
+  "$(both jackidle.r)" "$(both idle)" "$(of now.jackidle)"
 printf '  orvorgel with the sound module (no JACK)  %s x   (%s ms / %s ms)\n' \
   "$(both module.r)" "$(both module)" "$(of now.bareidle)"
