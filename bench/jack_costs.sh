@@ -4,9 +4,9 @@
 # taken in turn:
 #   1 orvtool send of one 11-byte message to a JACK port, whole process, against jack_lsp plus
 #     the message's cable time and the pause after it (what no program can be quicker than), and
-#     against the least a JACK program does to send it (bench/jack_least_sender.c: open, port,
-#     activate, wire, one cycle, cable time and pause, close), which pays the server's cycle for
-#     the activation, the deactivation and the close that jack_lsp does not
+#     against a plain JACK program that sends it (bench/jack_plain_sender.c: open, port, activate,
+#     wire, one cycle, cable time and pause, close), which pays the server's cycle for the
+#     activation, the deactivation and the close that jack_lsp does not
 #   2 resident memory of orvialst and orvorgel 2 s after their window is mapped, with the server
 #     running and a MIDI port to play on, against a bare Qt window drawing the same labels
 #     (bench/bare_qt_text_window.cpp)
@@ -43,7 +43,7 @@ cleanup() {
 trap cleanup EXIT
 
 cc -O2 -o "$work/probe" "$top/bench/startup_probe.c" -lX11
-cc -O2 -o "$work/least" "$top/bench/jack_least_sender.c" -ljack
+cc -O2 -o "$work/plain" "$top/bench/jack_plain_sender.c" -ljack
 # shellcheck disable=SC2046
 g++ -O2 -fPIC -std=c++17 -o "$work/bare_qt" "$top/bench/bare_qt_text_window.cpp" \
   $(pkg-config --cflags --libs Qt6Widgets jack)
@@ -82,11 +82,11 @@ for ((i = 0; i < pairs; i++)); do
     t=$(tag "$build")
     a=$("$work/probe" run /usr/bin/time -v -o "$work/t.a" "$build/bin/orvtool" send --device "$port" --hex "$hex")
     b=$("$work/probe" run /usr/bin/time -v -o "$work/t.b" jack_lsp)
-    c=$("$work/probe" run /usr/bin/time -v -o "$work/t.c" "$work/least" "$port" 40 $hex)
-    echo "$a" >>"$work/$t.send"; echo "$b" >>"$work/$t.lsp"; echo "$c" >>"$work/$t.least"
+    c=$("$work/probe" run /usr/bin/time -v -o "$work/t.c" "$work/plain" "$port" 40 $hex)
+    echo "$a" >>"$work/$t.send"; echo "$b" >>"$work/$t.lsp"; echo "$c" >>"$work/$t.plain"
     maxrss "$work/t.a" >>"$work/$t.sendrss"
     ratio "$a" "$(awk -v b="$b" -v c="$cable" 'BEGIN { print b + c }')" >>"$work/$t.send.r"
-    ratio "$a" "$c" >>"$work/$t.least.r"
+    ratio "$a" "$c" >>"$work/$t.plain.r"
   done
 done
 
@@ -118,8 +118,8 @@ done
 echo "Build: $target${earlier:+ against $earlier} ($pairs pairs each, JACK server $JACK_DEFAULT_SERVER, dummy driver)"
 printf '1 orvtool send / (jack_lsp + cable)        %s x   (%s ms / %s ms + %s ms; max RSS %s kB)\n' \
   "$(both send.r)" "$(both send)" "$(of now.lsp)" "$cable" "$(both sendrss)"
-printf '  orvtool send / least JACK sender          %s x   (%s ms / %s ms)\n' \
-  "$(both least.r)" "$(both send)" "$(of now.least)"
+printf '  orvtool send / plain JACK sender          %s x   (%s ms / %s ms)\n' \
+  "$(both plain.r)" "$(both send)" "$(of now.plain)"
 printf '2 orvialst resident / bare Qt text          %s x   (%s kB / %s kB)\n' \
   "$(both editor.r)" "$(both editor)" "$(of now.bare)"
 printf '  orvorgel resident / bare Qt text          %s x   (%s kB / %s kB)\n' \

@@ -1,8 +1,10 @@
-/* The least a JACK program does to send one message to a port, for bench/jack_costs.sh: open a
+/* A plain JACK program that sends one message to a port, for bench/jack_costs.sh: open a
  * client, register a MIDI output, activate, wire it to the port, hand the message to the next
- * cycle, wait for the cable time and the pause after System Exclusive, close.
+ * cycle, wait for its cable time and the pause after System Exclusive, close. What any sender
+ * of its own port pays the server beyond a listing: a cycle for the activation, one for the
+ * deactivation and one for the close.
  *
- *   jack_least_sender PORT PAUSE_MS HEX... */
+ *   jack_plain_sender PORT PAUSE_MS HEX... */
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
@@ -36,7 +38,7 @@ int main(int argc, char** argv) {
     if (argc < 4) return 2;
     for (int i = 3; i < argc && length < sizeof message; ++i)
         message[length++] = (unsigned char)strtoul(argv[i], NULL, 16);
-    jack_client_t* client = jack_client_open("least", JackNoStartServer, NULL);
+    jack_client_t* client = jack_client_open("plain", JackNoStartServer, NULL);
     if (!client) return 1;
     out = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     jack_set_process_callback(client, process, NULL);
