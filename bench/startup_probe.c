@@ -48,13 +48,27 @@ static pid_t start(char** argv) {
     return pid;
 }
 
-/* Processor time of all threads of a process so far, in ns. */
+/* Processor time of all threads of a process so far, in ns. A thread that ends takes its time
+ * out of the per-thread figures, so each thread's growth is added up as it is seen: the total
+ * never goes back when a thread ends (what a thread ran since the last look before it ended is
+ * lost, which is at most one look's worth). */
 static unsigned long long runTime(pid_t pid) {
+    static struct {
+        long tid;
+        unsigned long long ns;
+    } seen[1024];
+    static int seenCount = 0;
+    static unsigned long long total = 0;
+    static pid_t of = 0;
+    if (of != pid) {
+        of = pid;
+        seenCount = 0;
+        total = 0;
+    }
     char path[64];
     snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
     DIR* d = opendir(path);
-    if (!d) return 0;
-    unsigned long long sum = 0;
+    if (!d) return total;
     for (struct dirent* e; (e = readdir(d));) {
         if (e->d_name[0] == '.') continue;
         char stat[300];
@@ -62,11 +76,24 @@ static unsigned long long runTime(pid_t pid) {
         FILE* f = fopen(stat, "r");
         if (!f) continue;
         unsigned long long ns = 0;
-        if (fscanf(f, "%llu", &ns) == 1) sum += ns;
+        const int read = fscanf(f, "%llu", &ns);
         fclose(f);
+        if (read != 1) continue;
+        const long tid = strtol(e->d_name, NULL, 10);
+        int i = 0;
+        while (i < seenCount && seen[i].tid != tid)
+            ++i;
+        if (i == seenCount) {
+            if (seenCount == (int)(sizeof seen / sizeof seen[0])) continue;
+            seen[seenCount].tid = tid;
+            seen[seenCount].ns = 0;
+            ++seenCount;
+        }
+        if (ns > seen[i].ns) total += ns - seen[i].ns;
+        seen[i].ns = ns;
     }
     closedir(d);
-    return sum;
+    return total;
 }
 
 static long residentKb(pid_t pid) {

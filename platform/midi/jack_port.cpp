@@ -42,6 +42,9 @@ MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool o
             return MIDIERR_NODEVICE;
         }
     }
+    // The look-up read through the server's port memory (and the open locked it, where it
+    // may): let go of it before the process thread starts, which then maps only what it uses.
+    win::jack::releaseServerMemory();
     const bool reading = !output && deliver;
     if (output && !cycledMade_) cycledMade_ = sem_init(&cycled_, 0, 0) == 0;
     cycles_ = 0;
@@ -77,8 +80,6 @@ MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool o
             return MMSYSERR_ALLOCATED;
         }
     }
-    // Finding the peer and wiring to it read through the server's port memory.
-    win::jack::releaseServerMemory();
     return MMSYSERR_NOERROR;
 }
 
