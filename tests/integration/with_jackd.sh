@@ -72,7 +72,8 @@ start_server() {
 
 # Two runs starting at the same moment could both take the first free name, and the loser's
 # jackd may still be alive when the winner's answers; choosing and starting go one run at a time.
-exec 9>"${TMPDIR:-/tmp}/orvtest-jackd.lock"
+# The lock is each user's own: another user's file in /tmp cannot be opened for writing.
+exec 9>"${TMPDIR:-/tmp}/orvtest-jackd-$(id -u).lock"
 flock 9
 started=0
 for name in $(candidates | awk '!seen[$0]++'); do
