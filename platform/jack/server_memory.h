@@ -10,8 +10,8 @@ namespace win::jack {
 // memory and lets its pages go from this process: they stay the server's, and a page touched
 // again comes back with a minor fault.
 //
-// Call it while a client of the caller's own is open (after an open, after the ports are made
-// and wired, after a listing): libjack keeps the memory mapped while any client is open, so it
+// Call it while a client of the caller's own is open, once a look-up of ports is over (a listing,
+// finding a port by its name): libjack keeps the memory mapped while any client is open, so it
 // cannot be taken away while this runs.
 void releaseServerMemory();
 

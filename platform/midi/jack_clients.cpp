@@ -106,8 +106,8 @@ void listingDone() {
     Clients& c = clients();
     std::lock_guard guard(c.lock);
     // A port's client that served the listing keeps running: what the listing read goes now, under
-    // the lock, so that the client cannot be let go meanwhile. A kept client's goes with it, or
-    // at the end of the open of the port that takes it over, which reads through it again.
+    // the lock, so that the client cannot be let go meanwhile. A kept client's goes with it, or in
+    // the open of the port that takes it over, after that open's own look-up reads it again.
     if (!c.kept) {
         win::jack::releaseServerMemory();
         return;
