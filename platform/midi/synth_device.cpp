@@ -2,11 +2,13 @@
 // answers to data requests. A library of its own (liborvialplatform-synth), loaded on first use.
 #include "midi/port_names.h"
 #include "midi/ports.h"
+#include "midi/synth_texts.h"
 #include "midi/synth_tier.h"
 #include "win/kernel.h"
 
 #include <orvialsynth/live.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <sstream>
@@ -59,8 +61,9 @@ class SynthOutPort final : public MidiPort {
         options.clientName = programName() + "-synth";
         std::string error;
         if (!orvsynth::parseAudio(profile("audio", "auto"), options.audio)) {
-            error = "In [synth] der win.ini ist audio=" + profile("audio", "") +
-                    " keine Audio-Ausgabe: möglich sind auto, jack, pulseaudio und alsa.";
+            char text[1024];
+            std::snprintf(text, sizeof text, textUnknownAudio, profile("audio", "").c_str());
+            error = text;
             noteFailureText(MIDIERR_NOAUDIO, error);
             return MIDIERR_NOAUDIO;
         }

@@ -60,7 +60,9 @@ class LiveSynth : public ::testing::Test {
         EXPECT_EQ(midiOutOpen(&out, *id, 0, 0, CALLBACK_NULL), 0u);
         const std::vector<std::string> ports = listener.audioOutputs("live_synth_tests-synth:");
         EXPECT_EQ(ports.size(), 2u);
-        if (ports.size() == 2) EXPECT_TRUE(listener.connectFrom(ports[0], ports[1]));
+        if (ports.size() == 2) {
+            EXPECT_TRUE(listener.connectFrom(ports[0], ports[1]));
+        }
         return out;
     }
 
