@@ -2,45 +2,15 @@
 // library's private folder when a program first asks for a device: a program that never touches
 // MIDI does not load RtMidi, JACK and ALSA at all.
 #include "midi/look_ahead.h"
+#include "midi/own_module.h"
 #include "midi/ports.h"
 
 #include <dlfcn.h>
-
-#include <string>
 
 namespace win::detail::midi {
 namespace {
 
 constexpr const char* moduleName = "liborvialplatform-rtmidi.so";
-// The module has no SONAME, being no library anyone links: it lies in a folder of the product's
-// own below this library's (lib/orvial/ in the build and in the installation), never among the
-// system's libraries.
-constexpr const char* moduleFolder = ORVIAL_MODULE_FOLDER;
-
-// Without the library there are no devices; opening one fails as a missing driver does.
-class NoDevices final : public MidiDevices {
-  public:
-    UINT count(bool) override { return 0; }
-    MMRESULT describe(bool, UINT, std::string&) override { return MMSYSERR_BADDEVICEID; }
-    MMRESULT describeWhole(bool, UINT, std::string&) override { return MMSYSERR_BADDEVICEID; }
-    MMRESULT open(bool, UINT, std::unique_ptr<MidiPort>&) override { return MMSYSERR_NODRIVER; }
-};
-
-// In the private folder below this library's first (where the build and the installation put
-// it), then by name. Bound lazily: loading holds the dynamic loader's lock, which the toolkit's
-// start may be waiting for on another thread.
-void* openModule() {
-    Dl_info self{};
-    if (::dladdr(reinterpret_cast<void*>(&rtmidiDevices), &self) && self.dli_fname) {
-        std::string path(self.dli_fname);
-        const auto slash = path.rfind('/');
-        if (slash != std::string::npos) {
-            path = path.substr(0, slash + 1) + moduleFolder + "/" + moduleName;
-            if (void* module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL)) return module;
-        }
-    }
-    return ::dlopen(moduleName, RTLD_LAZY | RTLD_LOCAL);
-}
 
 struct Module {
     void* handle = nullptr;
@@ -72,7 +42,7 @@ MidiDevices& loadDevices() {
     static NoDevices none;
     Module& m = module();
     if (m.missing) return none;
-    if (!m.handle) m.handle = openModule();
+    if (!m.handle) m.handle = openOwnModule(moduleName);
     using Entry = MidiDevices* (*)();
     auto entry =
         m.handle ? reinterpret_cast<Entry>(::dlsym(m.handle, "winplatformRtmidiDevices")) : nullptr;

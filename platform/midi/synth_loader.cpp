@@ -1,5 +1,6 @@
 // The module's device tier, loaded beside this library on first use like the RtMidi devices, and
 // the table that lists it after the system's devices.
+#include "midi/own_module.h"
 #include "midi/synth_tier.h"
 
 #include <dlfcn.h>
@@ -10,36 +11,12 @@ namespace win::detail::midi {
 namespace {
 
 constexpr const char* moduleName = "liborvialplatform-synth.so";
-constexpr const char* moduleFolder = ORVIAL_MODULE_FOLDER; // beside the RtMidi tier's
-
-class NoSynth final : public MidiDevices {
-  public:
-    UINT count(bool) override { return 0; }
-    MMRESULT describe(bool, UINT, std::string&) override { return MMSYSERR_BADDEVICEID; }
-    MMRESULT describeWhole(bool, UINT, std::string&) override { return MMSYSERR_BADDEVICEID; }
-    MMRESULT open(bool, UINT, std::unique_ptr<MidiPort>&) override { return MMSYSERR_NODRIVER; }
-};
-
-// In the product's folder below this library's first, then by name, as the RtMidi tier is found.
-// Loading it binds libjack and libasound (a missing one means the tier is missing); libfluidsynth
-// waits for the module's first open.
-void* openModule() {
-    Dl_info self{};
-    if (::dladdr(reinterpret_cast<void*>(&systemDevices), &self) && self.dli_fname) {
-        std::string path(self.dli_fname);
-        const auto slash = path.rfind('/');
-        if (slash != std::string::npos) {
-            path = path.substr(0, slash + 1) + moduleFolder + "/" + moduleName;
-            if (void* module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL)) return module;
-        }
-    }
-    return ::dlopen(moduleName, RTLD_LAZY | RTLD_LOCAL);
-}
 
 // Kept loaded once found: the SoundFont and the audio client it may hold outlive no call.
 MidiDevices& synthDevices() {
     static MidiDevices* devices = []() -> MidiDevices* {
-        void* handle = openModule();
+        // Found as the RtMidi tier is; loading it binds libjack, so a missing one means no tier.
+        void* handle = openOwnModule(moduleName);
         using Entry = MidiDevices* (*)();
         auto entry =
             handle ? reinterpret_cast<Entry>(::dlsym(handle, "winplatformSynthDevices")) : nullptr;
@@ -47,7 +24,7 @@ MidiDevices& synthDevices() {
         if (!made && handle) ::dlclose(handle);
         return made;
     }();
-    static NoSynth none;
+    static NoDevices none;
     return devices ? *devices : none;
 }
 

@@ -1,0 +1,23 @@
+// Loading a module of the product's own (the device tiers), and the devices of one that is missing.
+#pragma once
+
+#include "midi/ports.h"
+
+namespace win::detail::midi {
+
+// dlopen of fileName from the product's private folder below this library's (lib/orvial/ in the
+// build and in the installation), else by name. Bound lazily: loading holds the dynamic
+// loader's lock, which the toolkit's start may be waiting for on another thread. nullptr when it
+// is not there or cannot be loaded.
+void* openOwnModule(const char* fileName);
+
+// Without its module a tier has no devices; opening one fails as a missing driver does.
+class NoDevices final : public MidiDevices {
+  public:
+    UINT count(bool) override { return 0; }
+    MMRESULT describe(bool, UINT, std::string&) override { return MMSYSERR_BADDEVICEID; }
+    MMRESULT describeWhole(bool, UINT, std::string&) override { return MMSYSERR_BADDEVICEID; }
+    MMRESULT open(bool, UINT, std::unique_ptr<MidiPort>&) override { return MMSYSERR_NODRIVER; }
+};
+
+} // namespace win::detail::midi
