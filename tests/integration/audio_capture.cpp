@@ -56,6 +56,10 @@ std::vector<std::string> AudioCapture::audioOutputs(const std::string& prefix) c
     return names;
 }
 
+bool AudioCapture::hasPort(const std::string& name) const {
+    return client_ && jack_port_by_name(client_, name.c_str()) != nullptr;
+}
+
 void AudioCapture::clear() {
     std::lock_guard lock(mutex_);
     leftSamples_.clear();

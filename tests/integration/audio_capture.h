@@ -26,6 +26,8 @@ class AudioCapture {
     bool connectFrom(const std::string& left, const std::string& right);
     // The audio ports of the server whose names start with prefix.
     std::vector<std::string> audioOutputs(const std::string& prefix) const;
+    // Whether a port of that whole name ("client:port") is on the server, of any type.
+    bool hasPort(const std::string& name) const;
 
     void clear();
     // What arrived since the last clear, left channel; waits until `seconds` of it are there.

@@ -51,10 +51,14 @@ class Orvklang {
     pid_t pid_ = -1;
 };
 
-// Its audio ports are there from the start, but play (and take wires) once the SoundFont is in.
+// Its audio ports are there from the start, but play (and take wires) once the SoundFont is in;
+// its MIDI ports come after that, on a client of their own.
 bool waitForPorts(orvtest::AudioCapture& listener) {
+    bool wired = false; // wired once: a second wiring of the same ports is refused
     for (int i = 0; i < 100; ++i) {
-        if (listener.connectFrom("orvklang-audio:left", "orvklang-audio:right")) return true;
+        wired = wired || listener.connectFrom("orvklang-audio:left", "orvklang-audio:right");
+        if (wired && listener.hasPort("orvklang:midi_in") && listener.hasPort("orvklang:midi_out"))
+            return true;
         std::this_thread::sleep_for(100ms);
     }
     return false;
