@@ -152,7 +152,8 @@ TEST(StartPaint, the_start_up_question_box_without_the_card_is_painted_on_an_x_s
         share = greyShare(slurp(home + "/Xvfb_screen0"), box);
         if (share > 0.5) break;
     }
-    stop(editor, SIGKILL);
+    stop(editor,
+         SIGTERM); // it may be inside a JACK open: killed there, it can lock JACK's database
     stop(server, SIGTERM);
     std::system(("rm -rf '" + home + "'").c_str());
 
