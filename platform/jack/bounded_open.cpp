@@ -2,6 +2,10 @@
 #include "bounded_open.h"
 
 #include "jack_texts.h"
+#include "server_socket.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -22,20 +26,45 @@ struct PendingOpen {
     bool done = false;
     bool abandoned = false;
     jack_client_t* client = nullptr;
+    std::atomic<pid_t> thread{0}; // the opener's thread id, for a look at where it waits
 };
 
 std::atomic<int> stuckOpens{0};
 std::atomic<bool> everStuck{false};
 std::once_flag toldStuck;
 
-void tellNotAnswering(std::chrono::milliseconds bound) {
-    std::call_once(toldStuck, [bound] {
+void tellNotAnswering(std::chrono::milliseconds waited) {
+    std::call_once(toldStuck, [waited] {
         char line[512];
         std::snprintf(line, sizeof line, textNotAnswering, serverName().c_str(),
-                      static_cast<int>((bound.count() + 999) / 1000));
+                      static_cast<int>((waited.count() + 500) / 1000));
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line);
     });
 }
+
+// A server stopping anywhere on the machine deletes JACK's shared database; of the clients that
+// then race to make it anew, libdb puts each loser to sleep for 3 s inside jack_client_open, as
+// long as the bound: a select() on no descriptors. An open found in that sleep when its bound
+// runs out is such a loser, not a client of a server that does not answer (that one waits on
+// the server's socket), and it is given the bound again.
+bool sleepingInDatabase(pid_t thread) {
+    if (thread <= 0) return false;
+    const std::string path = "/proc/self/task/" + std::to_string(thread) + "/syscall";
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) return false;
+    long number = -1;
+    unsigned long descriptors = 1;
+    const bool read = std::fscanf(file, "%ld %lx", &number, &descriptors) == 2;
+    std::fclose(file);
+    if (!read || descriptors != 0) return false;
+#ifdef SYS_select
+    if (number == SYS_select) return true;
+#endif
+    return number == SYS_pselect6;
+}
+
+// libdb may lose the race again after its sleep; beyond a few rounds the database is stuck.
+constexpr int databaseRounds = 3;
 
 } // namespace
 
@@ -48,8 +77,11 @@ JackOpen openClient(const std::string& name, jack_client_t** client,
                     std::chrono::milliseconds bound) {
     *client = nullptr;
     if (stuckOpens > 0) return JackOpen::NotAnswering; // the last one has not come back yet
+    if (!serverSocketExists(serverName())) return JackOpen::NoServer;
+    const auto waitStart = std::chrono::steady_clock::now();
     auto pending = std::make_shared<PendingOpen>();
     std::thread opener([pending, name] {
+        pending->thread = static_cast<pid_t>(::syscall(SYS_gettid));
         jack_client_t* opened = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
         std::lock_guard guard(pending->lock);
         pending->done = true;
@@ -62,7 +94,12 @@ JackOpen openClient(const std::string& name, jack_client_t** client,
         pending->answered.notify_all();
     });
     std::unique_lock wait(pending->lock);
-    if (pending->answered.wait_for(wait, bound, [&] { return pending->done; })) {
+    const auto answered = [&] { return pending->done; };
+    bool done = pending->answered.wait_for(wait, bound, answered);
+    for (int round = 1; !done && round < databaseRounds && sleepingInDatabase(pending->thread);
+         ++round)
+        done = pending->answered.wait_for(wait, bound, answered);
+    if (done) {
         wait.unlock();
         opener.join();
         *client = pending->client;
@@ -73,7 +110,8 @@ JackOpen openClient(const std::string& name, jack_client_t** client,
     everStuck = true;
     wait.unlock();
     opener.detach();
-    tellNotAnswering(bound);
+    tellNotAnswering(std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - waitStart));
     return JackOpen::NotAnswering;
 }
 

@@ -16,9 +16,11 @@ enum class JackOpen { Opened, NoServer, NotAnswering };
 
 // jack_client_open(name, JackNoStartServer), but a server that does not answer within the bound
 // (stopped, or its metadata database locked by a client that died) counts as not there, with
-// one line on standard error the first time. The open cannot be called off: it stays on a thread
-// of its own, and until it comes back every further open answers NotAnswering at once; a client
-// it still gets is closed.
+// one line on standard error the first time. Without the server's socket nothing is opened at
+// all. An open caught in the rebuilding of JACK's shared database, after a server stopped
+// elsewhere on the machine, is given the bound again (a few times at most). The open cannot be
+// called off: it stays on a thread of its own, and until it comes back every further open answers
+// NotAnswering at once; a client it still gets is closed.
 JackOpen openClient(const std::string& name, jack_client_t** client,
                     std::chrono::milliseconds bound = answerBound);
 
