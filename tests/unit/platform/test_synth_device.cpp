@@ -29,14 +29,31 @@ std::optional<UINT> moduleId() {
     return std::nullopt;
 }
 
-TEST(SynthDevice, a_module_that_cannot_play_fails_at_open_and_says_why) {
-    const std::filesystem::path dir =
+// A win.ini of the test's own and a JACK server name that no server has, so JACK is not there.
+class SynthDevice : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir_ / "orvial");
+        ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        const std::string server = "orvnoserver-" + std::to_string(::getpid());
+        ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("JACK_DEFAULT_SERVER");
+        std::filesystem::remove_all(dir_);
+        detail::reloadConfig();
+    }
+    void configure(const char* ini) {
+        std::ofstream(dir_ / "orvial" / "win.ini") << ini;
+        detail::reloadConfig();
+    }
+
+  private:
+    const std::filesystem::path dir_ =
         std::filesystem::temp_directory_path() / ("orvsynthdev-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "orvial");
-    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-    // No server of that name runs anywhere: JACK is not there.
-    const std::string server = "orvnoserver-" + std::to_string(::getpid());
-    ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+};
+
+TEST_F(SynthDevice, a_module_that_cannot_play_fails_at_open_and_says_why) {
     struct Case {
         const char* name;
         const char* ini;
@@ -48,8 +65,7 @@ TEST(SynthDevice, a_module_that_cannot_play_fails_at_open_and_says_why) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::ofstream(dir / "orvial" / "win.ini") << c.ini;
-        detail::reloadConfig();
+        configure(c.ini);
         const std::optional<UINT> id = moduleId();
         ASSERT_TRUE(id.has_value()) << "the module is not among the devices";
         HMIDIOUT out = 0;
@@ -60,24 +76,14 @@ TEST(SynthDevice, a_module_that_cannot_play_fails_at_open_and_says_why) {
         ASSERT_EQ(midiOutGetErrorText(r, text, sizeof text), 0u);
         EXPECT_NE(std::string(text).find(c.says), std::string::npos) << text;
     }
-    ::unsetenv("JACK_DEFAULT_SERVER");
-    std::filesystem::remove_all(dir);
-    detail::reloadConfig();
 }
 
-TEST(SynthDevice, counting_the_devices_loads_no_libfluidsynth_and_opening_the_module_does) {
+TEST_F(SynthDevice, counting_the_devices_loads_no_libfluidsynth_and_opening_the_module_does) {
     if (orvtest::libraryMapped("libfluidsynth.so"))
         GTEST_SKIP() << "an earlier test in this process has opened the module";
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("orvsynthload-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "orvial");
-    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-    const std::string server = "orvnoserver-" + std::to_string(::getpid());
-    ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
     // A SoundFont that is not there ends the open in the engine, once fluidsynth is bound, with
     // no audio output tried: the same answer on every machine.
-    std::ofstream(dir / "orvial" / "win.ini") << "[synth]\nsoundfont=/nirgends/klang.sf2\n";
-    detail::reloadConfig();
+    configure("[synth]\nsoundfont=/nirgends/klang.sf2\n");
 
     // As a program starts: every output counted and named.
     const std::optional<UINT> id = moduleId();
@@ -92,9 +98,6 @@ TEST(SynthDevice, counting_the_devices_loads_no_libfluidsynth_and_opening_the_mo
     // The SoundFont's failure, not the library's: the open got as far as fluidsynth.
     EXPECT_NE(std::string(text).find("/nirgends/klang.sf2"), std::string::npos) << text;
     EXPECT_TRUE(orvtest::libraryMapped("libfluidsynth.so")) << "the open did not bind the library";
-    ::unsetenv("JACK_DEFAULT_SERVER");
-    std::filesystem::remove_all(dir);
-    detail::reloadConfig();
 }
 
 } // namespace
