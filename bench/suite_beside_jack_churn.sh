@@ -8,6 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-20}
 build=${2:-$top/build}
 work=$(mktemp -d -t orvchurn.XXXXXX)
+kept=$(mktemp -d -t orvchurn-failed.XXXXXX) # the logs of failed runs stay here
 churn_pid=""
 
 stop_churn() {
@@ -51,7 +52,10 @@ for run in $(seq "$runs"); do
     else
         echo "run $run: FAILED ($(($(date +%s) - start)) s)"
         grep -h -E '\(Failed\)|\(Timeout\)|\*\*\*' "$work/plain.log" "$work/live.log" | head -n 10
+        cp "$work/plain.log" "$kept/run$run-plain.log"
+        cp "$work/live.log" "$kept/run$run-live.log" 2>/dev/null
     fi
 done
 echo "server stops beside the suite: $(cat "$work/cycles" 2>/dev/null || echo 0)"
 echo "$passed of $runs runs passed"
+[ "$passed" -eq "$runs" ] && rmdir "$kept" || echo "logs of the failed runs: $kept"
