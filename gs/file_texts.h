@@ -1,5 +1,5 @@
-// The texts of the boxes the settings file's reader and the writers show: a name refused, a file
-// that is not a settings file, a duplicate entry, a failure.
+// The texts the settings file's reader and the writers give their callers to show: a name
+// refused, a file that is not a settings file or ends early, a duplicate entry, a failure.
 #pragma once
 
 namespace orvialst {
@@ -30,5 +30,14 @@ inline constexpr const char* textSkippedOne =
     "Ein Eintrag der Datei enthält ungültige Werte und wurde nicht übernommen.";
 inline constexpr const char* textSkippedMany = // after the number
     " Einträge der Datei enthalten ungültige Werte und wurden nicht übernommen.";
+// A file whose records end before its count: how many of how many could be read.
+inline constexpr const char* textCutOnlyOne =
+    "Die Datei ist unvollständig: Ihr einziger Eintrag konnte nicht gelesen werden.";
+inline constexpr const char* textCutNone =
+    "Die Datei ist unvollständig: Von ihren %d Einträgen konnte keiner gelesen werden.";
+inline constexpr const char* textCutOne =
+    "Die Datei ist unvollständig: Von ihren %d Einträgen konnte nur einer gelesen werden.";
+inline constexpr const char* textCutSome =
+    "Die Datei ist unvollständig: Von ihren %d Einträgen konnten nur %d gelesen werden.";
 
 } // namespace orvialst

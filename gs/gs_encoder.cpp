@@ -159,9 +159,13 @@ win::UINT emitSysex(const Destination& to, int model, const int* payload, int n)
     const int length = n + 7;
 
     switch (to.mode) {
-    case toDevice:
-        return midiSendSX(to.owner, to.midiOut, reinterpret_cast<const signed char*>(message),
-                          static_cast<win::UINT>(length));
+    case toDevice: {
+        const win::UINT sent =
+            midiSendSX(to.owner, to.midiOut, reinterpret_cast<const signed char*>(message),
+                       static_cast<win::UINT>(length));
+        if (sent != static_cast<win::UINT>(length) && to.unsent) ++*to.unsent;
+        return sent;
+    }
     case toMidiFileTrack: {
         // delta, F0, the length of the rest up to F7, then the rest
         unsigned char event[maxPayload + 9];
@@ -183,9 +187,13 @@ win::UINT emitController(const Destination& to, int channel, int controller, int
     if (channel < 1 || channel > 16 || !isDataByte(controller) || !isDataByte(value)) return 0;
     const auto status = static_cast<unsigned char>(0xB0 + channel - 1);
     switch (to.mode) {
-    case toDevice:
-        return midiSend(to.owner, to.midiOut, status, static_cast<unsigned char>(controller),
-                        static_cast<unsigned char>(value));
+    case toDevice: {
+        const win::UINT error =
+            midiSend(to.owner, to.midiOut, status, static_cast<unsigned char>(controller),
+                     static_cast<unsigned char>(value));
+        if ((error != 0 || to.midiOut == 0) && to.unsent) ++*to.unsent;
+        return error;
+    }
     case toMidiFileTrack: {
         const unsigned char event[] = {deltaTicks, status, static_cast<unsigned char>(controller),
                                        static_cast<unsigned char>(value)};

@@ -31,13 +31,16 @@ struct Destination {
     win::HWND owner = 0; // the owner of the boxes KXMIDI shows when a live send fails
     win::HMIDIOUT midiOut = 0;
     std::FILE* file = nullptr; // for the two file modes; null writes nothing
+    // Live: counts each message the device did not take (KXMIDI has told why); may be null.
+    int* unsent = nullptr;
 };
 
-inline Destination deviceDestination(win::HWND owner, win::HMIDIOUT midiOut) {
-    return {toDevice, owner, midiOut, nullptr};
+inline Destination deviceDestination(win::HWND owner, win::HMIDIOUT midiOut,
+                                     int* unsent = nullptr) {
+    return {toDevice, owner, midiOut, nullptr, unsent};
 }
 inline Destination fileDestination(int mode, std::FILE* file) {
-    return {mode, 0, 0, file};
+    return {mode, 0, 0, file, nullptr};
 }
 
 // What of a list goes: the System Exclusive messages, the control changes or both, of the kinds

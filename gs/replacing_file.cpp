@@ -3,9 +3,7 @@
 
 #include "file_texts.h"
 
-#include <win/bwcc.h>
 #include <win/files.h>
-#include <win/user.h>
 
 #include <cerrno>
 #include <climits>
@@ -35,10 +33,6 @@ bool mayFollow(const std::string& link, const struct stat& linkStat) {
     if (::stat(folderOf(link).c_str(), &dir) != 0) return false;
     const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
     return !shared || dir.st_uid == linkStat.st_uid;
-}
-
-void refuse(const char* text) {
-    win::BWCCMessageBox(win::GetFocus(), text, captionSave, win::MB_OK | win::MB_ICONEXCLAMATION);
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -73,10 +67,15 @@ ReplacingFile::ReplacingFile(const char* dosName) {
     const std::string name = win::hostPath(dosName);
     if (name.empty()) {
         if (errno == ENOTUNIQ) refuse(textAmbiguousName);
-        kind_ = Kind::refused;
-        return;
+        return; // no name at all: opening fails
     }
+    hostName_ = name;
     classify(name);
+}
+
+void ReplacingFile::refuse(const char* why) {
+    refusal_ = why;
+    kind_ = Kind::refused;
 }
 
 // Follows the name's links one by one, each under the rule above, to what finally bears it.
@@ -103,13 +102,11 @@ void ReplacingFile::classify(const std::string& name) {
         }
         if (!mayFollow(target_, st)) {
             refuse(textUnsafeLink);
-            kind_ = Kind::refused;
             return;
         }
         char to[PATH_MAX];
         const ssize_t n = ::readlink(target_.c_str(), to, sizeof to - 1);
         if (n <= 0) {
-            kind_ = Kind::refused;
             refuse(textNotAFile);
             return;
         }
@@ -126,7 +123,6 @@ void ReplacingFile::classify(const std::string& name) {
     found_ = st;
     if (S_ISDIR(st.st_mode)) {
         refuse(textIsDirectory);
-        kind_ = Kind::refused;
     } else if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
         kind_ = Kind::stream;
     } else if (S_ISREG(st.st_mode)) {
@@ -134,7 +130,6 @@ void ReplacingFile::classify(const std::string& name) {
         inPlace_ = magic; // an open file named through /proc has no folder to replace it in
     } else {
         refuse(textNotAFile);
-        kind_ = Kind::refused;
     }
 }
 

@@ -13,14 +13,19 @@ namespace orvialst {
 class ReplacingFile {
   public:
     // Looks at what the name leads to and writes nothing yet. A name that must not be written
-    // (a directory, another kind of special file, a link the system would not follow) is
-    // refused here, and the user is told why in a box.
+    // (a directory, another kind of special file, a link the system would not follow, a name
+    // several files fit) is refused here; refusal() says why.
     explicit ReplacingFile(const char* dosName);
     ~ReplacingFile(); // without commit(), the new bytes are dropped and the target untouched
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     bool refused() const { return kind_ == Kind::refused; }
+    // The German text that tells why a refused name is not written; empty otherwise.
+    const std::string& refusal() const { return refusal_; }
+    // The host file the name stands for, as the host spells it (before any link is followed):
+    // the file the overwrite question names. Empty when the name leads nowhere.
+    const std::string& hostName() const { return hostName_; }
     // True when writing takes the place of something under that name: a regular file, or a
     // link that points nowhere yet (writing creates the file it names).
     bool replaces() const { return kind_ == Kind::existingFile || dangling_; }
@@ -35,6 +40,7 @@ class ReplacingFile {
   private:
     enum class Kind { newFile, existingFile, stream, refused };
     void classify(const std::string& name);
+    void refuse(const char* why);
     bool openBeside();
     bool openInPlace();
     bool linkIntoPlace();
@@ -43,7 +49,9 @@ class ReplacingFile {
 
     Kind kind_ = Kind::newFile;
     bool dangling_ = false;
-    bool inPlace_ = false;   // bytes are buffered, then written into targetFd_
+    bool inPlace_ = false; // bytes are buffered, then written into targetFd_
+    std::string refusal_;
+    std::string hostName_;
     std::string target_;     // the path that gets the new file, links resolved
     std::string named_;      // a named temporary file beside the target, when one exists
     struct stat found_ = {}; // what the name led to, for an existing target

@@ -33,11 +33,12 @@ bool kindInSelection(int kind, std::uint8_t kinds) {
     return (kinds >> (kind - kindChannel)) & 1u;
 }
 
-bool readSettingsRecords(std::FILE* f, std::vector<SettingEntry>* records) {
+bool readSettingsRecords(std::FILE* f, std::vector<SettingEntry>* records, int* announced) {
     char magic[2];
     if (std::fread(magic, 1, 2, f) != 2 || magic[0] != 'K' || magic[1] != 'X') return false;
     std::int16_t count = 0;
     readWord(f, &count); // a file that ends here has no records
+    if (announced) *announced = count > 0 ? count : 0;
     for (int i = 0; i < count; ++i) {
         SettingEntry entry;
         if (!readRecord(f, &entry)) break;

@@ -14,8 +14,9 @@ namespace orvialst {
 bool kindInSelection(int kind, std::uint8_t kinds);
 
 // False when the file does not begin with "KX". Otherwise the records as they stand, all kinds
-// and values unchecked: a file that ends early gives the whole records it holds.
-bool readSettingsRecords(std::FILE* f, std::vector<SettingEntry>* records);
+// and values unchecked: a file that ends early gives the whole records it holds, and *count (if
+// given) the number its count announces, 0 for a negative count, which announces none.
+bool readSettingsRecords(std::FILE* f, std::vector<SettingEntry>* records, int* count = nullptr);
 
 // The list's entries of the chosen kinds, in list order, after "KX" and their count; false when
 // the count could not be placed in front of them.

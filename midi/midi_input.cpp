@@ -10,16 +10,24 @@
 
 extern "C" {
 
-win::DWORD midiReceiveLongSX(win::HWND hwnd, win::HMIDIIN hIn, signed char* data,
-                             win::DWORD length) {
-    if (hIn == 0) return 0;
-    win::DWORD arrived = 0;
-    const win::MMRESULT r =
-        win::midiInGetMessage(hIn, reinterpret_cast<win::BYTE*>(data), data ? length : 0, &arrived);
+win::UINT midiReceiveMessage(win::HWND hwnd, win::HMIDIIN hIn, signed char* data, win::DWORD length,
+                             win::DWORD* arrived) {
+    win::DWORD got = 0;
+    win::MMRESULT r = win::MMSYSERR_NOERROR;
+    if (hIn != 0)
+        r = win::midiInGetMessage(hIn, reinterpret_cast<win::BYTE*>(data), data ? length : 0, &got);
     if (r != win::MMSYSERR_NOERROR) {
         midiError(hwnd, r);
-        return 0;
+        got = 0;
     }
+    if (arrived) *arrived = got;
+    return r;
+}
+
+win::DWORD midiReceiveLongSX(win::HWND hwnd, win::HMIDIIN hIn, signed char* data,
+                             win::DWORD length) {
+    win::DWORD arrived = 0;
+    midiReceiveMessage(hwnd, hIn, data, length, &arrived);
     return arrived;
 }
 

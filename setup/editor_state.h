@@ -7,6 +7,7 @@
 
 #include <win/types.h>
 
+#include <climits>
 #include <cstdint>
 
 namespace orvialst {
@@ -20,7 +21,9 @@ struct EditorState {
     std::uint8_t kindFilter = 0;       // bits 0..5: kinds 100..105; bits 6..7: messageSelection
     std::uint8_t outputMode = 0;       // bits 0..1: destination; 2: midiFileFormat; 3: largeLayout
     std::int16_t listSaved = 1;        // 1 = nothing unsaved
-    char filePath[128] = {}; // file name for open and save; the program start sets "*.orv"
+    // File name for open and save; the program start sets "*.orv". As long as the host's names
+    // may be: a file manager hands over whole paths, however deep the folder.
+    char filePath[PATH_MAX] = {};
 
     win::HWND mainWindow = 0;  // owner of the list box and of every message box
     win::HWND listBox = 0;     // shows one row per entry

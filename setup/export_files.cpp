@@ -3,6 +3,7 @@
 
 #include "editor_state.h"
 #include "list_files.h"
+#include "settings_file.h"
 
 namespace orvialst {
 
@@ -11,7 +12,7 @@ WriteResult writeMidiFile() {
 }
 
 WriteResult writeMidiFileWith(const Selection& what) {
-    return writeMidiFileTo(editor.filePath, editor.entryList, what);
+    return toldRefusal(writeMidiFileTo(editor.filePath, editor.entryList, what, confirmReplace));
 }
 
 WriteResult writeSysexFile() {
@@ -19,7 +20,7 @@ WriteResult writeSysexFile() {
 }
 
 WriteResult writeSysexFileWith(std::uint8_t kinds) {
-    return writeSysexFileTo(editor.filePath, editor.entryList, kinds);
+    return toldRefusal(writeSysexFileTo(editor.filePath, editor.entryList, kinds, confirmReplace));
 }
 
 } // namespace orvialst

@@ -93,8 +93,9 @@ std::string startupCommandLine(int argc, const char* const* argv) {
 void readStartupFile(const std::string& commandLine) {
     if (commandLine.empty()) return;
     includeAllKinds();
-    // A name longer than the buffer would, cut short, name another file.
+    // A name longer than the host allows would, cut short, name another file.
     if (commandLine.size() >= sizeof editor.filePath) {
+        errno = ENAMETOOLONG;
         tellOpenFailed();
         return;
     }

@@ -41,6 +41,10 @@ inline constexpr const char* textFileNoAccess = "Auf die Datei kann nicht zugegr
 inline constexpr const char* textFolderUnreachable =
     "Das Verzeichnis der Datei existiert nicht oder ist nicht zugänglich!";
 
+// After the text of a settings file that ends early.
+inline constexpr const char* textTakeCutFile =
+    "Sollen die gelesenen Einträge trotzdem übernommen werden ?";
+
 // Opening an exported file through the import.
 inline constexpr const char* textNothingToImport =
     "Die Datei enthält keine Meldung, die sich in Midi-Daten übernehmen lässt.";

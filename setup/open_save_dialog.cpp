@@ -12,7 +12,9 @@
 #include <win/kernel.h>
 #include <win/user.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -166,7 +168,8 @@ bool OpenSaveDialog::listDirectory() {
 }
 
 void OpenSaveDialog::init() {
-    SendDlgItemMessage(hDlg, idName, EM_LIMITTEXT, 103, 0);
+    // A typed name may be a whole host path: as long as the host allows, not as DOS did.
+    SendDlgItemMessage(hDlg, idName, EM_LIMITTEXT, PATH_MAX - 1, 0);
     for (int kind = 100; kind <= 105; ++kind)
         CheckDlgButton(hDlg, kind, 1);
     // The folder of the file read or written last, however long its whole name: the dialog
@@ -220,18 +223,51 @@ bool OpenSaveDialog::takeChosen(const std::string& chosen) {
         if (folder.empty() || folder.back() != '\\') folder += '\\';
         const std::string bare = cut == std::string::npos ? chosen : chosen.substr(cut);
         // Too long for the buffer, the bare name in the folder just entered says the same.
-        whole = folder.size() + bare.size() < 128 ? folder + bare : bare;
+        whole = folder.size() + bare.size() < PATH_MAX ? folder + bare : bare;
     } else if (isSave()) {
         tell(textFolderUnreachable);
         return false;
     }
     // Kept as typed: lowered, "NeuesLied.orv" would be created, or "Lied.orv" saved, as lied.orv.
-    copyCut(filePath, whole, 127);
+    copyCut(filePath, whole, PATH_MAX - 1);
     return true;
 }
 
+std::int16_t OpenSaveDialog::takeLongName(const std::string& typed) {
+    // As the steps for a short name, on the whole name: a folder is entered, a file is chosen.
+    const std::size_t cut = folderEnd(typed);
+    if (enterFolder(cut == typed.size() ? typed : typed + "\\")) {
+        setFileName(fileMask);
+        listDirectory();
+        return 0;
+    }
+    setFileName(cut == std::string::npos ? typed : typed.substr(cut));
+    typeFromName();
+    std::string chosen = typed;
+    if (extensionOf(chosen) == chosen.size()) chosen += defaultExtension();
+    if (takeChosen(chosen)) return 1;
+    showName();
+    SetFocus(GetDlgItem(hDlg, idName));
+    return 0;
+}
+
 std::int16_t OpenSaveDialog::collect() {
-    GetDlgItemText(hDlg, idName, fileName, nameMax + 1);
+    std::string typed(static_cast<std::size_t>(GetWindowTextLength(GetDlgItem(hDlg, idName))),
+                      '\0');
+    GetDlgItemText(hDlg, idName, typed.data(), static_cast<int>(typed.size() + 1));
+    typed.resize(std::strlen(typed.c_str()));
+    // A name that begins with "/" is the host's own: the file of that path on drive c:.
+    if (!typed.empty() && typed[0] == '/') {
+        std::replace(typed.begin(), typed.end(), '/', '\\');
+        typed = "c:" + typed;
+    }
+    const bool wildcard = typed.find_first_of("*?") != std::string::npos;
+    if (typed.size() > nameMax && !wildcard) {
+        const std::int16_t taken = takeLongName(typed);
+        if (taken != 1) return taken;
+        return acceptChoices();
+    }
+    setFileName(typed);
     typeFromName();
     const std::size_t n = std::strlen(fileName);
 
@@ -257,7 +293,10 @@ std::int16_t OpenSaveDialog::collect() {
         SetFocus(GetDlgItem(hDlg, idName));
         return 0;
     }
+    return acceptChoices();
+}
 
+std::int16_t OpenSaveDialog::acceptChoices() {
     if (isSave()) {
         setMessageSelection(IsDlgButtonChecked(hDlg, radioSysexOnly)         ? sysexOnly
                             : IsDlgButtonChecked(hDlg, radioControllersOnly) ? controllersOnly

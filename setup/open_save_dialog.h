@@ -15,7 +15,7 @@ namespace orvialst {
 
 class OpenSaveDialog final : public DialogObject {
   public:
-    // filePath: the main window's shared name buffer, at least 128 bytes.
+    // filePath: the main window's shared name buffer, PATH_MAX bytes.
     OpenSaveDialog(int id, char* filePath);
     ~OpenSaveDialog();
 
@@ -48,6 +48,11 @@ class OpenSaveDialog final : public DialogObject {
     // Checks the chosen name (the open dialog: that it opens; the save dialog: that its folder
     // exists) and leaves it in filePath with its whole folder; false, told, to stay.
     bool takeChosen(const std::string& chosen);
+    // A typed name longer than fileName holds (a whole host path): entered as a folder or taken
+    // as the file; 1 to accept.
+    std::int16_t takeLongName(const std::string& typed);
+    // Leaves the ticked kinds and the save dialog's choices in the editor state; 1.
+    std::int16_t acceptChoices();
 };
 
 // The open or save dialog DLGFILEPROC serves, from its WM_INITDIALOG until the object goes.

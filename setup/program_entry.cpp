@@ -5,6 +5,7 @@
 
 #include <win/user.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,6 +27,9 @@ const char* const helpText =
 } // namespace orvialst
 
 int main(int argc, char** argv) {
+    // The system's reasons (strerror) in the user's language and characters, umlauts included.
+    std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_CTYPE, "");
     // Only the first argument can be an option, so every other command line names a file as it
     // always did.
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {

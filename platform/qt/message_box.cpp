@@ -134,16 +134,32 @@ int QtBackend::messageBox(const BoxRequest& request) {
     const int bx = std::max(1, static_cast<int>(base.x)),
               by = std::max(1, static_cast<int>(base.y));
     const QFontMetrics metrics(fontOf(font) ? *fontOf(font) : QFont());
-    // Lines as written; a line wider than most of the screen wraps at its words.
-    const int widest = std::max(200, GetSystemMetrics(SM_CXSCREEN) * 3 / 4 - 120);
-    const QRect textRect =
-        metrics.boundingRect(QRect(0, 0, widest, 100000), Qt::AlignLeft | Qt::TextWordWrap,
-                             QString::fromUtf8(request.text.c_str()));
-    const int textCx = (textRect.width() * 4 + bx - 1) / bx + 2;
-    const int textCy = (std::max(textRect.height(), metrics.height()) * 8 + by - 1) / by;
     const char* icon = iconOf(style);
     const int margin = 8, iconSize = (32 * 4 + bx - 1) / bx, iconCy = (32 * 8 + by - 1) / by;
     const int textX = margin + (icon ? iconSize + 8 : 0);
+    // Lines as written; a line that would make the box wider than two thirds of the screen wraps
+    // at its words, as the message boxes of the era did. The frame takes a few pixels more.
+    const int besideText = ((textX + margin + 2) * bx + 3) / 4 + 2 * GetSystemMetrics(SM_CXBORDER);
+    const int widest = std::max(200, GetSystemMetrics(SM_CXSCREEN) * 2 / 3 - besideText - 8);
+    const QString shown = QString::fromUtf8(request.text.c_str());
+    const auto laidOut = [&](int width) {
+        return metrics.boundingRect(QRect(0, 0, width, 100000), Qt::AlignLeft | Qt::TextWordWrap,
+                                    shown);
+    };
+    // The narrowest box that needs no more lines, so a wrapped text runs in lines of about
+    // one length rather than one long line and a word or two beneath it.
+    const int lines = laidOut(widest).height();
+    int narrow = 1, wide = widest;
+    while (narrow < wide) {
+        const int width = (narrow + wide) / 2;
+        if (laidOut(width).height() <= lines)
+            wide = width;
+        else
+            narrow = width + 1;
+    }
+    const QRect textRect = laidOut(wide);
+    const int textCx = (textRect.width() * 4 + bx - 1) / bx + 2;
+    const int textCy = (std::max(textRect.height(), metrics.height()) * 8 + by - 1) / by;
     const int textY = margin + std::max(0, (iconCy - textCy) / 2) * (icon ? 1 : 0);
 
     OpenBox open{choicesOf(style), windowToCentreOver(owner)};

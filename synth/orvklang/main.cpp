@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -197,6 +198,7 @@ class AlsaMidi {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setlocale(LC_MESSAGES, ""), std::setlocale(LC_CTYPE, ""); // strerror with its umlauts
     orvsynth::LiveOptions options;
     options.clientName = std::string(clientName) + "-audio";
     for (int i = 1; i < argc; ++i) {

@@ -2,6 +2,7 @@
 #include "orvtool_fixture.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -617,5 +618,93 @@ TEST_F(Orvtool, without_libfluidsynth_the_sound_module_is_listed_and_a_send_name
     EXPECT_NE(r.err.find("Die Bibliothek libfluidsynth.so.3 fehlt oder ist zu alt. Bitte das "
                          "Paket libfluidsynth3 installieren."),
               std::string::npos)
+        << r.err;
+}
+
+// A settings file whose records end before its count, or that holds a record of no kind, is told
+// with how much of it could be read and fails the run, so no script takes half a file for the
+// whole; --partial takes what can be read.
+TEST_F(Orvtool, a_cut_or_damaged_settings_file_fails_unless_partial_takes_what_can_be_read) {
+    const FileBytes whole = readFile(writeFixture());
+    ASSERT_EQ(whole.size(), 4u + 6u * 34u);
+    writeFile(path("halb.orv"), FileBytes(whole.begin(), whole.begin() + 100));
+    writeFile(path("kaputt.orv"), FileBytes{'K', 'X', 6, 0, 'g', 'a', 'r', 'b', 'a', 'g', 'e'});
+    FileBytes foreign{'K', 'X', 2, 0};
+    appendRecord(foreign, 99, entry(kindChorus, {{slot::chorusRate, 3}}).values);
+    appendRecord(foreign, kindChorus, entry(kindChorus, {{slot::chorusRate, 3}}).values);
+    writeFile(path("fremd.orv"), foreign);
+    struct Case {
+        const char* file;
+        std::string told;
+        std::size_t rows; // with --partial
+    } const cases[] = {
+        {"halb.orv",
+         "Datei öffnen: Die Datei ist unvollständig: Von ihren 6 Einträgen konnten nur 2 gelesen "
+         "werden.\n",
+         2},
+        {"kaputt.orv",
+         "Datei öffnen: Die Datei ist unvollständig: Von ihren 6 Einträgen konnte keiner gelesen "
+         "werden.\n",
+         0},
+        {"fremd.orv",
+         "Datei öffnen: Ein Eintrag der Datei enthält ungültige Werte und wurde nicht "
+         "übernommen.\n",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ToolRun refused = run({"list", path(c.file)});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, c.told + "orvtool: " + path(c.file) +
+                                   ": Die Datei wurde nicht übernommen; --partial übernimmt die "
+                                   "Einträge, die sich lesen lassen.\n");
+        const ToolRun exported = run({"export", path(c.file), path("aus.mid")});
+        EXPECT_EQ(exported.exitCode, 1);
+        EXPECT_FALSE(std::filesystem::exists(path("aus.mid")));
+
+        const ToolRun taken = run({"list", "--partial", path(c.file)});
+        EXPECT_EQ(taken.exitCode, 0) << taken.err;
+        EXPECT_EQ(lines(taken.out).size(), c.rows);
+        EXPECT_EQ(taken.err, c.told);
+    }
+}
+
+// A file manager hands over whole paths, however deep: the host's limit counts, not the DOS one.
+TEST_F(Orvtool, absolute_paths_as_long_as_the_host_allows_are_taken) {
+    std::string deep = folder.string();
+    while (deep.size() < 300)
+        deep += "/ein-recht-tief-verschachtelter-ordner";
+    std::filesystem::create_directories(deep);
+    std::filesystem::copy_file(writeFixture(), deep + "/lied.orv");
+    const ToolRun listed = run({"list", deep + "/lied.orv"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(lines(listed.out).size(), 6u);
+    const ToolRun exported = run({"export", deep + "/lied.orv", deep + "/lied.mid"});
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_TRUE(std::filesystem::exists(deep + "/lied.mid"));
+
+    const ToolRun tooLong = run({"list", "/" + std::string(PATH_MAX, 'a')});
+    EXPECT_EQ(tooLong.exitCode, 1);
+    EXPECT_NE(tooLong.err.find("Der Dateiname ist länger, als das System Namen erlaubt"),
+              std::string::npos)
+        << tooLong.err;
+}
+
+// Under a German locale the system's reasons come in German and with their umlauts.
+TEST_F(Orvtool, the_systems_reasons_keep_their_umlauts_under_a_german_locale) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    const std::string locales = path("locale");
+    std::filesystem::create_directories(locales);
+    const std::string make =
+        "localedef -i de_DE -f UTF-8 " + quoted(locales + "/de_DE.UTF-8") + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no German locale can be made here";
+    const std::vector<std::string> german = {"LOCPATH=" + locales, "LC_ALL=de_DE.UTF-8",
+                                             "LANGUAGE=de"};
+    const ToolRun r = run({"list", writeFixture()}, german, "/dev/full");
+    EXPECT_EQ(r.exitCode, 1);
+    if (r.err.find("Speicherplatz") == std::string::npos)
+        GTEST_SKIP() << "the system has no German texts: " << r.err;
+    EXPECT_NE(r.err.find("Auf dem Gerät ist kein Speicherplatz mehr verfügbar"), std::string::npos)
         << r.err;
 }

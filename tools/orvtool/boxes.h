@@ -1,25 +1,21 @@
-// orvtool answers the editor's message boxes itself: each is printed as "Titel: Text" on
-// standard error and answered as the command line asked. A question an option has answered
-// already is not printed; the command says what was done instead.
+// orvtool has no screen: the boxes a library still shows (KXMIDI's device errors) are printed as
+// "Titel: Text" on standard error and answered with their most cautious button. What the GS
+// library's readers and writers found comes back as their results, which the commands tell in
+// the same form; the questions the editor would ask are answered by the command line.
 #pragma once
 
 #include <win/user.h>
 
-// What the boxes of one run answered and showed.
+// The command line's answers to the editor's questions.
 struct BoxPolicy {
-    bool overwrite = false;         // Yes to the overwrite question
-    bool replaceDuplicates = false; // Yes to the duplicate question
-    bool notOurFile = false;
-    bool folder = false; // the input named is a directory
-    bool overwriteDeclined = false;
-    bool overwritten = false;        // --force answered the overwrite question
-    bool duplicatesReplaced = false; // --replace-duplicates answered the duplicate question
-    int shown = 0;                   // every box so far
+    bool overwrite = false;         // Yes to the overwrite question (--force)
+    bool replaceDuplicates = false; // Yes to the duplicate question (--replace-duplicates)
+    bool takePartial = false;       // take what can be read of a damaged file (--partial)
 };
 extern BoxPolicy policy;
 
-// The message box handler orvtool installs.
+// The message box handler orvtool installs: told, never decided on.
 int answerBox(win::HWND, const char* text, const char* caption, win::UINT style);
 
-// An exclamation box on the editor's main window, as the editor shows it.
+// What the editor would show in a box, told as orvtool tells boxes.
 void tellBox(const char* text, const char* caption);

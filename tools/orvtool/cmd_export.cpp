@@ -20,7 +20,7 @@ namespace {
 
 const char* const helpExport =
     "Aufruf: orvtool export [--messages both|sysex|controllers] [--kinds K,K,...]\n"
-    "                       [--format mid|syx] [--force] [--replace-duplicates]\n"
+    "                       [--format mid|syx] [--force] [--replace-duplicates] [--partial]\n"
     "                       EIN.orv AUS.mid|AUS.syx|AUS|-\n"
     "\n"
     "Liest EIN.orv in eine leere Liste und schreibt sie so, wie \"Speichern\" des Editors es\n"
@@ -38,7 +38,10 @@ const char* const helpExport =
     "                 werden ohne Rückfrage beschrieben, Verzeichnisse nie.\n"
     "  --replace-duplicates\n"
     "                 enthält EIN.orv gleiche Einträge mehrfach, ersetzt der spätere den\n"
-    "                 früheren; Vorgabe: der erste bleibt.\n";
+    "                 früheren; Vorgabe: der erste bleibt.\n"
+    "  --partial      endet EIN.orv vor seinem letzten Eintrag oder enthält es ungültige\n"
+    "                 Einträge, die lesbaren gültigen übernehmen; ohne diese Option endet\n"
+    "                 orvtool dann mit 1.\n";
 
 std::string lowerExtension(const std::string& path) {
     const std::size_t dot = path.rfind('.');
@@ -54,8 +57,10 @@ std::string lowerExtension(const std::string& path) {
 
 int exportCommand(int argc, char** argv) {
     Options o;
-    if (!parseOptions(argc, argv,
-                      {"--messages", "--kinds", "--format", "--force", "--replace-duplicates"}, &o))
+    if (!parseOptions(
+            argc, argv,
+            {"--messages", "--kinds", "--format", "--force", "--replace-duplicates", "--partial"},
+            &o))
         return exitUsage;
     if (o.help) {
         std::fputs(helpExport, stdout);
@@ -96,9 +101,9 @@ int exportCommand(int argc, char** argv) {
                                                            : bothMessages,
                              tool.kinds};
         errno = 0;
-        const WriteResult result = midiFile
-                                       ? writeMidiFileTo(tool.filePath, tool.entries, what)
-                                       : writeSysexFileTo(tool.filePath, tool.entries, what.kinds);
+        const WriteResult result =
+            midiFile ? writeMidiFileTo(tool.filePath, tool.entries, what, confirmOverwrite)
+                     : writeSysexFileTo(tool.filePath, tool.entries, what.kinds, confirmOverwrite);
         rc = toldWrite(result, o.files[1]);
         if (rc == exitOk && toStandardOutput && !standardOutput.copyOut()) rc = exitFailed;
     } else {

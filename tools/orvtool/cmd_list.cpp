@@ -11,19 +11,22 @@ using namespace orvialst;
 
 namespace {
 
-const char* const helpList = "Aufruf: orvtool list [--kinds K,...] [--replace-duplicates] EIN.orv\n"
+const char* const helpList = "Aufruf: orvtool list [--kinds K,...] [--replace-duplicates] "
+                             "[--partial] EIN.orv\n"
                              "\n"
                              "Gibt je Eintrag eine Zeile aus, wie die Liste des Editors sie zeigt\n"
                              "(mit Tabulatoren) und in ihrer Reihenfolge. EIN.orv - liest\n"
                              "die Standardeingabe.\n"
                              "  --kinds K,...  nur diese Eintragsarten (100 bis 105).\n"
-                             "  --replace-duplicates  wie bei export.\n";
+                             "  --replace-duplicates  wie bei export.\n"
+                             "  --partial      wie bei export.\n";
 
 } // namespace
 
 int listCommand(int argc, char** argv) {
     Options o;
-    if (!parseOptions(argc, argv, {"--kinds", "--replace-duplicates"}, &o)) return exitUsage;
+    if (!parseOptions(argc, argv, {"--kinds", "--replace-duplicates", "--partial"}, &o))
+        return exitUsage;
     if (o.help) {
         std::fputs(helpList, stdout);
         return exitOk;

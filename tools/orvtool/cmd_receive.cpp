@@ -4,6 +4,7 @@
 #include "boxes.h"
 #include "commands.h"
 #include "devices.h"
+#include "file_texts.h"
 #include "midi_bytes.h"
 #include "options.h"
 #include "replacing_file.h"
@@ -76,7 +77,10 @@ class Recording {
     bool check() {
         if (path_ == "-") return true;
         file_ = std::make_unique<ReplacingFile>(path_.c_str());
-        if (file_->refused()) return false; // the box said why
+        if (file_->refused()) {
+            tellBox(file_->refusal().c_str(), captionSave);
+            return false;
+        }
         if (!policy.overwrite && file_->replaces()) {
             usageError("Die Ausgabedatei existiert bereits und bleibt unverändert; --force "
                        "überschreibt sie.");
@@ -202,11 +206,10 @@ int receiveCommand(int argc, char** argv) {
     int recorded = 0;
     bool failed = false;
     bool written = true;
-    const int boxesBefore = policy.shown;
     while (!stopRequested && (o.timeout < 0 || std::chrono::steady_clock::now() - start < limit)) {
-        const win::DWORD n =
-            midiReceiveLongSX(0, in, buffer.data(), static_cast<win::DWORD>(buffer.size()));
-        if (policy.shown != boxesBefore) {
+        win::DWORD n = 0;
+        if (midiReceiveMessage(0, in, buffer.data(), static_cast<win::DWORD>(buffer.size()), &n) !=
+            win::MMSYSERR_NOERROR) {
             failed = true; // the library told the device error; what came before is kept
             break;
         }

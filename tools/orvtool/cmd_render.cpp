@@ -312,8 +312,10 @@ bool writeWav(const std::string& path, const std::vector<std::uint8_t>& pcm) {
     }
     ReplacingFile out(path.c_str());
     WriteResult result;
-    if (!beginWrite(out, &result)) {
-        if (result == WriteResult::declined && policy.overwriteDeclined)
+    if (!beginWrite(out, confirmOverwrite, &result)) {
+        if (result == WriteResult::declined && !result.refusal.empty())
+            tellBox(result.refusal.c_str(), captionSave);
+        else if (result == WriteResult::declined)
             usageError("Die Ausgabedatei existiert bereits und bleibt unverändert; --force "
                        "überschreibt sie.");
         else if (result == WriteResult::failed)

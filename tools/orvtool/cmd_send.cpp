@@ -28,7 +28,7 @@ namespace {
 
 const char* const helpSend =
     "Aufruf: orvtool send [--device NUMMER|NAME] [--wait S] [--kinds K,...]\n"
-    "                     [--replace-duplicates] EIN.orv|-\n"
+    "                     [--replace-duplicates] [--partial] EIN.orv|-\n"
     "        orvtool send [--device NUMMER|NAME] [--wait S] EIN.syx|-\n"
     "        orvtool send [--device NUMMER|NAME] [--wait S] --hex \"F0 41 10 ... F7\"\n"
     "\n"
@@ -48,6 +48,7 @@ const char* const helpSend =
     "  --hex BYTES    diese Bytes senden (hexadezimal, durch Leerzeichen getrennt).\n"
     "  --kinds K,...  nur diese Eintragsarten (100 bis 105).\n"
     "  --replace-duplicates  wie bei export.\n"
+    "  --partial      wie bei export.\n"
     "  --soundfont F  für das Gerät \"Orvial GS-Synthesizer\": diese .sf2- oder .sf3-Datei.\n"
     "  --audio A      für dasselbe Gerät: auto, jack, pulseaudio oder alsa (sonst gilt\n"
     "                 [synth] in der win.ini).\n";
@@ -62,6 +63,21 @@ bool isSysexFile(const std::string& path, const std::vector<std::uint8_t>& conte
     return ext == ".syx" || (!content.empty() && content[0] == 0xF0);
 }
 
+// KXMIDI tells why a message failed, but not each one of a run of failures, nor one it had no
+// memory for: how many did not go is said here. True when any did not.
+bool tellUnsent(int unsent, std::size_t of = 0) {
+    if (unsent == 0) return false;
+    char text[160];
+    if (of == 0)
+        std::snprintf(text, sizeof text, unsent == 1 ? textUnsentOne : textUnsentMany, unsent);
+    else if (unsent == 1)
+        std::snprintf(text, sizeof text, textUnsentOneOf, static_cast<unsigned long>(of));
+    else
+        std::snprintf(text, sizeof text, textUnsentManyOf, unsent, static_cast<unsigned long>(of));
+    usageError(text);
+    return true;
+}
+
 // Sends each message as the editor would: System Exclusive through midiSendSX, paced with the
 // configured pause, the rest through midiSend.
 int sendBytes(const Options& o, const std::vector<MidiMessage>& messages, const std::string& what) {
@@ -70,22 +86,18 @@ int sendBytes(const Options& o, const std::vector<MidiMessage>& messages, const 
     if (int rc = openOutput(o, 0, &out, &setup)) return rc;
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
     if (terminal) std::fprintf(stderr, "Sende %s an Gerät %u ... ", what.c_str(), setup.outDevice);
-    const int boxesBefore = policy.shown;
-    bool unsent = false;
+    int unsent = 0;
     for (const MidiMessage& m : messages) {
         if (m[0] == 0xF0) {
             const auto length = static_cast<win::UINT>(m.size()); // sendRaw checked that it fits
             if (midiSendSX(0, out, reinterpret_cast<const signed char*>(m.data()), length) !=
                 length)
-                unsent = true;
-        } else {
-            midiSend(0, out, m[0], m.size() > 1 ? m[1] : 0, m.size() > 2 ? m[2] : 0);
+                ++unsent;
+        } else if (midiSend(0, out, m[0], m.size() > 1 ? m[1] : 0, m.size() > 2 ? m[2] : 0) != 0) {
+            ++unsent;
         }
     }
-    // KXMIDI tells every failed message, except one it had no memory for.
-    const bool sendErrors = unsent || policy.shown != boxesBefore;
-    if (unsent && policy.shown == boxesBefore)
-        usageError("Eine System-Exclusive-Meldung konnte nicht gesendet werden.");
+    const bool sendErrors = tellUnsent(unsent, messages.size());
     if (terminal && !sendErrors) std::fputs("fertig.\n", stderr);
     closeOutput(0, &setup);
     return sendErrors ? exitFailed : exitOk;
@@ -135,10 +147,10 @@ int sendSettings(const Options& o, const std::vector<std::uint8_t>& content,
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
     if (terminal)
         std::fprintf(stderr, "Sende %s an Gerät %u ... ", shownName(path).c_str(), setup.outDevice);
-    const int boxesBefore = policy.shown;
-    encodeEntries(tool.entries, deviceDestination(tool.mainWindow, tool.midiOut),
+    int unsent = 0;
+    encodeEntries(tool.entries, deviceDestination(tool.mainWindow, tool.midiOut, &unsent),
                   {bothMessages, tool.kinds});
-    const bool sendErrors = policy.shown != boxesBefore; // KXMIDI tells every failed message
+    const bool sendErrors = tellUnsent(unsent);
     if (terminal && !sendErrors) std::fputs("fertig.\n", stderr);
     closeOutput(tool.mainWindow, &setup);
     closeList();
@@ -150,8 +162,8 @@ int sendSettings(const Options& o, const std::vector<std::uint8_t>& content,
 int sendCommand(int argc, char** argv) {
     Options o;
     if (!parseOptions(argc, argv,
-                      {"--device", "--kinds", "--replace-duplicates", "--hex", "--wait",
-                       "--soundfont", "--audio"},
+                      {"--device", "--kinds", "--replace-duplicates", "--partial", "--hex",
+                       "--wait", "--soundfont", "--audio"},
                       &o))
         return exitUsage;
     applySynthOptions(o);

@@ -37,8 +37,8 @@ int writeEntries(const std::vector<SettingEntry>& entries, const std::string& ou
         rc = exitUsage;
     } else {
         tool.kinds = allKinds;
-        errno = 0;
-        rc = toldWrite(writeSettingsTo(tool.filePath, tool.entries, tool.kinds), out);
+        rc = toldWrite(writeSettingsTo(tool.filePath, tool.entries, tool.kinds, confirmOverwrite),
+                       out);
         if (rc == exitOk && toStandardOutput && !standardOutput.copyOut()) rc = exitFailed;
     }
     closeList();

@@ -39,6 +39,15 @@ class Target : public EntryTarget {
         return findEqualIn(tool.entries, entry);
     }
     void insert(SettingEntry* entry) override { insertEntry(entry); }
+    bool replaceEqual() override {
+        if (policy.replaceDuplicates) {
+            replaced = true;
+            return true;
+        }
+        tellBox(textDuplicate, captionDuplicate);
+        return false;
+    }
+    bool replaced = false; // --replace-duplicates answered the duplicate question
     void remove(SettingEntry* entry) override {
         SettingEntry** link = &tool.entries;
         while (*link != nullptr && *link != entry)
@@ -98,28 +107,34 @@ void closeList() {
 
 bool setFilePath(const std::string& path) {
     if (path.size() >= sizeof tool.filePath) {
-        usageError("Der Dateiname ist zu lang (höchstens 127 Zeichen): " + path);
+        usageError(std::string(textNameTooLong) + path);
         return false;
     }
     std::strcpy(tool.filePath, path.c_str());
     return true;
 }
 
-int toldWrite(WriteResult result, const std::string& name) {
-    const int why = errno;
+bool confirmOverwrite(const std::string& file) {
+    if (policy.overwrite) return true;
+    tellBox(fileExistsText(file).c_str(), captionSave);
+    return false;
+}
+
+int toldWrite(const WriteResult& result, const std::string& name) {
     const std::string shown = name == "-" ? textStandardOutput : name;
     if (result == WriteResult::failed) {
         tellBox(textSaveFailed, captionError);
-        usageError(shown + ": " + reasonText(why));
+        usageError(shown + ": " + reasonText(result.reason));
         return exitFailed;
     }
     if (result == WriteResult::declined) {
-        if (policy.overwriteDeclined)
-            usageError(shown + ": Die Ausgabedatei existiert bereits und bleibt unverändert; "
-                               "--force überschreibt sie.");
+        if (!result.refusal.empty())
+            tellBox(result.refusal.c_str(), captionSave);
+        else
+            usageError(shown + ": " + textOutputKept);
         return exitFailed;
     }
-    if (policy.overwritten) usageError(shown + " " + textOverwritten);
+    if (result.replaced) usageError(shown + " " + textOverwritten);
     return exitOk;
 }
 
@@ -130,21 +145,39 @@ bool readSettings(const std::string& openAs, const std::string& name, std::uint8
                   const char* notOurs) {
     if (!setFilePath(openAs)) return false;
     tool.kinds = kinds;
-    policy.notOurFile = policy.folder = policy.duplicatesReplaced = false;
-    errno = 0;
     Target list;
-    if (readSettingsInto(tool.filePath, kinds, list) == 0) {
-        const int why = errno;
+    const ReadResult read =
+        readSettingsInto(tool.filePath, kinds, list, [](const ReadResult& found) {
+            if (found.cut()) tellBox(cutFileText(found).c_str(), captionOpen);
+            return !found.cut() || policy.takePartial;
+        });
+    switch (read.code) {
+    case ReadResult::cannotOpen:
         tellBox(textOpenFailed, captionError);
-        usageError(shownName(name) + ": " + reasonText(why));
+        usageError(shownName(name) + ": " + reasonText(read.reason));
         return false;
-    }
-    if (policy.notOurFile) {
-        const char* why = policy.folder ? textIsFolder : notOurs ? notOurs : textNoSettingsFile;
-        usageError(shownName(name) + ": " + why);
+    case ReadResult::notOurs:
+        tellBox(read.text.c_str(), captionError);
+        usageError(shownName(name) + ": " + (notOurs ? notOurs : textNoSettingsFile));
         return false;
+    case ReadResult::isDirectory:
+        tellBox(read.text.c_str(), captionOpen);
+        usageError(shownName(name) + ": " + textIsFolder);
+        return false;
+    case ReadResult::notTaken:
+        usageError(shownName(name) + ": " + textNothingTaken);
+        return false;
+    case ReadResult::read:
+        break;
     }
-    if (policy.duplicatesReplaced) usageError(shownName(name) + " " + textDuplicatesReplaced);
+    if (list.replaced) usageError(shownName(name) + " " + textDuplicatesReplaced);
+    if (read.invalid > 0) {
+        tellBox(invalidEntriesText(read.invalid).c_str(), captionOpen);
+        if (!policy.takePartial) {
+            usageError(shownName(name) + ": " + textNothingTaken);
+            return false;
+        }
+    }
     return true;
 }
 

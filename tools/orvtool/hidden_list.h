@@ -8,6 +8,7 @@
 
 #include <win/types.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@
 struct ToolList {
     orvialst::SettingEntry* entries = nullptr; // newest first
     std::uint8_t kinds = orvialst::allKinds;   // what the writers and the sender include
-    char filePath[128] = {};                   // the file the reader opens or a writer replaces
+    char filePath[PATH_MAX] = {};              // the file the reader opens or a writer replaces
     win::HWND mainWindow = 0;                  // owner of the list box and of every message box
     win::HWND listBox = 0;                     // one sorted row per entry
     win::HMIDIOUT midiOut = 0;
@@ -31,16 +32,21 @@ void insertEntry(orvialst::SettingEntry* entry);
 bool makeHiddenList();
 void closeList();
 
+// The overwrite question, answered by --force; without it, told and answered No.
+bool confirmOverwrite(const std::string& file);
+
 // The exit code for a writer's result on the output named name, after telling what happened:
 // a failure with the file and the reason, a refusal to overwrite, or a file --force replaced.
-int toldWrite(orvialst::WriteResult result, const std::string& name);
+int toldWrite(const orvialst::WriteResult& result, const std::string& name);
 
-// The file name the reader and the writers use; false (after telling why) if it is too long.
+// The file name the reader and the writers use; false (after telling why) if it is longer than
+// the host's names may be.
 bool setFilePath(const std::string& path);
 
 // Reads a settings file ("-": standard input) into the empty list, with only the chosen kinds;
-// false after an error has been told, with the file's name and the reason. notOurs is what is
-// said of a file that is no settings file.
+// false after an error has been told, with the file's name and the reason. A file that ends
+// before its count or holds invalid records is told, and taken only with --partial. notOurs is
+// what is said of a file that is no settings file.
 bool readInput(const std::string& name, std::uint8_t kinds, const char* notOurs = nullptr);
 
 // Reads the whole file as the editor's list, then includes only the chosen kinds in what is

@@ -57,8 +57,10 @@ int main(int argc, char** argv) {
     win::setMessageBoxHandler(answerBox);
     // The shell hands over host names: "LIED.orv" is not the "lied.orv" beside it.
     win::setNameMatching(win::NameMatching::exact);
-    // The reasons the system gives (strerror) in the user's language, where it has them.
+    // The reasons the system gives (strerror) in the user's language, where it has them, and in
+    // its characters: under the C character type their umlauts would come out as "?".
     std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_CTYPE, "");
 
     if (argc < 2) {
         std::fputs(helpMain, stderr);

@@ -154,6 +154,8 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
             policy.overwrite = true;
         } else if (name == "--replace-duplicates") {
             policy.replaceDuplicates = true;
+        } else if (name == "--partial") {
+            policy.takePartial = true;
         } else if (name == "--all") {
             o->all = true;
         } else if (name == "--inputs") {

@@ -26,6 +26,21 @@ inline constexpr const char* textSendMidiFile =
 inline constexpr const char* textDashNeedsFormat =
     "Für die Standardausgabe (-) nennt --format das Format: mid oder syx.";
 
+inline constexpr const char* textNameTooLong = "Der Dateiname ist länger, als das System "
+                                               "Namen erlaubt: ";
+inline constexpr const char* textNothingTaken =
+    "Die Datei wurde nicht übernommen; --partial übernimmt die Einträge, die sich lesen lassen.";
+inline constexpr const char* textOutputKept =
+    "Die Ausgabedatei existiert bereits und bleibt unverändert; --force überschreibt sie.";
+
+// How many messages a send could not give the device.
+inline constexpr const char* textUnsentOne = "Eine Meldung konnte nicht gesendet werden.";
+inline constexpr const char* textUnsentMany = "%d Meldungen konnten nicht gesendet werden.";
+inline constexpr const char* textUnsentOneOf = "Eine von %lu Meldungen konnte nicht gesendet "
+                                               "werden.";
+inline constexpr const char* textUnsentManyOf = "%d von %lu Meldungen konnten nicht gesendet "
+                                                "werden.";
+
 // Said instead of the questions nobody answers.
 inline constexpr const char* textOverwritten = "bestand schon und wurde überschrieben (--force).";
 inline constexpr const char* textDuplicatesReplaced =

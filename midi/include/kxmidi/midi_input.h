@@ -22,6 +22,12 @@ KXMIDI_EXPORT win::UINT midiReceiveSX(win::HWND hwnd, win::HMIDIIN hIn, signed c
 KXMIDI_EXPORT win::DWORD midiReceiveLongSX(win::HWND hwnd, win::HMIDIIN hIn, signed char* data,
                                            win::DWORD length);
 
+// As midiReceiveLongSX, with the outcome apart from the length: MMSYSERR_NOERROR and *arrived
+// the message's length (0 when none is waiting), or the device's error code, which is told with
+// midiError as well, and *arrived 0. A caller that must stop on a lost device asks this one.
+KXMIDI_EXPORT win::UINT midiReceiveMessage(win::HWND hwnd, win::HMIDIIN hIn, signed char* data,
+                                           win::DWORD length, win::DWORD* arrived);
+
 // Has the form of an MMSYSTEM MIDI input callback; nothing installs it.
 KXMIDI_EXPORT void MIDITHRU(win::HMIDIIN hIn, win::UINT message, win::DWORD instance,
                             win::DWORD param1, win::DWORD param2);

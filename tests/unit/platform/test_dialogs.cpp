@@ -436,6 +436,37 @@ TEST_F(MessageBoxLook, is_a_dialog_of_borbtn_buttons_centred_over_its_owner) {
         }
 }
 
+// A line too long for a box of the era's width wraps at its words, so the box stays within two
+// thirds of the screen, and the text is laid out in as many lines as the wrapping gives.
+TEST_F(MessageBoxLook, a_long_line_wraps_at_its_words_within_two_thirds_of_the_screen) {
+    const char* const text =
+        "Mehrere Dateien tragen diesen Namen in verschiedener Groß- und Kleinschreibung. Bitte "
+        "den Namen genau so schreiben, wie er im Verzeichnis steht!";
+    int lineHeight = 0;
+    for (const char* shown : {"Eine Zeile.", text}) {
+        SCOPED_TRACE(shown);
+        wt::DialogScript script;
+        script.then([&](HWND box) {
+            RECT b{}, t{};
+            GetWindowRect(box, &b);
+            GetWindowRect(GetDlgItem(box, 100), &t);
+            EXPECT_LE(b.right - b.left, GetSystemMetrics(SM_CXSCREEN) * 2 / 3);
+            EXPECT_LT(t.right, b.right);
+            if (shown != text) {
+                lineHeight = t.bottom - t.top;
+            } else {
+                EXPECT_GE(t.bottom - t.top, 2 * lineHeight) << "the line was not wrapped";
+                if (const char* dir = std::getenv("ORVIAL_SCREENSHOT_DIR"))
+                    wt::saveScreenshot(box, std::string(dir) + "/message_box_long_line.png");
+            }
+            wt::click(GetDlgItem(box, IDOK));
+        });
+        EXPECT_EQ(BWCCMessageBox(owner, shown, "Datei speichern", MB_OK | MB_ICONEXCLAMATION),
+                  IDOK);
+        EXPECT_EQ(script.pending(), 0);
+    }
+}
+
 // Every box comes up over a window the user sees: its owner's, or, where the owner is nobody or
 // a window not shown, the program's window; on the screen only while the program shows none.
 TEST_F(MessageBoxLook, comes_up_over_the_window_of_its_owner_whatever_the_owner_is) {

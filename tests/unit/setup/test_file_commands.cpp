@@ -4,6 +4,7 @@
 #include "gs_data_set.h"
 #include "settings_file.h"
 
+#include <climits>
 #include <vector>
 
 using namespace orvialst;
@@ -255,19 +256,21 @@ TEST_F(FileCommands, the_start_file_is_every_argument_joined_and_a_first_double_
         EXPECT_EQ(startupCommandLine(static_cast<int>(c.args.size()), c.args.data()), c.file);
 }
 
-// The buffer holds 127 characters: a longer name, cut there, would name another file.
-TEST_F(FileCommands, a_name_too_long_for_the_buffer_is_refused_rather_than_cut) {
-    std::string name = path("");
-    name += std::string(127 - name.size() - 4, 'x') + ".orv";
-    ASSERT_EQ(name.size(), 127u);
-    makeSettingsFile(name.substr(path("").size()));
-    readStartupFile(name);
-    EXPECT_EQ(listed().size(), 2u) << "127 characters still fit";
+// A file manager hands over the whole path, however deep the folder: the host's limit counts.
+// A name longer than the host allows, cut, would name another file, so it is refused.
+TEST_F(FileCommands, a_deep_path_from_the_command_line_opens_and_one_past_the_hosts_limit_fails) {
+    std::string folders;
+    while (path(folders).size() < 300)
+        folders += "ein-recht-tief-verschachtelter-ordner/";
+    std::filesystem::create_directories(path(folders));
+    makeSettingsFile(folders + "lied.orv");
+    readStartupFile(path(folders + "lied.orv"));
+    EXPECT_EQ(listed().size(), 2u);
 
     clearEntries();
     boxes.answer(IDOK);
-    readStartupFile(name + ".bak");
-    EXPECT_TRUE(listed().empty()) << "the first 127 characters name a file that was not meant";
+    readStartupFile("/" + std::string(PATH_MAX, 'x'));
+    EXPECT_TRUE(listed().empty());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Beim Öffnen der Datei ist ein Fehler aufgetreten.");
     EXPECT_EQ(boxes.shown()[0].caption, "Fehler");

@@ -1,7 +1,10 @@
 #include "open_save_fixture.h"
 #include "resources/file_dialogs.h"
 
+#include <win/files.h>
 #include <win/testing.h>
+
+#include <fstream>
 
 using namespace orvialst;
 
@@ -122,6 +125,42 @@ TEST_F(OpenSaveDialogTest, an_accepted_save_leaves_name_type_and_content_in_the_
         EXPECT_EQ(messageSelection(), c.selection) << c.typed;
         EXPECT_EQ(destination(), c.destination) << c.typed;
         EXPECT_EQ(editor.kindFilter & allKinds, allKinds) << c.typed;
+    }
+}
+
+// A typed name that begins with "/" is the host's own path, and a whole path may be as long as
+// the host allows: both dialogs take the file it names, as the host spells it.
+TEST_F(OpenSaveDialogTest, a_typed_host_path_of_any_length_names_that_file_in_open_and_save) {
+    std::string deep = (folder / "Lieder").string();
+    while (deep.size() < 220)
+        deep += "/Ein-tief-verschachtelter-Ordner";
+    fs::create_directories(deep);
+    const std::string shallow = (folder / "Lieder").string();
+    for (const std::string& dir : {shallow, deep})
+        std::ofstream(dir + "/Lied.orv", std::ios::binary).write("KX\0\0", 4);
+    struct Case {
+        int dialog;
+        std::string typed;
+        std::string host; // the file chosen
+        bool midiFile;
+    } const cases[] = {
+        {123, shallow + "/Lied.orv", shallow + "/Lied.orv", false},
+        {123, deep + "/Lied.orv", deep + "/Lied.orv", false},
+        {133, shallow + "/Neu.mid", shallow + "/Neu.mid", true},
+        {133, deep + "/Neu.orv", deep + "/Neu.orv", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(enterDos(dosOf(folder)));
+        setDestination(toMidiFileTrack);
+        std::strcpy(editor.filePath, "*.orv");
+        const int result = run(c.dialog, {[&](HWND d) {
+                                   type(d, c.typed);
+                                   press(d, 1);
+                               }});
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(win::hostPath(editor.filePath), c.host) << editor.filePath;
+        if (c.dialog == 133) EXPECT_EQ(midiFileFormat(), c.midiFile);
     }
 }
 

@@ -137,7 +137,10 @@ TEST_F(OpenSaveCommands, saving_a_file_beside_one_that_differs_in_case_replaces_
         EXPECT_EQ(script.pending(), 0);
     }
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, textFileExists);
+    // The question names the file that is replaced, as the host spells it.
+    EXPECT_EQ(boxes.shown()[0].text, "Die Datei existiert !\n\n" +
+                                         (tree.folder / "Lied.orv").string() +
+                                         "\n\nSoll sie überschrieben werden ?");
     EXPECT_EQ(fs::file_size(tree.folder / "Lied.orv"), 4u + 34u);
     EXPECT_EQ(firstBytes(tree.folder / "lied.orv", 16), other);
 

@@ -175,7 +175,7 @@ TEST_F(SaveTargets, a_link_of_another_user_in_a_shared_sticky_folder_is_not_foll
             ASSERT_EQ(boxes.shown().size(), 1u) << c.folder << name;
             if (c.followed) {
                 EXPECT_EQ(result, WriteResult::written) << c.folder << name;
-                EXPECT_EQ(boxes.shown()[0].text, textFileExists);
+                EXPECT_EQ(boxes.shown()[0].text, fileExistsText(folder + name));
             } else {
                 EXPECT_EQ(result, WriteResult::declined) << c.folder << name;
                 EXPECT_EQ(boxes.shown()[0].text, textUnsafeLink);
@@ -194,7 +194,7 @@ TEST_F(SaveTargets, a_link_that_points_nowhere_is_asked_about_and_then_creates_i
     EXPECT_EQ(saveAs("link.orv", false), WriteResult::declined);
     EXPECT_FALSE(fs::exists(path("ziel.orv")));
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, textFileExists);
+    EXPECT_EQ(boxes.shown()[0].text, fileExistsText(path("link.orv")));
 
     boxes.answer(IDYES);
     EXPECT_EQ(saveAs("link.orv", false), WriteResult::written);
@@ -208,7 +208,7 @@ int saveAsOtherUser(const std::function<WriteResult()>& save, uid_t uid) {
     const pid_t child = ::fork();
     if (child == 0) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(uid) != 0)) ::_exit(100);
-        ::_exit(static_cast<int>(save()));
+        ::_exit(static_cast<int>(save().code));
     }
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -134,28 +134,67 @@ TEST_F(SettingsFile, refuses_anything_that_is_not_a_settings_file) {
     EXPECT_EQ(listed().size(), 1u);
 }
 
-TEST_F(SettingsFile, reads_what_is_there_of_short_files_and_nothing_for_a_negative_count) {
+// A file that ends before its count is told with how much of it could be read, and its entries
+// are taken only when the user asks for them; what is there then counts as not saved, since
+// saving it back would lose the rest. A record of no kind of this system is told, not hidden.
+TEST_F(SettingsFile, tells_how_much_of_a_cut_or_damaged_file_was_read_and_takes_it_only_on_yes) {
     const SettingEntry chorus = entry(kindChorus, {{slot::chorusLevel, 5}});
     const SettingEntry hall = entry(kindReverb, {{slot::reverbType, 1}});
+    const std::string take = "\n\nSollen die gelesenen Einträge trotzdem übernommen werden ?";
+    FileBytes cut = fileOf(2, {chorus, hall});
+    cut.resize(cut.size() - 1);
+    const FileBytes garbage{'K', 'X', 6, 0, 'g', 'a', 'r', 'b', 'a', 'g', 'e'};
     struct Case {
         const char* what;
         FileBytes bytes;
-        std::size_t expected;
+        std::string told; // the box's text, empty for none
+        UINT style;
+        std::size_t takenOnYes;
     };
-    FileBytes cut = fileOf(2, {chorus, hall});
-    cut.resize(cut.size() - 1);
     const std::vector<Case> cases{
-        {"count above the records", fileOf(5, {chorus, hall}), 2},
-        {"last record cut short", cut, 1},
-        {"negative count", fileOf(-1, {chorus, hall}), 0},
-        {"count 0", fileOf(0, {chorus, hall}), 0},
-        {"no count", FileBytes{'K', 'X'}, 0},
-        {"kind outside 100..105", fileOf(2, {entry(99, {{9, 1}}), entry(106, {{9, 1}})}), 0},
+        {"count above the records", fileOf(5, {chorus, hall}),
+         "Die Datei ist unvollständig: Von ihren 5 Einträgen konnten nur 2 gelesen werden." + take,
+         MB_YESNO | MB_ICONQUESTION, 2},
+        {"last record cut short", cut,
+         "Die Datei ist unvollständig: Von ihren 2 Einträgen konnte nur einer gelesen werden." +
+             take,
+         MB_YESNO | MB_ICONQUESTION, 1},
+        {"records too short for one", garbage,
+         "Die Datei ist unvollständig: Von ihren 6 Einträgen konnte keiner gelesen werden.",
+         MB_OK | MB_ICONEXCLAMATION, 0},
+        {"its only record missing", FileBytes{'K', 'X', 1, 0},
+         "Die Datei ist unvollständig: Ihr einziger Eintrag konnte nicht gelesen werden.",
+         MB_OK | MB_ICONEXCLAMATION, 0},
+        {"kind outside 100..105", fileOf(2, {entry(99, {{9, 1}}), entry(106, {{9, 1}})}),
+         "2 Einträge der Datei enthalten ungültige Werte und wurden nicht übernommen.",
+         MB_OK | MB_ICONEXCLAMATION, 0},
+        {"negative count", fileOf(-1, {chorus, hall}), "", 0, 0},
+        {"count 0", fileOf(0, {chorus, hall}), "", 0, 0},
+        {"no count", FileBytes{'K', 'X'}, "", 0, 0},
     };
+    const SettingEntry kept = entry(kindTuning, {{slot::keyShift, 70}});
     for (const Case& c : cases) {
-        clearEntries();
-        EXPECT_EQ(readBytes(c.bytes), 1) << c.what;
-        EXPECT_EQ(listed().size(), c.expected) << c.what;
+        for (int answer : {IDYES, IDNO}) {
+            SCOPED_TRACE(std::string(c.what) + (answer == IDYES ? ", Ja" : ", Nein"));
+            clearEntries();
+            insertEntry(new SettingEntry(kept));
+            editor.listSaved = 1;
+            boxes.clear();
+            const bool asked = (c.style & MB_TYPEMASK) == MB_YESNO;
+            if (!c.told.empty()) boxes.answer(asked ? answer : IDOK);
+            EXPECT_EQ(readBytes(c.bytes), 1);
+            if (c.told.empty()) {
+                EXPECT_TRUE(boxes.shown().empty());
+            } else {
+                ASSERT_EQ(boxes.shown().size(), 1u);
+                EXPECT_EQ(boxes.shown()[0].text, c.told);
+                EXPECT_EQ(boxes.shown()[0].caption, "Datei öffnen");
+                EXPECT_EQ(boxes.shown()[0].style, c.style);
+            }
+            const std::size_t taken = asked && answer == IDNO ? 0 : c.takenOnYes;
+            EXPECT_EQ(listed().size(), 1 + taken);
+            EXPECT_EQ(editor.listSaved, asked && answer == IDYES ? 0 : 1);
+        }
     }
 }
 
@@ -212,7 +251,8 @@ TEST_F(SettingsFile, asks_before_replacing_a_file_and_leaves_it_alone_when_decli
     EXPECT_EQ(writeSettingsFile(), WriteResult::declined);
     EXPECT_EQ(readFile(path("alt.orv")), (FileBytes{'a', 'l', 't'}));
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "Die Datei existiert !\n\nSoll sie überschrieben werden ?");
+    EXPECT_EQ(boxes.shown()[0].text, "Die Datei existiert !\n\n" + path("alt.orv") +
+                                         "\n\nSoll sie überschrieben werden ?");
     EXPECT_EQ(boxes.shown()[0].caption, "Datei speichern");
     EXPECT_EQ(boxes.shown()[0].style, MB_YESNO | MB_ICONQUESTION);
     boxes.answer(IDYES);
