@@ -93,6 +93,7 @@ extern "C" int dlgInfo(win::HICON icon, const char* title, const char* version,
     // Without a window nothing could ever end the loop below.
     if (!hwnd) return 0;
     win::ShowWindow(hwnd, win::SW_SHOW);
+    win::SetFocus(hwnd); // the keys are the box's until it closes: any of them closes it
     win::SetCapture(hwnd);
 
     // Everything is drawn once, now; paint messages later draw nothing.

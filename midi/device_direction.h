@@ -6,6 +6,8 @@
 
 #include <win/mmsystem.h>
 
+#include <optional>
+
 namespace kxmidi {
 
 struct DeviceDirection {
@@ -16,6 +18,8 @@ struct DeviceDirection {
                           win::DWORD instance, win::DWORD flags);
     win::MMRESULT (*close)(win::HANDLE handle);
     win::MMRESULT (*getId)(win::HANDLE handle, win::UINT* deviceId);
+    // The whole name of the device's port, which tells it from the others.
+    win::MMRESULT (*portName)(win::UINT deviceId, char* name, win::UINT size);
 
     // The caller's fields for this direction.
     win::HANDLE* midiSetup_tag::*handle;
@@ -40,5 +44,17 @@ void clearHandle(midiSetup_tag& setup, const DeviceDirection& direction);
 // callback and flags and instance 0.
 win::MMRESULT openDevice(midiSetup_tag& setup, const DeviceDirection& direction,
                          win::UINT deviceId);
+
+// A device id is a place in the device table, and places move when a port before it comes or
+// goes (a program that offers a port starts). So the device midiSetup writes into a record is
+// also kept by its port's name (and which of the ports of that name it is), per record and
+// direction, and found again by that name when the record is next used.
+void rememberDevice(const midiSetup_tag& setup, const DeviceDirection& direction,
+                    win::UINT deviceId);
+// Where the device midiSetup last wrote into the record as deviceId stands now: deviceId itself
+// when it still stands there or the caller put an id of its own into the record; nullopt when
+// the device is gone.
+std::optional<win::UINT> currentDevice(const midiSetup_tag& setup, const DeviceDirection& direction,
+                                       win::UINT deviceId);
 
 } // namespace kxmidi

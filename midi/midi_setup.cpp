@@ -26,6 +26,7 @@ struct AutoOpening {
     const DeviceDirection& direction;
     const char* alreadyOpenText;
     const char* chosenFailedText;
+    const char* noneChosenText;
     const char* cardMissingText;
     const char* nothingOpenedText;
     int found; // the card (or the requested device) is open or was found
@@ -37,6 +38,7 @@ const AutoOpening inputOpening{
     .direction = kxmidi::inputDirection,
     .alreadyOpenText = kxmidi::inputAlreadyOpenText,
     .chosenFailedText = kxmidi::inputChosenFailedText,
+    .noneChosenText = kxmidi::inputNoneChosenText,
     .cardMissingText = kxmidi::inputCardMissingText,
     .nothingOpenedText = kxmidi::noInputOpenedText,
     .found = 1,
@@ -48,6 +50,7 @@ const AutoOpening outputOpening{
     .direction = kxmidi::outputDirection,
     .alreadyOpenText = kxmidi::outputAlreadyOpenText,
     .chosenFailedText = kxmidi::outputChosenFailedText,
+    .noneChosenText = kxmidi::outputNoneChosenText,
     .cardMissingText = kxmidi::outputCardMissingText,
     .nothingOpenedText = kxmidi::noOutputOpenedText,
     .found = 2,
@@ -78,6 +81,7 @@ bool forwardsOnly(const char* name) {
 bool opens(midiSetup_tag& setup, const AutoOpening& side, win::UINT deviceId) {
     if (kxmidi::openDevice(setup, side.direction, deviceId) != win::MMSYSERR_NOERROR) return false;
     setup.*side.direction.device = deviceId;
+    kxmidi::rememberDevice(setup, side.direction, deviceId);
     return true;
 }
 
@@ -108,8 +112,19 @@ int openAutomatically(win::HWND hwnd, midiSetup_tag& setup, const AutoOpening& s
     if (flags & MSF_CLOSE) return 0;
 
     if (flags & MSF_USEID) {
-        const win::MMRESULT opened = kxmidi::openDevice(setup, direction, setup.*direction.device);
-        if (opened == win::MMSYSERR_NOERROR) return side.found;
+        const win::UINT recorded = setup.*direction.device;
+        // Nothing was chosen: said as such, not as a device that failed.
+        if (recorded == MS_NODEVICE)
+            return askYes(hwnd, side.noneChosenText, win::MB_ICONQUESTION) ? side.wantsDialog : 0;
+        // The device that was chosen, wherever it stands now; one that is gone opens as none.
+        const std::optional<win::UINT> now = kxmidi::currentDevice(setup, direction, recorded);
+        const win::MMRESULT opened =
+            now ? kxmidi::openDevice(setup, direction, *now) : win::MMSYSERR_BADDEVICEID;
+        if (opened == win::MMSYSERR_NOERROR) {
+            setup.*direction.device = *now;
+            kxmidi::rememberDevice(setup, direction, *now);
+            return side.found;
+        }
         // Only the sound module knows why it cannot play (no audio, no SoundFont): that is told.
         if (opened == win::MIDIERR_NOAUDIO) midiError(hwnd, opened);
         return askYes(hwnd, side.chosenFailedText, win::MB_ICONEXCLAMATION) ? side.wantsDialog : 0;
@@ -125,6 +140,7 @@ int openAutomatically(win::HWND hwnd, midiSetup_tag& setup, const AutoOpening& s
         if (std::strcmp(name, kxmidi::cardName) == 0) {
             if (flags & MSF_FINDONLY) {
                 setup.*direction.device = id;
+                kxmidi::rememberDevice(setup, direction, id);
                 return side.found;
             }
             cardId = id; // with two cards the later one is used
@@ -136,6 +152,12 @@ int openAutomatically(win::HWND hwnd, midiSetup_tag& setup, const AutoOpening& s
     }
 
     if (cardId && opens(setup, side, *cardId)) return side.found;
+    // Looked for and not found, the card is not taken as chosen: until the user chooses, no
+    // device is, and a send says so instead of going to whatever stands first.
+    if (flags & MSF_FINDONLY) {
+        setup.*direction.device = MS_NODEVICE;
+        kxmidi::rememberDevice(setup, direction, MS_NODEVICE);
+    }
     if (flags & (MSF_CARDONLY | MSF_FINDONLY))
         return askYes(hwnd, side.cardMissingText, win::MB_ICONQUESTION) ? side.wantsDialog : 0;
     if (mpuId && opens(setup, side, *mpuId)) return 0;

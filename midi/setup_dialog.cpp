@@ -11,6 +11,7 @@
 #include <win/user.h>
 
 #include <map>
+#include <optional>
 
 namespace kxmidi {
 
@@ -86,6 +87,10 @@ int entryToSelect(win::HWND dialog, const midiSetup_tag& setup, const DeviceDire
     } else {
         return 0;
     }
+    // The device as it was chosen, by its name: its id may stand for another port by now.
+    const std::optional<win::UINT> now = currentDevice(setup, direction, id);
+    if (!now) return 0;
+    id = *now;
     if (direction.hasMapper && id == win::MIDI_MAPPER) return count + 1;
     // An id the table does not hold (MS_NODEVICE among them) shows as no device.
     if (id >= count) return 0;
@@ -137,12 +142,14 @@ bool takeChoice(win::HWND dialog, midiSetup_tag& setup, const DeviceDirection& d
         win::SendDlgItemMessage(dialog, listOf(setup, direction), win::LB_GETCURSEL, 0, 0);
     if (entry <= 0) {
         setup.*direction.device = MS_NODEVICE;
+        rememberDevice(setup, direction, MS_NODEVICE);
         return true;
     }
     const win::UINT id = direction.hasMapper && entry == count + 1
                              ? win::MIDI_MAPPER
                              : static_cast<win::UINT>(entry - 1);
     setup.*direction.device = id;
+    rememberDevice(setup, direction, id);
     if (setup.flags & MSF_CHOOSEONLY) return true;
     const win::MMRESULT result = openDevice(setup, direction, id);
     if (result == win::MMSYSERR_NOERROR) return true;

@@ -19,6 +19,10 @@ inline constexpr const char* inputChosenFailedText =
 inline constexpr const char* outputChosenFailedText =
     "Das ausgewählte Midi-Ausgabegerät konnte nicht geöffnet werden. Soll stattdessen ein anderes "
     "ausgewählt werden?";
+inline constexpr const char* inputNoneChosenText =
+    "Es ist kein Midi-Eingabegerät ausgewählt worden. Soll jetzt eines ausgewählt werden?";
+inline constexpr const char* outputNoneChosenText =
+    "Es ist kein Midi-Ausgabegerät ausgewählt worden. Soll jetzt eines ausgewählt werden?";
 inline constexpr const char* inputCardMissingText =
     "Die VAV-10 Soundkarte konnte nicht geöffnet werden.\nSoll stattdessen eine anderes "
     "Eingabegerät ausgewählt werden?.";

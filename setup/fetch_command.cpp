@@ -141,9 +141,10 @@ Asked askUnderProgress(const std::vector<kxmidi::DataRequest>& requests, HMIDIIN
     const HWND window = BWCCCreateDialogParam(instance, MAKEINTRESOURCE(dlgFetchProgress),
                                               editor.mainWindow, FETCHPROC, 0);
     Asked asked = askDevice(requests, in, window);
-    if (window && IsWindow(window)) DestroyWindow(window);
+    // Opened again before the window goes, so that the keyboard can go back to them.
     for (HWND w : disabled)
         if (IsWindow(w)) EnableWindow(w, TRUE);
+    if (window && IsWindow(window)) DestroyWindow(window);
     cancelAsked = false;
     return asked;
 }

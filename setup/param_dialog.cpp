@@ -113,6 +113,18 @@ void ParamDialog::setField(int editId, int value) {
     SetDlgItemInt(hDlg, editId, static_cast<UINT>(value), TRUE);
 }
 
+namespace {
+
+// After a refusal the keys go back to the field in error, its text selected to be typed over.
+void focusRefused(HWND dialog, int editId) {
+    const HWND edit = GetDlgItem(dialog, editId);
+    if (!edit || !IsWindowVisible(edit)) return;
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 0, MAKELONG(0, 32767));
+}
+
+} // namespace
+
 std::optional<int> ParamDialog::checkField(int editId) {
     char text[20] = {};
     GetDlgItemText(hDlg, editId, text, 20);
@@ -123,11 +135,13 @@ std::optional<int> ParamDialog::checkField(int editId) {
         setField(editId, editId == idKeyField && kind ? kind->keyFieldReset : 0);
         // Text the program sets does not notify, so the note's name follows the reset here.
         if (editId == idKeyField) showNoteName();
+        focusRefused(hDlg, editId);
         return std::nullopt;
     }
     const RangeRule* rule = ruleFor(dialogId, editId);
     if (rule && (*number < rule->min || *number > rule->max)) {
         BWCCMessageBox(hDlg, rule->message, captionError, rangeStyle);
+        focusRefused(hDlg, editId);
         return std::nullopt;
     }
     return static_cast<int>(*number);

@@ -157,9 +157,30 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
     return h;
 }
 
+namespace {
+
+// Where the keyboard goes when the active window goes: to its owner, else to the program's first
+// shown window, as the original system activates the next window. Without a window manager
+// nobody else hands it on, and keys would go to the root window.
+HWND successorOf(const Window& gone) {
+    const auto takes = [&](HWND top) {
+        const Window* t = findWindow(top);
+        return t && t != &gone && !t->destroying && !isChild(*t) && t->visible && t->enabled;
+    };
+    if (gone.parent && takes(gone.parent)) return gone.parent;
+    for (HWND top : topLevelWindows())
+        if (const Window* t = findWindow(top); takes(top) && !t->parent) return top;
+    for (HWND top : topLevelWindows())
+        if (takes(top)) return top;
+    return 0;
+}
+
+} // namespace
+
 BOOL DestroyWindow(HWND hwnd) {
     Window* w = findWindow(hwnd);
     if (!w || w->destroying) return FALSE;
+    const bool hadKeyboard = !isChild(*w) && w->visible && backend::activeWindow() == hwnd;
     w->destroying = true;
     if (w->visible) {
         w->visible = false;
@@ -173,9 +194,11 @@ BOOL DestroyWindow(HWND hwnd) {
         if (Window* o = findWindow(top); o && o->parent == hwnd) DestroyWindow(top);
     if (GetCapture() == hwnd) ReleaseCapture();
     backend::destroyWidget(*w);
+    const HWND successor = hadKeyboard ? successorOf(*w) : 0;
     freeHandle(hwnd);
     forgetWindow(w);
     delete w;
+    if (Window* next = findWindow(successor)) backend::activate(*next);
     return TRUE;
 }
 

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QScreen>
 
@@ -363,7 +364,9 @@ void QtBackend::createWidget(Window& w) {
     } else {
         Qt::WindowFlags flags;
         if (!isChild(w)) {
-            flags = Qt::Window;
+            // An owned window (a message box, a dialog, a progress window) is a dialog of its
+            // owner to a window manager: kept above it, without minimise and maximise buttons.
+            flags = w.parent ? Qt::Dialog : Qt::Window;
             if ((w.style & WS_CAPTION) == WS_CAPTION) {
                 flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
                 if (w.style & WS_SYSMENU)
@@ -441,11 +444,25 @@ void QtBackend::applyEnabled(Window& w) {
     // Qt would disable the windows this one owns along with it (a modal dialog disables its
     // owner), so only the controls inside are disabled; the window itself ignores input.
     // Enabled again, each control keeps its own state: one the program disabled stays so.
+    // The control that had the window's focus has it again, once the window is active again.
+    static std::map<QWidget*, QPointer<QWidget>> focusWhileDisabled;
+    if (!w.enabled) {
+        if (QWidget* had = q->focusWidget(); had && had != q) focusWhileDisabled[q] = had;
+    }
     for (QObject* o : q->children())
         if (auto* c = qobject_cast<QWidget*>(o); c && !c->isWindow()) {
             const Window* control = findWindow(windowOfWidget(c));
             c->setEnabled(w.enabled && (!control || control == &w || control->enabled));
         }
+    if (w.enabled) {
+        const auto kept = focusWhileDisabled.find(q);
+        if (kept == focusWhileDisabled.end()) return;
+        QPointer<QWidget> had = kept->second;
+        focusWhileDisabled.erase(kept);
+        if (had && had->window() == q && had->isEnabled() && had->isVisible() &&
+            (!q->focusWidget() || q->focusWidget() == q))
+            had->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void LabelFont::fontGiven(HFONT font) {

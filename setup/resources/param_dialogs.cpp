@@ -155,6 +155,7 @@ constexpr DialogItem chorusItems[] = {
 #undef FIELD_ROW
 #undef SHARED_BUTTONS
 
+// No caption bar shows the captions: they name the windows to a window manager's task list.
 constexpr DialogTemplate channelTemplate{.id = 100,
                                          .style = dialogStyle,
                                          .x = 0,
@@ -162,7 +163,7 @@ constexpr DialogTemplate channelTemplate{.id = 100,
                                          .cx = 172,
                                          .cy = 104,
                                          .className = "BorDlg",
-                                         .caption = nullptr,
+                                         .caption = "Kanal",
                                          .fontFace = "Arial",
                                          .pointSize = 10,
                                          .items = channelItems};
@@ -174,7 +175,7 @@ constexpr DialogTemplate tuningTemplate{.id = 103,
                                         .cx = 172,
                                         .cy = 104,
                                         .className = "BorDlg",
-                                        .caption = nullptr,
+                                        .caption = "Abstimmen",
                                         .fontFace = "Arial",
                                         .pointSize = 10,
                                         .items = tuningItems};

@@ -9,6 +9,8 @@ const std::string noOutputOpened = "Es konnte kein Midi-Ausgabegerät geöffnet 
 const std::string noInputOpened = "Es konnte kein Midi-Eingabegerät geöffnet werden.";
 const std::string outputChosenFailed = "Das ausgewählte Midi-Ausgabegerät konnte nicht geöffnet "
                                        "werden. Soll stattdessen ein anderes ausgewählt werden?";
+const std::string outputNoneChosen =
+    "Es ist kein Midi-Ausgabegerät ausgewählt worden. Soll jetzt eines ausgewählt werden?";
 const std::string inputChosenFailed = "Das ausgewählte Midi-Eingabegerät konnte nicht geöffnet "
                                       "werden. Soll stattdessen ein anderes ausgewählt werden?";
 const std::string outputCardMissing = "Die VAV-10 Soundkarte konnte nicht geöffnet werden.\nSoll "
@@ -195,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .deviceAfter = win::MIDI_MAPPER,
                  .opened = true,
                  .calls = {"open out mapper"}},
+        // No device chosen is said as such; nothing is tried.
         AutoCase{.name = "useid_after_no_device_asks_and_no_gives_0",
                  .input = false,
                  .devices = {device(card)},
@@ -202,8 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .deviceBefore = MS_NODEVICE,
                  .answers = {win::IDNO},
                  .deviceAfter = MS_NODEVICE,
-                 .calls = {"open out 32123 fails"},
-                 .boxes = {{outputChosenFailed, warning}}},
+                 .boxes = {{outputNoneChosen, question}}},
         AutoCase{.name = "cardonly_without_card_asks_instead_of_falling_back",
                  .input = false,
                  .devices = {device(mpu), device("Synth")},
@@ -217,11 +219,13 @@ INSTANTIATE_TEST_SUITE_P(
                  .answers = {win::IDNO},
                  .calls = {"open out 0 fails"},
                  .boxes = {{outputCardMissing, question}}},
+        // The card not found is no device chosen: not the first device in the table.
         AutoCase{.name = "findonly_without_card_asks_and_opens_nothing",
                  .input = false,
                  .devices = {device(mpu)},
                  .flags = MSF_FINDONLY | MSF_CHOOSEONLY | MSF_OUTONLY,
                  .answers = {win::IDNO},
+                 .deviceAfter = MS_NODEVICE,
                  .boxes = {{outputCardMissing, question}}},
         AutoCase{.name = "close_with_nothing_open_says_nothing",
                  .input = false,

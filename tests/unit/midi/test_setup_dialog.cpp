@@ -200,12 +200,93 @@ TEST_F(SetupDialog, choosing_none_closes_the_device_and_records_no_device) {
     EXPECT_EQ(midi.openHandles(), 0);
     EXPECT_EQ(deviceCalls(), (std::vector<std::string>{"getid out 0", "close out 0"}));
 
-    // Opening the recorded choice later fails, and the user is asked what to do.
+    // Opening the recorded choice later says that none was chosen and offers the choice.
+    midi.clear();
     boxes.answer(win::IDNO);
     EXPECT_EQ(run(MSF_USEID | MSF_OUTONLY), 0);
-    EXPECT_EQ(shown(), (std::vector<Box>{{"Das ausgewählte Midi-Ausgabegerät konnte nicht geöffnet "
-                                          "werden. Soll stattdessen ein anderes ausgewählt werden?",
-                                          warning}}));
+    EXPECT_EQ(shown(), (std::vector<Box>{{"Es ist kein Midi-Ausgabegerät ausgewählt worden. Soll "
+                                          "jetzt eines ausgewählt werden?",
+                                          question}}));
+    EXPECT_TRUE(deviceCalls().empty());
+}
+
+// The ports of a program that starts or ends come and go among the others, so a device id
+// names another port afterwards: the chosen device is shown, kept and opened by its name.
+TEST_F(SetupDialog, the_chosen_device_is_kept_by_name_when_ports_come_and_go) {
+    const auto module = device("GS-Synthesizer");
+    const auto started = device("orvklang:midi_in");
+    struct Case {
+        const char* name;
+        std::vector<win::testing::FakeMidiDevice> after; // the table once ports came or went
+        int shownEntry;                                  // what Midi Set-Up then preselects
+        std::vector<std::string> opened;                 // what the next send opens
+    };
+    for (const Case& c : {
+             Case{"a_port_comes_before_it", {started, device("Synth"), module}, 3, {"open out 2"}},
+             Case{"a_port_before_it_goes", {module}, 1, {"open out 0"}},
+             Case{"it_goes", {device("Synth"), started}, 0, {}},
+         }) {
+        SCOPED_TRACE(c.name);
+        midi.setup().outputs = {device("Synth"), module};
+        setup.outDevice = 0;
+        dialogs.then([&](HWND dialog) {
+            choose(dialog, 200, 2);
+            press(dialog, win::IDOK);
+        });
+        ASSERT_EQ(run(MSF_DIALOG | MSF_USEID | MSF_OUTONLY | MSF_CHOOSEONLY), 1);
+        ASSERT_EQ(setup.outDevice, 1);
+
+        midi.setup().outputs = c.after;
+        // Looked at and cancelled, then sent to: the device chosen before, if it is still there.
+        dialogs.then([&](HWND dialog) {
+            EXPECT_EQ(listing(dialog, 200).selected, c.shownEntry);
+            press(dialog, win::IDCANCEL);
+        });
+        run(MSF_DIALOG | MSF_USEID | MSF_OUTONLY | MSF_CHOOSEONLY);
+        midi.clear();
+        boxes.clear();
+        if (c.opened.empty()) boxes.answer(win::IDNO); // gone: choose another instead?
+        run(MSF_USEID | MSF_OUTONLY);
+        EXPECT_EQ(deviceCalls(), c.opened) << "not its neighbour in its place";
+        if (c.opened.empty()) {
+            EXPECT_EQ(shown(),
+                      (std::vector<Box>{{"Das ausgewählte Midi-Ausgabegerät konnte nicht geöffnet "
+                                         "werden. Soll stattdessen ein anderes ausgewählt werden?",
+                                         warning}}));
+        }
+        if (out) win::midiOutClose(out);
+        out = 0;
+
+        // Accepted as shown, the choice stays on that device.
+        dialogs.then([&](HWND dialog) {
+            EXPECT_EQ(listing(dialog, 200).selected, c.shownEntry);
+            press(dialog, win::IDOK);
+        });
+        run(MSF_DIALOG | MSF_USEID | MSF_OUTONLY | MSF_CHOOSEONLY);
+        EXPECT_EQ(setup.outDevice,
+                  c.shownEntry > 0 ? static_cast<win::UINT>(c.shownEntry - 1) : MS_NODEVICE);
+        boxes.clear();
+    }
+}
+
+// While the device is open (as under the keyboard), the dialog shows it by name as well, and
+// accepting it reopens that one.
+TEST_F(SetupDialog, an_open_device_is_shown_by_name_after_a_port_came_before_it) {
+    midi.setup().outputs = {device("Synth"), device("GS-Synthesizer")};
+    setup.outDevice = 1;
+    ASSERT_EQ(run(MSF_USEID | MSF_OUTONLY), 2);
+    midi.setup().outputs = {device("orvklang:midi_in"), device("Synth"), device("GS-Synthesizer")};
+    midi.clear();
+    dialogs.then([&](HWND dialog) {
+        EXPECT_EQ(listing(dialog, 200).selected, 3);
+        press(dialog, win::IDOK);
+    });
+    EXPECT_EQ(run(MSF_DIALOG | MSF_OUTONLY), 1);
+    EXPECT_EQ(setup.outDevice, 2);
+    EXPECT_EQ(deviceCalls(),
+              (std::vector<std::string>{"getid out 1", "close out 1", "open out 2"}));
+    if (out) win::midiOutClose(out);
+    out = 0;
 }
 
 TEST_F(SetupDialog, chooseonly_records_the_choice_and_touches_no_device) {

@@ -68,6 +68,44 @@ TEST_F(StartWithoutCard, asks_whether_to_choose_another_device_and_opens_nothing
     EXPECT_EQ(editor.midiOut, 0);
 }
 
+// No after the question leaves no device chosen: Midi Set-Up shows none, a send says so and
+// offers the choice, and what is then chosen is what the send goes to.
+TEST_F(StartWithoutCard, after_no_a_send_says_that_no_device_is_chosen_and_offers_the_choice) {
+    boxes.clear();
+    int preselected = -1;
+    modal.then([&](win::HWND d) {
+        preselected = static_cast<int>(win::SendDlgItemMessage(d, 200, win::LB_GETCURSEL, 0, 0));
+        win::EndDialog(d, win::IDCANCEL);
+    });
+    press(cmdMidiSetup);
+    EXPECT_EQ(preselected, 0) << "<< kein >>";
+
+    insertEntry(new SettingEntry(entry(kindReverb, {{slot::reverbType, 4}})));
+    midi.clear();
+    boxes.answer(win::IDNO);
+    press(cmdSendAll);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(
+        boxes.shown()[0].text,
+        "Es ist kein Midi-Ausgabegerät ausgewählt worden. Soll jetzt eines ausgewählt werden?");
+    EXPECT_EQ(boxes.shown()[0].caption, "Midi-Fehler");
+    EXPECT_EQ(boxes.shown()[0].style, questionStyle);
+    EXPECT_TRUE(midi.sentBytes().empty());
+
+    boxes.clear();
+    boxes.answer(win::IDYES);
+    modal.then([&](win::HWND d) {
+        win::testing::chooseItem(win::GetDlgItem(d, 200), 1);
+        win::testing::click(win::GetDlgItem(d, win::IDOK));
+    });
+    press(cmdSendAll);
+    EXPECT_FALSE(midi.sentBytes().empty());
+    ASSERT_FALSE(midi.calls().empty());
+    EXPECT_EQ(midi.calls().front().device, 0u); // "Soft Synth", as chosen
+    EXPECT_EQ(editor.midiOut, 0);
+    EXPECT_EQ(mainMidiSetup().outDevice, 0u);
+}
+
 struct Place {
     int id, x, y, width, height;
     bool shown;

@@ -81,6 +81,48 @@ TEST_F(WithMainWindow, a_refused_field_stops_midi_senden) {
     EXPECT_TRUE(midiCalls().empty());
 }
 
+// No caption bar shows it, but a window manager's task list names each dialog window.
+TEST_F(WithMainWindow, every_dialog_window_is_named_after_its_dialog) {
+    const std::pair<int, const char*> names[] = {
+        {kindChannel, "Kanal"},    {kindDrum, "Schlagzeug"},    {kindAssign, "Stimmenverteilung"},
+        {kindTuning, "Abstimmen"}, {kindReverb, "Hall / Echo"}, {kindChorus, "Chorus"}};
+    for (const auto& [kind, name] : names) {
+        SCOPED_TRACE(name);
+        open(kind);
+        char title[64] = {};
+        win::GetWindowText(dialog(), title, sizeof title);
+        EXPECT_STREQ(title, name);
+    }
+}
+
+// After a refusal the keys go back to the field in error, its text selected to be typed over.
+TEST_F(WithMainWindow, a_refused_field_has_the_focus_again_with_its_text_selected) {
+    struct Case {
+        const char* typed;
+        const char* message;
+        const char* shown; // what the field holds afterwards
+    };
+    for (const Case& c : {Case{"70", "Eingabe außerhalb des Wertebereichs (-64 bis 63)!", "70"},
+                          Case{"7x", "Es sind nur Zahlen als Eingabe zugelassen.", "0"}}) {
+        SCOPED_TRACE(c.typed);
+        open(kindChannel);
+        type(101, c.typed);
+        type(109, "5");
+        win::SetFocus(item(109));
+        boxes.answer(win::IDOK);
+        clickButton(win::IDOK);
+        ASSERT_FALSE(boxes.shown().empty());
+        EXPECT_EQ(boxes.shown().back().text, c.message);
+        EXPECT_EQ(text(101), c.shown);
+        EXPECT_EQ(win::GetFocus(), item(101));
+        const auto selection =
+            static_cast<win::DWORD>(win::SendMessage(item(101), win::EM_GETSEL, 0, 0));
+        EXPECT_EQ(win::LOWORD(selection), 0);
+        EXPECT_EQ(win::HIWORD(selection), std::string(c.shown).size());
+        boxes.clear();
+    }
+}
+
 TEST_F(WithMainWindow, its_own_buttons_in_the_small_layout) {
     press(cmdToggleLayout);
     open(kindChannel);
