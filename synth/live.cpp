@@ -74,10 +74,10 @@ class Live::Output {
         return synth_ != nullptr;
     }
 
-    // Bytes heard from `frame` of the output's clock on.
-    void feedAt(const std::uint8_t* data, std::size_t size, std::uint32_t frame) {
-        if (player_.feed(data, size, frame) || droppedTold_) return;
-        droppedTold_ = true;
+    // Bytes heard from `frame` of the output's clock on, from feeder 0 (any thread, one at a
+    // time) or 1 (a JACK client's process thread).
+    void feedAt(const std::uint8_t* data, std::size_t size, std::uint32_t frame, int feeder) {
+        if (player_.feed(data, size, frame, feeder) || droppedTold_.exchange(true)) return;
         std::fprintf(stderr, "%s\n", texts::eventsDropped);
     }
     // The frame from which bytes that arrive now are heard: one period on, at the offset in the
@@ -118,7 +118,7 @@ class Live::Output {
     }
 
     LivePlayer player_;
-    bool droppedTold_ = false; // on the feeding thread
+    std::atomic<bool> droppedTold_{false};
     std::atomic<bool> quit_{false};
     std::thread answering_;
 };
@@ -327,11 +327,11 @@ std::unique_ptr<Live> Live::open(LiveOptions options, std::string* error) {
 Live::~Live() = default;
 
 void Live::feed(const std::uint8_t* data, std::size_t size) {
-    output_->feedAt(data, size, output_->arrivalFrame());
+    output_->feedAt(data, size, output_->arrivalFrame(), 0);
 }
 
 void Live::feedAt(const std::uint8_t* data, std::size_t size, std::uint32_t jackFrame) {
-    output_->feedAt(data, size, output_->jackFrame(jackFrame));
+    output_->feedAt(data, size, output_->jackFrame(jackFrame), 1);
 }
 
 Audio Live::audio() const {

@@ -9,7 +9,7 @@
 namespace orvsynth {
 
 LivePlayer::LivePlayer(std::size_t eventBytes, std::size_t answerBytes)
-    : events_(eventBytes), answers_(answerBytes) {
+    : events_{ByteRing(eventBytes), ByteRing(eventBytes)}, answers_(answerBytes) {
     // The module's answers are small: room for the first ones before any trade.
     answerBytes_.reserve(answerBytes);
     sem_init(&answered_, 0, 0);
@@ -19,10 +19,11 @@ LivePlayer::~LivePlayer() {
     sem_destroy(&answered_);
 }
 
-bool LivePlayer::feed(const std::uint8_t* data, std::size_t size, std::uint32_t frame) {
+bool LivePlayer::feed(const std::uint8_t* data, std::size_t size, std::uint32_t frame, int feeder) {
     if (size == 0) return true;
+    ByteRing& ring = events_[feeder];
     const EventHead head{frame, static_cast<std::uint32_t>(size)};
-    if (size > events_.capacity() || !events_.write(&head, sizeof head, data, size)) {
+    if (size > ring.capacity() || !ring.write(&head, sizeof head, data, size)) {
         droppedEvents_.fetch_add(1, std::memory_order_relaxed);
         return false;
     }
@@ -32,24 +33,31 @@ bool LivePlayer::feed(const std::uint8_t* data, std::size_t size, std::uint32_t 
 void LivePlayer::period(Synth& synth, float* left, float* right, std::size_t frames,
                         std::uint32_t start) {
     std::size_t done = 0;
-    while (events_.readable() >= sizeof(EventHead)) {
-        EventHead head;
-        events_.peek(0, &head, sizeof head);
-        const auto at = static_cast<std::int32_t>(head.frame - start);
-        const bool later = at >= static_cast<std::int32_t>(frames) && at < horizonFrames;
-        if (later) break;
-        const std::size_t from =
-            at <= 0 || at >= horizonFrames ? done : std::max(done, static_cast<std::size_t>(at));
+    for (;;) {
+        // The earlier of the two rings' next events; one from another clock counts as due now.
+        ByteRing* ring = nullptr;
+        EventHead head{};
+        std::int32_t at = 0;
+        for (ByteRing& r : events_) {
+            if (r.readable() < sizeof(EventHead)) continue;
+            EventHead h;
+            r.peek(0, &h, sizeof h);
+            auto a = static_cast<std::int32_t>(h.frame - start);
+            if (a >= horizonFrames) a = 0;
+            if (!ring || a < at) ring = &r, head = h, at = a;
+        }
+        if (!ring || at >= static_cast<std::int32_t>(frames)) break;
+        const std::size_t from = at <= 0 ? done : std::max(done, static_cast<std::size_t>(at));
         if (from > done) {
             synth.render(left + done, right + done, from - done);
             done = from;
         }
         const std::uint8_t* first = nullptr;
         const std::uint8_t* second = nullptr;
-        const std::size_t n = events_.pieces(sizeof head, head.size, &first, &second);
+        const std::size_t n = ring->pieces(sizeof head, head.size, &first, &second);
         synth.feed(first, n);
         if (n < head.size) synth.feed(second, head.size - n);
-        events_.skip(sizeof head + head.size);
+        ring->skip(sizeof head + head.size);
     }
     if (done < frames) synth.render(left + done, right + done, frames - done);
 

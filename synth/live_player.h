@@ -31,9 +31,14 @@ class LivePlayer {
     LivePlayer(const LivePlayer&) = delete;
     LivePlayer& operator=(const LivePlayer&) = delete;
 
-    // Feeding thread (one at a time): bytes to be heard from `frame` on. False when the ring is
-    // full because the audio thread is that far behind: the bytes are dropped and counted.
-    bool feed(const std::uint8_t* data, std::size_t size, std::uint32_t frame);
+    // Two feeders may run at once, one on each of the two rings (a JACK client's process thread
+    // and any other thread, one at a time); the period takes from both in the order of their
+    // frames.
+    static constexpr int feeders = 2;
+
+    // Feeding thread: bytes to be heard from `frame` on. False when the ring is full because the
+    // audio thread is that far behind: the bytes are dropped and counted.
+    bool feed(const std::uint8_t* data, std::size_t size, std::uint32_t frame, int feeder = 0);
 
     // Audio thread: the frames from `start` on, each event acting at its own frame (one already
     // due, at the first frame not yet rendered), then the module's answers into their ring.
@@ -54,7 +59,7 @@ class LivePlayer {
         std::uint32_t size;
     };
 
-    ByteRing events_;
+    ByteRing events_[feeders];
     ByteRing answers_;
     std::vector<std::uint8_t> answerBytes_; // traded with the module's, so neither reallocates
     sem_t answered_;

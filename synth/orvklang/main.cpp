@@ -1,5 +1,6 @@
 // orvklang: the sound module as a program of its own, with JACK and ALSA sequencer MIDI ports.
 #include "bounded_open.h"
+#include "byte_ring.h"
 #include "server_memory.h"
 #include "texts.h"
 
@@ -8,7 +9,6 @@
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
 #include <jack/midiport.h>
-#include <jack/ringbuffer.h>
 
 #include <atomic>
 #include <chrono>
@@ -65,7 +65,6 @@ class JackMidi {
     explicit JackMidi(orvsynth::Live& live) : live_(live) {}
     ~JackMidi() {
         if (client_) jack_client_close(client_); // the ports go with it
-        if (outgoing_) jack_ringbuffer_free(outgoing_);
     }
     bool open() {
         if (win::jack::openClient(clientName, &client_) != win::jack::JackOpen::Opened)
@@ -73,12 +72,10 @@ class JackMidi {
         in_ = jack_port_register(client_, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
         out_ = jack_port_register(client_, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
         jack_set_process_callback(client_, &JackMidi::process, this);
-        outgoing_ = jack_ringbuffer_create(outgoingBytes);
-        if (outgoing_) jack_ringbuffer_mlock(outgoing_);
         // What the open locked of the server's memory, before the process thread runs on it (and
         // left alone while the module's own JACK audio client plays).
         win::jack::releaseServerMemory();
-        if (!in_ || !out_ || !outgoing_ || jack_activate(client_) != 0) {
+        if (!in_ || !out_ || jack_activate(client_) != 0) {
             jack_client_close(client_);
             client_ = nullptr;
             return false;
@@ -89,9 +86,7 @@ class JackMidi {
     // From one thread; a message that finds no room is dropped, as a full cable would lose it.
     void send(const Bytes& message) {
         const auto size = static_cast<std::uint32_t>(message.size());
-        if (jack_ringbuffer_write_space(outgoing_) < sizeof size + size) return;
-        jack_ringbuffer_write(outgoing_, reinterpret_cast<const char*>(&size), sizeof size);
-        jack_ringbuffer_write(outgoing_, reinterpret_cast<const char*>(message.data()), size);
+        outgoing_.write(&size, sizeof size, message.data(), size);
     }
 
   private:
@@ -110,13 +105,13 @@ class JackMidi {
         jack_midi_clear_buffer(out);
         // Whole messages only; what does not fit this period goes out in the next.
         std::uint32_t size = 0;
-        while (jack_ringbuffer_read_space(m->outgoing_) >= sizeof size) {
-            jack_ringbuffer_peek(m->outgoing_, reinterpret_cast<char*>(&size), sizeof size);
+        while (m->outgoing_.readable() >= sizeof size) {
+            m->outgoing_.peek(0, &size, sizeof size);
             if (size > jack_midi_max_event_size(out)) break;
             jack_midi_data_t* at = jack_midi_event_reserve(out, 0, size);
             if (!at) break;
-            jack_ringbuffer_read_advance(m->outgoing_, sizeof size);
-            jack_ringbuffer_read(m->outgoing_, reinterpret_cast<char*>(at), size);
+            m->outgoing_.peek(sizeof size, at, size);
+            m->outgoing_.skip(sizeof size + size);
         }
         return 0;
     }
@@ -125,8 +120,7 @@ class JackMidi {
     jack_client_t* client_ = nullptr;
     jack_port_t* in_ = nullptr;
     jack_port_t* out_ = nullptr;
-    static constexpr std::size_t outgoingBytes = 1 << 16;
-    jack_ringbuffer_t* outgoing_ = nullptr; // the answers, from the main loop to the process thread
+    orvsynth::ByteRing outgoing_{1 << 16}; // the answers, from the main loop to the process thread
 };
 
 // The ALSA sequencer's ports: "MIDI ein" takes, "MIDI aus" gives the answers.

@@ -44,8 +44,9 @@ class Live {
     // audio thread is a whole buffer behind, the bytes are dropped (told once on stderr).
     void feed(const std::uint8_t* data, std::size_t size);
     // The same for bytes that came at `jackFrame` of the JACK server the module plays on (the
-    // cycle's jack_last_frame_time plus the event's offset), from a JACK client's process thread;
-    // on another output the bytes count as arriving now.
+    // cycle's jack_last_frame_time plus the event's offset), from one JACK client's process
+    // thread, which may run beside a thread calling feed(); on another output the bytes count as
+    // arriving now.
     void feedAt(const std::uint8_t* data, std::size_t size, std::uint32_t jackFrame);
 
     // The output in use: Audio::Jack, PulseAudio or Alsa, never Auto.

@@ -11,6 +11,16 @@
 #include <cstdlib>
 #include <new>
 
+// The sanitizers bring an operator new of their own, which a program cannot replace.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ORVTEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ORVTEST_SANITIZED 1
+#endif
+
 namespace {
 
 // Allocations made while `counting` is set on this thread.
@@ -19,6 +29,7 @@ thread_local std::size_t allocations = 0;
 
 } // namespace
 
+#ifndef ORVTEST_SANITIZED
 // GCC pairs a replaced operator new with the free in the replaced delete it cannot see through.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
@@ -33,6 +44,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 using namespace orvtest;
 
@@ -165,6 +177,9 @@ TEST(LivePlayer, answers_leave_whole_one_message_each) {
 
 TEST(LivePlayer, a_period_of_notes_and_controllers_allocates_nothing) {
     SKIP_WITHOUT_SOUNDFONT();
+#ifdef ORVTEST_SANITIZED
+    GTEST_SKIP() << "the sanitizer's operator new cannot be replaced to count";
+#endif
     LivePeriods live;
     Bytes busy;
     for (int ch = 0; ch < 16; ++ch) {
