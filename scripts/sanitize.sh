@@ -3,10 +3,29 @@
 # (build-sanitize/, or the one given) and runs the whole test suite there with leak detection
 # on, the fuzz runs included. clang is used, as the fuzz runs need libFuzzer.
 #   scripts/sanitize.sh [build directory]
+# With --thread: ThreadSanitizer instead, over the sound module's threads only (build-tsan/, or the
+# one given): its unit tests, the live module's period and the live tests that play it.
+#   scripts/sanitize.sh --thread [build directory]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${JOBS:-$(nproc)} # JOBS=N to share the machine
+if [ "${1:-}" = --thread ]; then
+    build=${2:-$top/build-tsan}
+    bash "$top/scripts/install-deps.sh" --tests
+    # A report is a failure; the libraries beneath (libjack, fluidsynth, ALSA) are not built with
+    # it, so what passes between threads inside them is unseen, and theirs are not reported.
+    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$top/scripts/tsan.supp
+    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIAL_SANITIZE_THREAD=ON \
+      -DORVIAL_FUZZ=OFF -DORVIAL_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang-14 \
+      -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+    cmake --build "$build" -j"$jobs" --target synth_tests live_player_tests live_synth_tests \
+      live_orvklang_tests live_synth_pause_tests orvklang orvtool orvorgel winplatform_synth \
+      winplatform_rtmidi
+    ctest --test-dir "$build" --output-on-failure -j"$jobs" -R '^synth[.]' -LE live
+    ctest --test-dir "$build" --output-on-failure -R '^live_(synth|orvklang)' -L live
+    exit 0
+fi
 build=${1:-$top/build-sanitize}
-jobs=$(nproc)
 bash "$top/scripts/install-deps.sh" --tests
 
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1

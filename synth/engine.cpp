@@ -132,6 +132,8 @@ bool Engine::start(const Options& options, std::string* error) {
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
         fl->fluid_set_log_function(level, nullptr, nullptr);
     voices_ = std::max(1, options.voices);
+    held_.reserve(static_cast<std::size_t>(voices_) +
+                  1); // a note-on on the audio thread allocates nothing
     settings_ = fl->new_fluid_settings();
     if (!settings_) {
         *error = texts::engineFailed;

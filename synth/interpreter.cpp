@@ -366,6 +366,11 @@ std::vector<std::uint8_t> Synth::takeAnswers() {
     return out;
 }
 
+void Synth::takeAnswers(std::vector<std::uint8_t>& into) {
+    into.clear();
+    into.swap(module_->engine.answers);
+}
+
 std::size_t Synth::ignoredMessages() const {
     return module_->engine.ignored;
 }

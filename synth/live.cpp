@@ -3,6 +3,7 @@
 
 #include "bounded_open.h"
 #include "fluid_api.h"
+#include "live_player.h"
 #include "live_texts.h"
 #include "server_memory.h"
 #include "texts.h"
@@ -13,8 +14,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
-#include <mutex>
+#include <thread>
 
 namespace orvsynth {
 
@@ -49,50 +51,42 @@ void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 } // namespace
 
-// The engine and what arrives for it. The audio thread takes the waiting bytes only when it gets
-// the lock at once: a feeding thread holds it for an append, so at worst they wait a period.
+// The engine and what passes between it and the other threads. The audio thread only ever
+// touches the player's rings; the answers reach the caller on a thread of their own.
 class Live::Output {
   public:
-    explicit Output(LiveOptions options) : options_(std::move(options)) {
-        pending_.reserve(1 << 16);
-        taken_.reserve(1 << 16);
+    explicit Output(LiveOptions options) : options_(std::move(options)) {}
+    // A derived output stops its audio before this runs.
+    virtual ~Output() {
+        if (!answering_.joinable()) return;
+        quit_ = true;
+        player_.wake();
+        answering_.join();
     }
-    virtual ~Output() = default;
 
     bool loadSynth(int rate, std::string* error) {
         Options o = options_.synth;
         o.sampleRate = rate;
         synth_ = Synth::open(o, error);
         rate_ = rate;
+        if (synth_ && options_.answer && !answering_.joinable())
+            answering_ = std::thread([this] { answer(); });
         return synth_ != nullptr;
     }
 
-    void feed(const std::uint8_t* data, std::size_t size) {
-        std::lock_guard lock(pendingLock_);
-        pending_.insert(pending_.end(), data, data + size);
+    // Bytes heard from `frame` of the output's clock on, from feeder 0 (any thread, one at a
+    // time) or 1 (a JACK client's process thread).
+    void feedAt(const std::uint8_t* data, std::size_t size, std::uint32_t frame, int feeder) {
+        if (player_.feed(data, size, frame, feeder) || droppedTold_.exchange(true)) return;
+        std::fprintf(stderr, "%s\n", texts::eventsDropped);
     }
-
-    // One audio period: what arrived, then the samples, then the answers it gave.
-    void period(float* left, float* right, std::size_t frames) {
-        if (pendingLock_.try_lock()) {
-            taken_.swap(pending_);
-            pendingLock_.unlock();
-        }
-        if (!taken_.empty()) {
-            synth_->feed(taken_.data(), taken_.size());
-            taken_.clear();
-        }
-        synth_->render(left, right, frames);
-        const std::vector<std::uint8_t> answers = synth_->takeAnswers();
-        if (answers.empty() || !options_.answer) return;
-        // Whole data sets, one call each.
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < answers.size(); ++i)
-            if (answers[i] == 0xF7) {
-                options_.answer(
-                    std::vector<std::uint8_t>(answers.begin() + start, answers.begin() + i + 1));
-                start = i + 1;
-            }
+    // The frame from which bytes that arrive now are heard: one period on, at the offset in the
+    // period at which they came, so that every event waits the same.
+    virtual std::uint32_t arrivalFrame() const = 0;
+    // Where bytes stamped with a JACK server's frame are heard; the arrival for other outputs.
+    virtual std::uint32_t jackFrame(std::uint32_t frame) const {
+        (void)frame;
+        return arrivalFrame();
     }
 
     Audio audio = Audio::Auto;
@@ -100,13 +94,33 @@ class Live::Output {
     std::atomic<std::size_t> xruns{0};
 
   protected:
+    // One audio period from frame `start` of the output's clock on.
+    void period(float* left, float* right, std::size_t frames, std::uint32_t start) {
+        player_.period(*synth_, left, right, frames, start);
+    }
+
     LiveOptions options_;
     std::unique_ptr<Synth> synth_;
 
   private:
-    std::mutex pendingLock_;
-    std::vector<std::uint8_t> pending_;
-    std::vector<std::uint8_t> taken_;
+    void answer() {
+        std::vector<std::uint8_t> message;
+        bool toldDropped = false;
+        while (!quit_) {
+            player_.waitForAnswers(100);
+            while (player_.takeAnswer(message))
+                options_.answer(message);
+            if (!toldDropped && player_.droppedAnswers() > 0) {
+                toldDropped = true;
+                std::fprintf(stderr, "%s\n", texts::answersDropped);
+            }
+        }
+    }
+
+    LivePlayer player_;
+    std::atomic<bool> droppedTold_{false};
+    std::atomic<bool> quit_{false};
+    std::thread answering_;
 };
 
 namespace {
@@ -118,6 +132,7 @@ class JackOutput final : public Live::Output {
     ~JackOutput() override {
         // Closing deactivates first: no process call runs once it returns.
         if (client_) jack_client_close(client_);
+        hold_.reset();
     }
 
     // Without a server, or with one that does not answer, the caller may try another output.
@@ -137,23 +152,36 @@ class JackOutput final : public Live::Output {
         if (!loadSynth(static_cast<int>(jack_get_sample_rate(client_)), error)) return false;
         jack_set_process_callback(client_, &JackOutput::process, this);
         jack_set_xrun_callback(client_, &JackOutput::xrun, this);
+        period_ = jack_get_buffer_size(client_);
+        // Heard at once, as a user expects of a sound module: wired to the first two speakers.
+        // Looked up before the activation, so that what the look-up read of the server's port
+        // memory goes before the process thread runs on that memory; from then on it stays.
+        std::string speakers[2];
+        if (const char** playback = jack_get_ports(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE,
+                                                   JackPortIsPhysical | JackPortIsInput)) {
+            if (playback[0]) speakers[0] = speakers[1] = playback[0];
+            if (playback[0] && playback[1]) speakers[1] = playback[1];
+            jack_free(playback);
+        }
+        win::jack::releaseServerMemory();
+        hold_ = std::make_unique<win::jack::RealTimeHold>();
         if (jack_activate(client_) != 0) {
             *error = texts::jackPortsFailed;
             return false;
         }
         audio = Audio::Jack;
-        // Heard at once, as a user expects of a sound module: wired to the first two speakers.
-        if (const char** playback = jack_get_ports(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE,
-                                                   JackPortIsPhysical | JackPortIsInput)) {
-            if (playback[0]) jack_connect(client_, jack_port_name(left_), playback[0]);
-            if (playback[0])
-                jack_connect(client_, jack_port_name(right_),
-                             playback[1] ? playback[1] : playback[0]);
-            jack_free(playback);
+        if (!speakers[0].empty()) {
+            jack_connect(client_, jack_port_name(left_), speakers[0].c_str());
+            jack_connect(client_, jack_port_name(right_), speakers[1].c_str());
         }
-        // The look-up read through the server's port memory, which the module does not need.
-        win::jack::releaseServerMemory();
         return true;
+    }
+
+    std::uint32_t arrivalFrame() const override {
+        return jack_frame_time(client_) + period_.load(std::memory_order_relaxed);
+    }
+    std::uint32_t jackFrame(std::uint32_t frame) const override {
+        return frame + period_.load(std::memory_order_relaxed);
     }
 
   private:
@@ -161,7 +189,8 @@ class JackOutput final : public Live::Output {
         auto* out = static_cast<JackOutput*>(self);
         auto* l = static_cast<float*>(jack_port_get_buffer(out->left_, frames));
         auto* r = static_cast<float*>(jack_port_get_buffer(out->right_, frames));
-        out->period(l, r, frames);
+        out->period_.store(frames, std::memory_order_relaxed);
+        out->period(l, r, frames, jack_last_frame_time(out->client_));
         return 0;
     }
     static int xrun(void* self) {
@@ -172,6 +201,8 @@ class JackOutput final : public Live::Output {
     jack_client_t* client_ = nullptr;
     jack_port_t* left_ = nullptr;
     jack_port_t* right_ = nullptr;
+    std::atomic<std::uint32_t> period_{0};
+    std::unique_ptr<win::jack::RealTimeHold> hold_; // given up after the close
 };
 
 // One of fluidsynth's audio drivers, calling back for each period.
@@ -217,15 +248,41 @@ class DriverOutput final : public Live::Output {
     }
 
   private:
+    // The driver's periods have no clock of their own: each one's start is counted in frames and
+    // noted with the time it began, from which a feeding thread tells how far the period is.
+    std::uint32_t arrivalFrame() const override {
+        const std::uint64_t began = began_.load(std::memory_order_acquire);
+        const auto start = static_cast<std::uint32_t>(began >> 32);
+        const auto elapsedUs =
+            static_cast<std::uint32_t>(micros() - static_cast<std::uint32_t>(began));
+        const std::uint32_t n = period_.load(std::memory_order_relaxed);
+        const auto elapsed = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+            n, std::uint64_t{elapsedUs} * static_cast<unsigned>(rate_) / 1000000));
+        return start + elapsed + n;
+    }
+
     static int process(void* self, int len, int, float**, int nout, float** out) {
         if (nout < 2 || len <= 0) return FLUID_FAILED;
-        static_cast<DriverOutput*>(self)->period(out[0], out[1], static_cast<std::size_t>(len));
+        auto* o = static_cast<DriverOutput*>(self);
+        o->period_.store(static_cast<std::uint32_t>(len), std::memory_order_relaxed);
+        o->began_.store(std::uint64_t{o->frames_} << 32 | micros(), std::memory_order_release);
+        o->period(out[0], out[1], static_cast<std::size_t>(len), o->frames_);
+        o->frames_ += static_cast<std::uint32_t>(len);
         return FLUID_OK;
+    }
+
+    static std::uint32_t micros() {
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
     }
 
     const FluidApi* fl_ = nullptr; // set before any settings or driver exist
     fluid_settings_t* settings_ = nullptr;
     fluid_audio_driver_t* driver_ = nullptr;
+    std::uint32_t frames_ = 0;            // on the audio thread
+    std::atomic<std::uint64_t> began_{0}; // the period's first frame, and its start in microseconds
+    std::atomic<std::uint32_t> period_{256};
 };
 
 } // namespace
@@ -270,7 +327,11 @@ std::unique_ptr<Live> Live::open(LiveOptions options, std::string* error) {
 Live::~Live() = default;
 
 void Live::feed(const std::uint8_t* data, std::size_t size) {
-    output_->feed(data, size);
+    output_->feedAt(data, size, output_->arrivalFrame(), 0);
+}
+
+void Live::feedAt(const std::uint8_t* data, std::size_t size, std::uint32_t jackFrame) {
+    output_->feedAt(data, size, output_->jackFrame(jackFrame), 1);
 }
 
 Audio Live::audio() const {

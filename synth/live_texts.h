@@ -19,6 +19,10 @@ inline constexpr const char* jackPortsFailed =
 // %s: the output ("PulseAudio", "ALSA")
 inline constexpr const char* driverFailed =
     "Die Audio-Ausgabe über %s kann nicht gestartet werden: kein Tonausgang erreichbar.";
+inline constexpr const char* eventsDropped =
+    "Der Klangerzeuger kommt nicht nach: eingehende MIDI-Daten werden verworfen.";
+inline constexpr const char* answersDropped =
+    "Der Klangerzeuger kann nicht alle Antworten weitergeben: Antworten werden verworfen.";
 inline constexpr const char* noAudioAtAll =
     "Keine Audio-Ausgabe erreichbar: weder ein JACK-Server noch PulseAudio/PipeWire noch ein "
     "ALSA-Gerät. Der Klangerzeuger kann nicht spielen.";

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace win::jack {
 namespace {
@@ -14,9 +15,14 @@ constexpr const char* segmentPrefix = "/dev/shm/jack-";
 // Only the port memory is worth it; the small control segments stay as they are.
 constexpr unsigned long smallestReleased = 1ul << 20;
 
+std::mutex releasing;
+int holds = 0; // under releasing
+
 } // namespace
 
 void releaseServerMemory() {
+    std::lock_guard lock(releasing);
+    if (holds > 0) return;
     std::FILE* maps = std::fopen("/proc/self/maps", "re");
     if (!maps) return;
     char line[4096];
@@ -35,6 +41,16 @@ void releaseServerMemory() {
         ::madvise(at, to - from, MADV_DONTNEED);
     }
     std::fclose(maps);
+}
+
+RealTimeHold::RealTimeHold() {
+    std::lock_guard lock(releasing);
+    ++holds;
+}
+
+RealTimeHold::~RealTimeHold() {
+    std::lock_guard lock(releasing);
+    --holds;
 }
 
 } // namespace win::jack

@@ -15,4 +15,17 @@ namespace win::jack {
 // cannot be taken away while this runs.
 void releaseServerMemory();
 
+// While one of these lives, releaseServerMemory() leaves the memory alone: a real-time client of
+// the process runs its cycle on pages of that memory, and a page let go under it would come back
+// with a fault inside the period. Made before the client's activation, once the client's own
+// look-ups are over and released; waits for a release under way to end. Not on an audio thread.
+// The count is this library copy's own: a module that carries a copy of its own does not see it.
+class RealTimeHold {
+  public:
+    RealTimeHold();
+    ~RealTimeHold();
+    RealTimeHold(const RealTimeHold&) = delete;
+    RealTimeHold& operator=(const RealTimeHold&) = delete;
+};
+
 } // namespace win::jack

@@ -118,8 +118,11 @@ void listingDone() {
     std::thread([] {
         Clients& c = clients();
         std::unique_lock guard(c.lock);
-        while (c.kept && std::chrono::steady_clock::now() < c.keptUntil)
-            c.changed.wait_until(guard, c.keptUntil);
+        // The deadline is copied: the wait reads it after letting go of the lock, while a
+        // listing may move it.
+        for (auto until = c.keptUntil; c.kept && std::chrono::steady_clock::now() < until;
+             until = c.keptUntil)
+            c.changed.wait_until(guard, until);
         closeKept(c);
         c.expiring = false;
     }).detach();

@@ -1,5 +1,6 @@
 // orvklang: the sound module as a program of its own, with JACK and ALSA sequencer MIDI ports.
 #include "bounded_open.h"
+#include "byte_ring.h"
 #include "server_memory.h"
 #include "texts.h"
 
@@ -42,7 +43,7 @@ void onSignal(int) {
 void quietJack(const char*) {}
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
-// The module's answers, from the audio thread to the MIDI outputs.
+// The module's answers, from its answering thread to the MIDI outputs.
 class Answers {
   public:
     void add(Bytes message) {
@@ -72,18 +73,21 @@ class JackMidi {
         in_ = jack_port_register(client_, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
         out_ = jack_port_register(client_, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
         jack_set_process_callback(client_, &JackMidi::process, this);
+        // What the open locked of the server's memory, before the process thread runs on it (and
+        // left alone while the module's own JACK audio client plays).
+        win::jack::releaseServerMemory();
         if (!in_ || !out_ || jack_activate(client_) != 0) {
             jack_client_close(client_);
             client_ = nullptr;
             return false;
         }
-        win::jack::releaseServerMemory(); // what the open locked of the server's memory
         return true;
     }
     std::string inputName() const { return jack_port_name(in_); }
+    // From one thread; a message that finds no room is dropped, as a full cable would lose it.
     void send(const Bytes& message) {
-        std::lock_guard lock(outLock_);
-        if (outgoing_.size() < 256) outgoing_.push_back(message);
+        const auto size = static_cast<std::uint32_t>(message.size());
+        outgoing_.write(&size, sizeof size, message.data(), size);
     }
 
   private:
@@ -91,19 +95,24 @@ class JackMidi {
         auto* m = static_cast<JackMidi*>(self);
         void* in = jack_port_get_buffer(m->in_, frames);
         const jack_nframes_t n = jack_midi_get_event_count(in);
+        // Each event at its own frame: the module plays it at that offset of a later period.
+        const jack_nframes_t start = jack_last_frame_time(m->client_);
         for (jack_nframes_t i = 0; i < n; ++i) {
             jack_midi_event_t event;
-            if (jack_midi_event_get(&event, in, i) == 0) m->live_.feed(event.buffer, event.size);
+            if (jack_midi_event_get(&event, in, i) == 0)
+                m->live_.feedAt(event.buffer, event.size, start + event.time);
         }
         void* out = jack_port_get_buffer(m->out_, frames);
         jack_midi_clear_buffer(out);
-        if (m->outLock_.try_lock()) {
-            while (!m->outgoing_.empty()) {
-                const Bytes& message = m->outgoing_.front();
-                if (jack_midi_event_write(out, 0, message.data(), message.size()) != 0) break;
-                m->outgoing_.pop_front();
-            }
-            m->outLock_.unlock();
+        // Whole messages only; what does not fit this period goes out in the next.
+        std::uint32_t size = 0;
+        while (m->outgoing_.readable() >= sizeof size) {
+            m->outgoing_.peek(0, &size, sizeof size);
+            if (size > jack_midi_max_event_size(out)) break;
+            jack_midi_data_t* at = jack_midi_event_reserve(out, 0, size);
+            if (!at) break;
+            m->outgoing_.peek(sizeof size, at, size);
+            m->outgoing_.skip(sizeof size + size);
         }
         return 0;
     }
@@ -112,8 +121,7 @@ class JackMidi {
     jack_client_t* client_ = nullptr;
     jack_port_t* in_ = nullptr;
     jack_port_t* out_ = nullptr;
-    std::mutex outLock_;
-    std::deque<Bytes> outgoing_;
+    orvsynth::ByteRing outgoing_{1 << 16}; // the answers, from the main loop to the process thread
 };
 
 // The ALSA sequencer's ports: "MIDI ein" takes, "MIDI aus" gives the answers.

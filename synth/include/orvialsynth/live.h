@@ -24,7 +24,7 @@ struct LiveOptions {
     Audio audio = Audio::Auto;
     std::string clientName = "orvklang"; // the JACK client's name
     // Each whole message the module sends on its MIDI out (answers to data requests). Called on
-    // the audio thread: it must not wait long.
+    // a thread of the module's own, never the audio thread; answers wait while it runs.
     std::function<void(std::vector<std::uint8_t>)> answer;
 };
 
@@ -38,9 +38,16 @@ class Live {
     Live(const Live&) = delete;
     Live& operator=(const Live&) = delete;
 
-    // MIDI bytes as a cable carries them; heard from the next audio period on. One thread at a
-    // time (any thread but the audio one).
+    // MIDI bytes as a cable carries them. One thread at a time (any thread but the audio one).
+    // Each run of bytes acts one audio period after it came, at the frame of the period at which
+    // it came: every note waits the same, wherever it falls in the period. Never waits: when the
+    // audio thread is a whole buffer behind, the bytes are dropped (told once on stderr).
     void feed(const std::uint8_t* data, std::size_t size);
+    // The same for bytes that came at `jackFrame` of the JACK server the module plays on (the
+    // cycle's jack_last_frame_time plus the event's offset), from one JACK client's process
+    // thread, which may run beside a thread calling feed(); on another output the bytes count as
+    // arriving now.
+    void feedAt(const std::uint8_t* data, std::size_t size, std::uint32_t jackFrame);
 
     // The output in use: Audio::Jack, PulseAudio or Alsa, never Auto.
     Audio audio() const;

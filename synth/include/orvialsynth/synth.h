@@ -49,6 +49,9 @@ class Synth {
     // What the module sent on its MIDI out since the last call: the data sets (DT1) that answer
     // data requests (RQ1), whole messages.
     std::vector<std::uint8_t> takeAnswers();
+    // The same into `into` (emptied first), whose memory the module keeps for its next answers:
+    // two buffers traded back and forth, so that a caller on an audio thread allocates nothing.
+    void takeAnswers(std::vector<std::uint8_t>& into);
 
     // Messages it received and had no use for.
     std::size_t ignoredMessages() const;

@@ -1,0 +1,221 @@
+// The live module's period as its audio thread runs it: each event heard at its own frame, later
+// ones held, a full ring dropping rather than waiting, answers passed on whole, and a period of
+// notes and controllers that allocates nothing.
+#include "live_player.h"
+#include "synth_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+// The sanitizers bring an operator new of their own, which a program cannot replace.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ORVTEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ORVTEST_SANITIZED 1
+#endif
+
+namespace {
+
+// Allocations made while `counting` is set on this thread.
+thread_local bool counting = false;
+thread_local std::size_t allocations = 0;
+
+} // namespace
+
+#ifndef ORVTEST_SANITIZED
+// GCC pairs a replaced operator new with the free in the replaced delete it cannot see through.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#endif
+
+using namespace orvtest;
+
+namespace {
+
+constexpr int rate = 48000;
+constexpr std::size_t period = 256;
+
+class LivePeriods {
+  public:
+    explicit LivePeriods(std::size_t eventBytes = orvsynth::LivePlayer::eventRingBytes)
+        : player(eventBytes) {
+        orvsynth::Options options;
+        options.sampleRate = rate;
+        std::string error;
+        synth_ = orvsynth::Synth::open(options, &error);
+        EXPECT_TRUE(synth_) << error;
+    }
+
+    // Renders `count` periods, the output kept; frames count from an odd start, as a server's do.
+    void play(int count) {
+        float l[period], r[period];
+        for (int i = 0; i < count; ++i) {
+            player.period(*synth_, l, r, period, start);
+            left.insert(left.end(), l, l + period);
+            start += period;
+        }
+    }
+    // The first frame from `from` on louder than a hundredth of the loudest there.
+    std::size_t onset(std::size_t from) const {
+        float peak = 0;
+        for (std::size_t i = from; i < left.size(); ++i)
+            peak = std::max(peak, std::fabs(left[i]));
+        for (std::size_t i = from; i < left.size(); ++i)
+            if (std::fabs(left[i]) > 0.01f * peak && peak > 0) return i;
+        return left.size();
+    }
+    void feed(const Bytes& bytes, std::uint32_t frame) {
+        EXPECT_TRUE(player.feed(bytes.data(), bytes.size(), frame));
+    }
+
+    orvsynth::LivePlayer player;
+    std::uint32_t start = 0xFFFFF000u; // the count wraps within the test
+    std::vector<float> left;
+
+  private:
+    std::unique_ptr<orvsynth::Synth> synth_;
+};
+
+} // namespace
+
+TEST(LivePlayer, each_event_is_heard_at_its_own_frame_not_at_the_start_of_its_period) {
+    SKIP_WITHOUT_SOUNDFONT();
+    struct Case {
+        const char* name;
+        std::int64_t stamp; // frames after the start of the period the note is fed before
+        std::int64_t heard; // where its onset lands, the same way
+    } const cases[] = {
+        {"at the period's start", 0, 0},
+        {"a quarter in", 64, 64},
+        {"half-way", 128, 128},
+        {"three quarters in", 192, 192},
+        {"between fluidsynth's blocks", 100, 100},
+        {"in a later period", 3 * period + 64, 3 * period + 64},
+        {"already due: at once", -1000, 0},
+        {"from another clock, far ahead: at once", std::int64_t{1} << 24, 0},
+    };
+    LivePeriods live;
+    // Dry, so that a note's tail has gone before the next one starts.
+    live.feed(dataSet(device, card, {0x00, 0x00, 0x01, 0}), live.start);
+    live.play(4);
+    // The instrument's own onset after its note-on, measured at a period's start.
+    live.feed({0x90, 60, 110}, live.start);
+    std::size_t at = live.left.size();
+    live.play(8);
+    const auto own = static_cast<std::int64_t>(live.onset(at) - at);
+    ASSERT_LT(own, static_cast<std::int64_t>(period));
+    live.feed({0xB0, 120, 0}, live.start);
+    live.play(100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        at = live.left.size();
+        live.feed({0x90, 60, 110}, static_cast<std::uint32_t>(live.start + c.stamp));
+        live.play(12);
+        const auto heard = static_cast<std::int64_t>(live.onset(at) - at) - own;
+        // fluidsynth starts a note at the next of its 64-frame blocks.
+        EXPECT_GE(heard, c.heard - 63);
+        EXPECT_LE(heard, c.heard + 63);
+        live.feed({0xB0, 120, 0}, live.start);
+        live.play(100);
+    }
+}
+
+TEST(LivePlayer, a_full_ring_drops_and_counts_what_does_not_fit_and_takes_bytes_again_once_read) {
+    SKIP_WITHOUT_SOUNDFONT();
+    LivePeriods live(1024);
+    const Bytes note = {0x90, 60, 100};
+    std::size_t taken = 0, refused = 0;
+    for (int i = 0; i < 1000; ++i)
+        (live.player.feed(note.data(), note.size(), live.start) ? taken : refused)++;
+    EXPECT_GT(taken, 50u);
+    EXPECT_EQ(refused, 1000 - taken);
+    EXPECT_EQ(live.player.droppedEvents(), refused);
+    const Bytes tooLong(4096, 0x7F);
+    EXPECT_FALSE(live.player.feed(tooLong.data(), tooLong.size(), live.start));
+    EXPECT_EQ(live.player.droppedEvents(), refused + 1);
+    live.play(1);
+    EXPECT_TRUE(live.player.feed(note.data(), note.size(), live.start));
+}
+
+TEST(LivePlayer, answers_leave_whole_one_message_each) {
+    SKIP_WITHOUT_SOUNDFONT();
+    LivePeriods live;
+    const Bytes set = dataSet(device, card, {0x00, 0x00, 0x01, 100});
+    // Two requests in one run of bytes: a reverb level, then the master key shift.
+    const Bytes ask = {0xF0, 0x41, 0x10, 0x56, 0x11, 0x00, 0x00, 0x01, 0x00,
+                       0x00, 0x01, 0x7E, 0xF7, 0xF0, 0x41, 0x10, 0x42, 0x11,
+                       0x40, 0x00, 0x05, 0x00, 0x00, 0x01, 0x3A, 0xF7};
+    live.feed(set, live.start);
+    live.feed(ask, live.start);
+    live.play(1);
+    std::vector<std::uint8_t> message;
+    ASSERT_TRUE(live.player.takeAnswer(message));
+    EXPECT_EQ(message, set);
+    ASSERT_TRUE(live.player.takeAnswer(message));
+    EXPECT_EQ(message, dataSet(device, gs, {0x40, 0x00, 0x05, 64}));
+    EXPECT_FALSE(live.player.takeAnswer(message));
+    EXPECT_EQ(live.player.droppedAnswers(), 0u);
+}
+
+TEST(LivePlayer, a_period_of_notes_and_controllers_allocates_nothing) {
+    SKIP_WITHOUT_SOUNDFONT();
+#ifdef ORVTEST_SANITIZED
+    GTEST_SKIP() << "the sanitizer's operator new cannot be replaced to count";
+#endif
+    LivePeriods live;
+    Bytes busy;
+    for (int ch = 0; ch < 16; ++ch) {
+        const auto c = static_cast<std::uint8_t>(ch);
+        const Bytes part = {static_cast<std::uint8_t>(0xC0 | c),
+                            static_cast<std::uint8_t>(ch * 7),
+                            static_cast<std::uint8_t>(0xB0 | c),
+                            7,
+                            100,
+                            static_cast<std::uint8_t>(0xE0 | c),
+                            0,
+                            0x50,
+                            static_cast<std::uint8_t>(0x90 | c),
+                            static_cast<std::uint8_t>(40 + ch),
+                            90,
+                            static_cast<std::uint8_t>(0x90 | c),
+                            static_cast<std::uint8_t>(52 + ch),
+                            90};
+        busy.insert(busy.end(), part.begin(), part.end());
+    }
+    Bytes release;
+    for (int ch = 0; ch < 16; ++ch)
+        release.insert(release.end(),
+                       {static_cast<std::uint8_t>(0x80 | ch), static_cast<std::uint8_t>(40 + ch), 0,
+                        static_cast<std::uint8_t>(0x80 | ch), static_cast<std::uint8_t>(52 + ch),
+                        0});
+    // The first round grows what the module keeps to its size; the rounds after reuse it.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        live.feed(busy, live.start + 10);
+        live.feed(release, live.start + 200);
+        allocations = 0;
+        counting = round > 0;
+        live.play(2);
+        counting = false;
+        EXPECT_EQ(allocations, 0u);
+        live.play(20);
+    }
+}
