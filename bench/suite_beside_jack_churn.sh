@@ -45,8 +45,8 @@ churn_pid=$!
 passed=0
 for run in $(seq "$runs"); do
     start=$(date +%s)
-    if ctest --test-dir "$build" -j"$(nproc)" -LE live >"$work/plain.log" 2>&1 &&
-        ctest --test-dir "$build" -L live >"$work/live.log" 2>&1; then
+    if ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE live >"$work/plain.log" 2>&1 &&
+        ctest --test-dir "$build" --output-on-failure -L live >"$work/live.log" 2>&1; then
         passed=$((passed + 1))
         echo "run $run: passed ($(($(date +%s) - start)) s)"
     else

@@ -102,8 +102,7 @@ class OtherServer {
     ~OtherServer() { stop(); }
     bool waitUntilUp() const {
         for (int i = 0; i < 100; ++i) {
-            if (win::jack::serverSocketExists(name_) && std::filesystem::exists(metadataFolder()))
-                return true;
+            if (win::jack::serverSocketExists(name_)) return true;
             std::this_thread::sleep_for(50ms);
         }
         return false;
@@ -156,16 +155,23 @@ TEST(JackBound, opens_caught_in_the_rebuild_of_the_shared_database_still_reach_t
     std::printf("slowest of %zu opens: %lld ms\n", results.size(), slowest);
 }
 
+// What libjack says when asked to open: with no server, at least that it cannot connect.
+int libjackSaid = 0;
+void countLibjackLine(const char*) {
+    ++libjackSaid;
+}
+
 TEST(JackBound, without_the_servers_socket_nothing_is_opened_and_the_answer_is_at_once) {
+    jack_set_error_function(&countLibjackLine);
+    jack_set_info_function(&countLibjackLine);
     jack_client_t* client = nullptr;
     const std::string before = std::getenv("JACK_DEFAULT_SERVER");
     ::setenv("JACK_DEFAULT_SERVER", ("orvnone-" + std::to_string(::getpid())).c_str(), 1);
-    // Right after another server stopped and took JACK's shared database with it: an open that
-    // went into libjack would make it anew (and might wait 3 s for it).
+    // Right after another server stopped and took JACK's shared database with it, when an open
+    // that went into libjack would have to make it anew (and might sleep 3 s for it).
     OtherServer other("orvbound-none-" + std::to_string(::getpid()));
     ASSERT_TRUE(other.waitUntilUp());
     other.stop();
-    const bool databaseGone = !std::filesystem::exists(metadataFolder());
     const auto start = std::chrono::steady_clock::now();
     const win::jack::JackOpen result = win::jack::openClient("orvbound", &client);
     const auto took = std::chrono::steady_clock::now() - start;
@@ -173,9 +179,7 @@ TEST(JackBound, without_the_servers_socket_nothing_is_opened_and_the_answer_is_a
     EXPECT_EQ(result, win::jack::JackOpen::NoServer);
     EXPECT_EQ(client, nullptr);
     EXPECT_LT(took, 100ms);
-    if (databaseGone) {
-        EXPECT_FALSE(std::filesystem::exists(metadataFolder())) << "libjack was opened";
-    }
+    EXPECT_EQ(libjackSaid, 0) << "libjack was asked to open";
 }
 
 } // namespace
