@@ -26,6 +26,7 @@ constexpr auto slotRanges = [] {
         kind.fill(unused);
     for (const MessageRow& row : messageTable) {
         if (row.kind == kindAssign) continue; // checked by assignInRange
+        if (row.kind == kindModule) continue; // no entry holds it
         ranges[row.kind - kindChannel][row.slot] = {row.low, row.high};
     }
     // the keys and the one setting no message carries

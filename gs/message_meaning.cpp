@@ -18,7 +18,7 @@ constexpr int partBlock = 0x01; // the card's part parameters, at 01 p nn
 const MessageRow* dataSetRow(int model, int address, SlotField field = SlotField::whole) {
     for (const MessageRow& row : messageTable) {
         if (row.model != model || row.field != field) continue;
-        if (row.address == (row.perPart ? address & 0xFF00FF : address)) return &row;
+        if (row.address == (row.perPart ? address & 0xFFF0FF : address)) return &row;
     }
     return nullptr;
 }
@@ -72,54 +72,55 @@ int addressPlus(int address, std::size_t n) {
 }
 
 void addForeign(MessageMeaning& m, ForeignSort sort, int code = 0, std::size_t dataIndex = 0,
-                std::size_t dataCount = 0) {
+                std::size_t dataCount = 0, const MessageRow* row = nullptr) {
     ForeignPart f;
     f.sort = sort;
     f.code = code;
     f.dataIndex = dataIndex;
     f.dataCount = dataCount;
+    f.row = row;
     m.foreign.push_back(f);
 }
 
 // --- System Exclusive ---
 
-// Names of the GS addresses the editor does not send, as the GS tables call them.
+// Names of the GS addresses the editor does not send and the message table has no row of, as
+// the GS tables call them.
 struct GsName {
     int address;
     const char* name;
 };
 constexpr GsName gsSystem[] = {
-    {0x400000, "GS Gesamtstimmung"},       {0x400004, "GS Gesamtlautstärke"},
-    {0x400006, "GS Gesamtpanorama"},       {0x40007F, "GS-Reset"},
+    {0x400000, "GS Gesamtstimmung"},       {0x40007F, "GS-Reset"},
     {0x00007F, "GS Systemmodus"},          {0x400100, "GS Patch-Name"},
-    {0x400110, "GS Stimmen-Reservierung"}, {0x400130, "GS Hall-Makro"},
-    {0x400131, "GS Hall-Charakter"},       {0x400132, "GS Hall-Vorfilter"},
-    {0x400133, "GS Hall-Pegel"},           {0x400134, "GS Hall-Zeit"},
-    {0x400135, "GS Hall-Rückkopplung"},    {0x400137, "GS Hall-Vorverzögerung"},
-    {0x400138, "GS Chorus-Makro"},         {0x400139, "GS Chorus-Vorfilter"},
-    {0x40013A, "GS Chorus-Pegel"},         {0x40013B, "GS Chorus-Rückkopplung"},
-    {0x40013C, "GS Chorus-Verzögerung"},   {0x40013D, "GS Chorus-Rate"},
-    {0x40013E, "GS Chorus-Tiefe"},         {0x40013F, "GS Chorus-Anteil zum Hall"},
+    {0x400110, "GS Stimmen-Reservierung"},
 };
 // Part parameters at 40 1p nn, p the part address.
 constexpr GsName gsPart[] = {
-    {0x00, "Klangnummer"},         {0x02, "Empfangskanal"},       {0x13, "Mono/Poly"},
-    {0x15, "Rhythmus-Part"},       {0x16, "Tonhöhe chromatisch"}, {0x17, "Tonhöhe fein"},
-    {0x19, "Part-Lautstärke"},     {0x1A, "Anschlagstiefe"},      {0x1B, "Anschlagsversatz"},
-    {0x1C, "Part-Panorama"},       {0x1D, "Tastenbereich unten"}, {0x1E, "Tastenbereich oben"},
-    {0x1F, "Controller-Nummer 1"}, {0x20, "Controller-Nummer 2"}, {0x21, "Chorus-Anteil"},
-    {0x22, "Hall-Anteil"},
+    {0x17, "Tonhöhe fein"},
+    {0x1F, "Controller-Nummer 1"},
+    {0x20, "Controller-Nummer 2"},
 };
 
+// The row of a value a GS module keeps at that address, or nullptr.
+const MessageRow* moduleRow(int address) {
+    const MessageRow* row = dataSetRow(modelGs, address);
+    return row && row->kind == kindModule ? row : nullptr;
+}
+
+std::string partSuffix(int address) {
+    return " (Part " + std::to_string(channelOfPart((address >> 8) & 0x0F)) + ")";
+}
+
 std::string gsName(int address) {
+    if (const MessageRow* row = moduleRow(address))
+        return "GS " + std::string(row->name) + (row->perPart ? partSuffix(address) : "");
     for (const GsName& n : gsSystem)
         if (n.address == address) return n.name;
     if ((address >> 12) == 0x401) {
-        const int part = (address >> 8) & 0x0F;
         for (const GsName& n : gsPart)
             if (n.address == (address & 0xFF))
-                return "GS " + std::string(n.name) + " (Part " +
-                       std::to_string(channelOfPart(part)) + ")";
+                return "GS " + std::string(n.name) + partSuffix(address);
     }
     if ((address >> 12) == 0x402) return "GS Controller-Einstellung";
     if ((address >> 16) == 0x41) return "GS Schlagzeug-Setup";
@@ -127,6 +128,7 @@ std::string gsName(int address) {
 }
 
 bool gsNamed(int address) {
+    if (moduleRow(address)) return true;
     for (const GsName& n : gsSystem)
         if (n.address == address) return true;
     if ((address >> 12) == 0x401) {
@@ -178,6 +180,14 @@ void gsDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
     while (n > 0) {
         const std::size_t index = base + static_cast<std::size_t>(d - gs.data);
         const MessageRow* row = dataSetRow(modelGs, address);
+        if (row && row->kind == kindModule) {
+            // Kept by a GS module; the entries have no place for it.
+            addForeign(m, ForeignSort::gsAddress, address, index, 1, row);
+            ++d;
+            --n;
+            address = addressPlus(address, 1);
+            continue;
+        }
         if (row && row->slot == slot::masterTune && n >= 4) { // four nibbles
             const bool nibbles = d[0] < 16 && d[1] < 16 && d[2] < 16 && d[3] < 16;
             SlotSetting s = setting(kindTuning, -1, slot::masterTune,
@@ -326,27 +336,9 @@ const char* controllerName(int c) {
 }
 
 const char* gsNrpnName(int msb, int lsb) {
-    if (msb != 0x01) return nullptr;
-    switch (lsb) {
-    case 0x08:
-        return "Vibrato-Rate";
-    case 0x09:
-        return "Vibrato-Tiefe";
-    case 0x0A:
-        return "Vibrato-Verzögerung";
-    case 0x20:
-        return "TVF-Eckfrequenz";
-    case 0x21:
-        return "TVF-Resonanz";
-    case 0x63:
-        return "Hüllkurve Anstieg";
-    case 0x64:
-        return "Hüllkurve Abfall";
-    case 0x66:
-        return "Hüllkurve Ausklang";
-    default:
-        return nullptr;
-    }
+    if (msb < 0 || lsb < 0) return nullptr;
+    const MessageRow* row = channelRow(Carrier::partNrpn, msb << 7 | lsb);
+    return row ? row->name : nullptr;
 }
 
 void dataEntry(MessageMeaning& m, const MidiMessage& msg, int ch, bool msbByte) {
@@ -389,12 +381,15 @@ void dataEntry(MessageMeaning& m, const MidiMessage& msg, int ch, bool msbByte) 
             m.settings.push_back(s);
             return;
         }
-        addForeign(m, ForeignSort::drumNrpnElsewhere);
+        addForeign(m, ForeignSort::drumNrpnElsewhere, 0, 0, 0, drum);
         return;
     }
+    const MessageRow* part = p.sort == ParameterSort::nrpn && p.msb >= 0 && p.lsb >= 0 && msbByte
+                                 ? channelRow(Carrier::partNrpn, p.msb << 7 | p.lsb)
+                                 : nullptr;
     addForeign(m,
                p.sort == ParameterSort::none ? ForeignSort::dataUnselected : ForeignSort::dataOther,
-               controller);
+               controller, 0, 0, part);
 }
 
 void controlChange(MessageMeaning& m, const MidiMessage& msg) {

@@ -58,6 +58,9 @@ struct ForeignPart {
     int code = 0;
     std::size_t dataIndex = 0; // data sets: the first data byte of the part in the message
     std::size_t dataCount = 0;
+    // The message table's row of a value no entry holds (kindModule), or of a drum NRPN on
+    // another channel than 10; nullptr where the table has none.
+    const MessageRow* row = nullptr;
 };
 
 // One name for every message of the same kind, for counting; and what this one holds.

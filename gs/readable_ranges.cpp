@@ -33,6 +33,7 @@ int bytes(int linearAddress) {
 std::vector<ReadableRange> readableRanges(std::uint8_t kindBits) {
     std::vector<ReadableRange> wanted;
     for (const MessageRow& row : messageTable) {
+        if (row.kind == kindModule) continue; // no entry could hold what it answers
         if (!(kindBits & (1u << (row.kind - kindChannel)))) continue;
         if (row.carrier != Carrier::cardSysex && row.carrier != Carrier::gsSysex) continue;
         const int parts = row.perPart ? partCount : 1;

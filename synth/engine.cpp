@@ -33,8 +33,8 @@ constexpr int fluidVoices = 256;        // fluidsynth never steals on its own: t
 constexpr double vibratoBaseHz = 8.176; // the SoundFont's vibrato LFO at 0 cents
 // What a note channel takes over from its drum part.
 constexpr int mirroredControllers[] = {0, 1, 7, 11, 32, 64, 66, 67, 71, 72, 73, 74, 91, 93};
-constexpr int partGenerators[] = {GEN_COARSETUNE, GEN_FINETUNE, GEN_VIBLFOTOPITCH,
-                                  GEN_VIBLFOFREQ, GEN_FILTERFC, GEN_ATTENUATION};
+constexpr int partGenerators[] = {GEN_COARSETUNE, GEN_FINETUNE, GEN_VIBLFOTOPITCH, GEN_VIBLFOFREQ,
+                                  GEN_FILTERFC,   GEN_FILTERQ,  GEN_ATTENUATION};
 constexpr int noteGenerators[] = {GEN_PAN, GEN_REVERBSEND, GEN_CHORUSSEND};
 
 constexpr const char* defaultGm = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
@@ -188,6 +188,7 @@ bool Engine::start(const Options& options, std::string* error) {
                   FLUID_MOD_CC | FLUID_MOD_BIPOLAR | FLUID_MOD_POSITIVE | FLUID_MOD_LINEAR, 0, 0,
                   GEN_PAN);
     buffers_.assign((outputs + effects + 1) * chunk, 0.0f);
+    voiceList_.assign(fluidVoices + 1, nullptr);
     gsReset();
     return true;
 }
@@ -200,10 +201,14 @@ void Engine::gsReset() {
         parts_[p].voiceReserve = reserve;
         parts_[p].rxChannel = channelOfPart(p);
         parts_[p].drum = p == drumPartAddress;
+        parts_[p].drumMap = parts_[p].drum ? 1 : 0;
         fl->fluid_synth_set_channel_type(synth_, p,
                                          parts_[p].drum ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
         fl->fluid_synth_bank_select(synth_, p, parts_[p].drum ? 128 : 0);
         fl->fluid_synth_program_change(synth_, p, 0);
+        // The GS sends, whatever fluidsynth's own defaults are.
+        fl->fluid_synth_cc(synth_, p, midi::reverbSend, parts_[p].reverbSend);
+        fl->fluid_synth_cc(synth_, p, midi::chorusSend, parts_[p].chorusSend);
     }
     for (DrumNote& d : drumNotes_)
         d = DrumNote{};
@@ -218,11 +223,18 @@ void Engine::gsReset() {
     keyShift_ = 64;
     reverb_ = ReverbState{};
     chorus_ = ChorusState{};
+    gsReverb_ = GsReverb{};
+    gsChorus_ = GsChorus{};
+    gsReverbHeard_ = true;
+    gsChorusHeard_ = true;
+    masterVolume_ = 127;
+    masterPan_ = 64;
     held_.clear();
     echo_.clear();
     for (int p = 0; p < partCount; ++p) {
         applyTuning(p);
         applyModulation(p);
+        setGen(p, GEN_REVERBSEND, 0.0f);
     }
     applyReverb();
     applyChorus();
@@ -237,10 +249,10 @@ template <class F> void Engine::forParts(int channel, F&& f) {
 
 void Engine::applyTuning(int p) {
     const PartState& s = parts_[p];
-    // GS master key shift moves the melodic parts only; the drum set keeps its notes.
-    const int shift = s.drum ? 0 : keyShift_ - 64;
+    // GS master and part key shift move the melodic parts only; the drum set keeps its notes.
+    const int shift = s.drum ? 0 : keyShift_ - 64 + s.keyShift - 64;
     const double bend = (s.bend - 8192) / 8192.0 * s.bendRange * 100.0;
-    const double cents = (masterTune_ - 1024) / 10.0 + (s.fineTune - 1024) * 100.0 / 1024.0 + bend;
+    const double cents = (masterTune_ - 1024) / 10.0 + (s.fineTune - 8192) * 100.0 / 8192.0 + bend;
     setGen(p, GEN_COARSETUNE, static_cast<float>(s.coarseTune - 64 + shift));
     setGen(p, GEN_FINETUNE, static_cast<float>(cents));
 }
@@ -258,9 +270,16 @@ void Engine::applyModulation(int p) {
     const double cutoff = (s.cafTvfCutoff - 64) * 9600.0 / 64.0 * caf;
     // Amplitude -64..63 is -100..+100 % at full pressure.
     const double gain = 1.0 + (s.cafAmplitude - 64) / 64.0 * caf;
-    setGen(p, GEN_VIBLFOTOPITCH, static_cast<float>(depth));
-    setGen(p, GEN_VIBLFOFREQ, static_cast<float>(rate));
-    setGen(p, GEN_FILTERFC, static_cast<float>(cutoff));
+    // The GS tone modify values change the tone's own LFO and filter from there: rate -64..63
+    // is half to twice the rate, depth adds -100..+98 cents (never below none), cutoff moves
+    // -4800..+4725 cents, resonance adds -25.6..+25.2 dB.
+    const int* tone = s.toneModify;
+    const double toneDepth = std::max(0.0, depth + (tone[1] - 64) * 100.0 / 64.0);
+    const double toneRate = rate + (tone[0] - 64) * 1200.0 / 64.0;
+    setGen(p, GEN_VIBLFOTOPITCH, static_cast<float>(toneDepth));
+    setGen(p, GEN_VIBLFOFREQ, static_cast<float>(toneRate));
+    setGen(p, GEN_FILTERFC, static_cast<float>(cutoff + (tone[2] - 64) * 75.0));
+    setGen(p, GEN_FILTERQ, static_cast<float>((tone[3] - 64) * 4.0));
     setGen(p, GEN_ATTENUATION, static_cast<float>(attenuationOf(gain)));
 }
 
@@ -313,7 +332,7 @@ void Engine::takeNoteChannel(int p, int c) {
     for (int gen : partGenerators)
         fl->fluid_synth_set_gen(synth_, c, gen, partGens_[p][gen] + noteGen(c, gen));
     for (int gen : noteGenerators)
-        fl->fluid_synth_set_gen(synth_, c, gen, noteGen(c, gen));
+        fl->fluid_synth_set_gen(synth_, c, gen, partGens_[p][gen] + noteGen(c, gen));
 }
 
 // --- notes and the voice reserve ---
@@ -327,6 +346,16 @@ void Engine::noteOn(int channel, int key, int velocity) {
 }
 
 void Engine::startNote(int p, int key, int velocity) {
+    const PartState& s = parts_[p];
+    if (key < s.keyLow || key > s.keyHigh) return;
+    velocity = std::clamp(velocity * s.velocityDepth / 64 + s.velocityOffset - 64, 1, 127);
+    if (!s.poly) { // a mono part ends what it holds
+        for (const Held& h : held_)
+            if (h.part == p) fl->fluid_synth_noteoff(synth_, h.channel, h.key);
+        held_.erase(
+            std::remove_if(held_.begin(), held_.end(), [&](const Held& h) { return h.part == p; }),
+            held_.end());
+    }
     const int c = channelFor(p, key);
     releaseHeld(p, key); // the same key again ends the note before it
     fl->fluid_synth_noteoff(synth_, c, key);
@@ -334,6 +363,7 @@ void Engine::startNote(int p, int key, int velocity) {
     if (static_cast<int>(held_.size()) >= voices_) return; // every voice is reserved elsewhere
     if (c != p) takeNoteChannel(p, c);
     if (fl->fluid_synth_noteon(synth_, c, key, velocity) != FLUID_OK) return;
+    shapeNewVoices(p, c, key);
     held_.push_back(Held{p, c, key, ++order_, false});
 }
 
@@ -433,41 +463,57 @@ void Engine::keyPressure(int channel, int key, int value) {
 }
 
 void Engine::controller(int channel, int number, int value) {
-    forParts(channel, [&](int p) {
-        PartState& s = parts_[p];
-        switch (number) {
-        case midi::modulation:
-            s.modulation = value;
-            applyModulation(p);
-            break;
-        case midi::sustain:
-            s.sustain = value >= 64;
-            if (!s.sustain) {
-                held_.erase(
-                    std::remove_if(held_.begin(), held_.end(),
-                                   [&](const Held& h) { return h.part == p && h.released; }),
-                    held_.end());
-            }
-            break;
-        case midi::reverbSend:
-            s.reverbSend = value;
-            break;
-        case midi::pan:
-            s.pan = value;
-            break;
-        case midi::allSoundOff:
-        case midi::allNotesOff:
+    forParts(channel, [&](int p) { controllerOnPart(p, number, value); });
+}
+
+void Engine::controllerOnPart(int p, int number, int value) {
+    PartState& s = parts_[p];
+    switch (number) {
+    case midi::modulation:
+        s.modulation = value;
+        applyModulation(p);
+        break;
+    case midi::sustain:
+        s.sustain = value >= 64;
+        if (!s.sustain) {
             held_.erase(std::remove_if(held_.begin(), held_.end(),
-                                       [&](const Held& h) { return h.part == p; }),
+                                       [&](const Held& h) { return h.part == p && h.released; }),
                         held_.end());
-            break;
-        default:
-            break;
         }
-        fl->fluid_synth_cc(synth_, p, number, value);
-        for (int c = partCount; c < fluidChannels; ++c)
-            if (owner_[c] == p) fl->fluid_synth_cc(synth_, c, number, value);
-    });
+        break;
+    case midi::reverbSend:
+        s.reverbSend = value;
+        // fluidsynth adds the controller to the SoundFont's own send; at 0 a GS part is dry.
+        setGen(p, GEN_REVERBSEND, value == 0 ? -1000.0f : 0.0f);
+        break;
+    case midi::chorusSend:
+        s.chorusSend = value;
+        break;
+    case midi::volume:
+        s.volume = value;
+        break;
+    case midi::bankSelect:
+        s.bank = value;
+        break;
+    case midi::pan:
+        s.pan = value;
+        break;
+    case midi::allSoundOff:
+    case midi::allNotesOff:
+        held_.erase(
+            std::remove_if(held_.begin(), held_.end(), [&](const Held& h) { return h.part == p; }),
+            held_.end());
+        break;
+    default:
+        break;
+    }
+    sendCc(p, number, value);
+}
+
+void Engine::sendCc(int p, int number, int value) {
+    fl->fluid_synth_cc(synth_, p, number, value);
+    for (int c = partCount; c < fluidChannels; ++c)
+        if (owner_[c] == p) fl->fluid_synth_cc(synth_, c, number, value);
 }
 
 void Engine::resetControllers(int channel) {
@@ -484,7 +530,10 @@ void Engine::resetControllers(int channel) {
 }
 
 void Engine::program(int channel, int number) {
-    forParts(channel, [&](int p) { fl->fluid_synth_program_change(synth_, p, number); });
+    forParts(channel, [&](int p) {
+        parts_[p].program = number;
+        fl->fluid_synth_program_change(synth_, p, number);
+    });
 }
 
 void Engine::channelPressure(int channel, int value) {
@@ -513,6 +562,10 @@ void Engine::coarseTune(int channel, int value) {
         parts_[p].coarseTune = value;
         applyTuning(p);
     });
+}
+
+void Engine::partNrpn(int channel, int slotIndex, int value) {
+    forParts(channel, [&](int p) { setGsValue(p, slotIndex, value); });
 }
 
 void Engine::fineTune(int channel, int value) {
@@ -563,6 +616,7 @@ void Engine::setRxChannel(int p, int channel) {
 
 void Engine::setDrumPart(int p, bool drum) {
     parts_[p].drum = drum;
+    parts_[p].drumMap = drum ? std::max(1, parts_[p].drumMap) : 0;
     fl->fluid_synth_set_channel_type(synth_, p, drum ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
     fl->fluid_synth_bank_select(synth_, p, drum ? 128 : 0);
     fl->fluid_synth_program_change(synth_, p, 0);
@@ -605,6 +659,7 @@ void Engine::setReverb(int slotIndex, int value) {
     default:
         return;
     }
+    gsReverbHeard_ = false;
     applyReverb();
 }
 
@@ -628,6 +683,7 @@ void Engine::setChorus(int slotIndex, int value) {
     default:
         return;
     }
+    gsChorusHeard_ = false;
     applyChorus();
 }
 
@@ -643,8 +699,22 @@ constexpr int echoType = 6;
 constexpr int balancedEchoType = 7;
 } // namespace
 
+// What the reverb plays: the card's settings, or the GS ones in the card's terms (the GS time is
+// the delay time of the delay characters).
+ReverbState Engine::heardReverb() const {
+    if (!gsReverbHeard_) return reverb_;
+    const GsReverb& g = gsReverb_;
+    return ReverbState{g.character, g.level, g.time, g.time, g.feedback};
+}
+
+ChorusState Engine::heardChorus() const {
+    if (!gsChorusHeard_) return chorus_;
+    const GsChorus& g = gsChorus_;
+    return ChorusState{g.level, g.feedback, g.delay, g.rate, g.depth};
+}
+
 void Engine::applyReverb() {
-    const ReverbState& r = reverb_;
+    const ReverbState r = heardReverb();
     const bool echo = r.type == echoType || r.type == balancedEchoType;
     fl->fluid_synth_reverb_on(synth_, -1, echo ? 0 : 1);
     if (echo) {
@@ -658,14 +728,16 @@ void Engine::applyReverb() {
     // Time 0..127 scales the room from a fifth to twice its size (capped at fluidsynth's 1).
     const double size = clampd(room.size * std::pow(2.0, (r.time - 64) / 40.0), 0.0, 1.0);
     fl->fluid_synth_set_reverb_group_roomsize(synth_, -1, size);
-    fl->fluid_synth_set_reverb_group_damp(synth_, -1, room.damp);
+    // The GS pre-LPF, which fluidsynth's reverb lacks, darkens the tail instead.
+    const double preLpf = gsReverbHeard_ ? gsReverb_.preLpf / 7.0 : 0.0;
+    fl->fluid_synth_set_reverb_group_damp(synth_, -1, room.damp + (1.0 - room.damp) * 0.8 * preLpf);
     fl->fluid_synth_set_reverb_group_width(synth_, -1, 1.0);
     fl->fluid_synth_set_reverb_group_level(synth_, -1, r.level / 127.0);
     echo_.clear();
 }
 
 void Engine::applyChorus() {
-    const ChorusState& c = chorus_;
+    const ChorusState c = heardChorus();
     fl->fluid_synth_set_chorus_group_nr(synth_, -1, 3);
     // Level 0..127 is fluidsynth's 0..2; rate 0..127 is 0.1..5 Hz; depth 0..127 is 0..20 ms of
     // sweep, to which delay 0..127 adds 0..10 ms (fluidsynth's chorus sweeps around its depth).
@@ -679,7 +751,13 @@ void Engine::applyChorus() {
 // --- audio ---
 
 void Engine::render(float* left, float* right, std::size_t frames) {
-    const bool echo = reverb_.type == echoType || reverb_.type == balancedEchoType;
+    const int type = heardReverb().type;
+    const bool echo = type == echoType || type == balancedEchoType;
+    // Master volume 0..127 as a linear gain, master pan as a balance of the whole output.
+    const float balance = (masterPan_ - 64) / 63.0f;
+    const float volume = masterVolume_ / 127.0f;
+    const float masterLeft = volume * std::min(1.0f, 1.0f - balance);
+    const float masterRight = volume * std::min(1.0f, 1.0f + balance);
     while (frames > 0) {
         const std::size_t n = std::min(frames, chunk);
         std::fill(buffers_.begin(), buffers_.end(), 0.0f);
@@ -703,7 +781,7 @@ void Engine::render(float* left, float* right, std::size_t frames) {
             const float s = echo ? parts_[p].reverbSend / 127.0f : 0.0f;
             // Pan 0..127 as a balance: the centre leaves both sides, 0 only the left.
             const int pan = parts_[p].pan;
-            const float x = pan >= 64 ? (pan - 64) / 63.0f : (pan - 64) / 64.0f;
+            const float x = std::max(-1.0f, (pan - 64) / 63.0f); // 0 and 1 are both left only
             const float gl = std::min(1.0f, 1.0f - x), gr = std::min(1.0f, 1.0f + x);
             for (std::size_t i = 0; i < n; ++i) {
                 left[i] += gl * l[i];
@@ -712,6 +790,10 @@ void Engine::render(float* left, float* right, std::size_t frames) {
             }
         }
         if (echo) echo_.process(send, left, right, n);
+        for (std::size_t i = 0; i < n; ++i) {
+            left[i] *= masterLeft;
+            right[i] *= masterRight;
+        }
         left += n;
         right += n;
         frames -= n;

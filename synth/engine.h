@@ -3,6 +3,7 @@
 #pragma once
 
 #include "echo.h"
+#include "effect_macros.h"
 
 #include <orvialsynth/synth.h>
 
@@ -12,6 +13,7 @@
 
 typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_hashtable_t fluid_settings_t;
+typedef struct _fluid_voice_t fluid_voice_t;
 
 namespace orvsynth {
 
@@ -27,7 +29,7 @@ struct PartState {
     int bend = 8192;       // the pitch wheel, 0..16383
     int bendRange = 2;     // RPN 0: semitones
     int coarseTune = 64;   // RPN 2: 40..88
-    int fineTune = 1024;   // RPN 1: 24..2024, 1024 the centre
+    int fineTune = 8192;   // RPN 1: 14 bits, 8192 the centre
     int modLfoRate = 64;   // -64..63 + 64
     int modLfoPitch = 10;  // 0..127
     int cafTvfCutoff = 64; // -64..63 + 64
@@ -40,6 +42,21 @@ struct PartState {
     int pan = 64;        // controller 10
     int voiceReserve = 0;
     bool sustain = false;
+    // The GS part block, in the values its data sets carry.
+    int volume = 100;   // controller 7, the part level
+    int chorusSend = 0; // controller 93
+    int bank = 0;       // controller 0 and the program: the tone number
+    int program = 0;
+    int drumMap = 0;   // use for rhythm part: 0 off, 1 map 1, 2 map 2
+    int keyShift = 64; // 40..88
+    int velocityDepth = 64;
+    int velocityOffset = 64;
+    int keyLow = 0;
+    int keyHigh = 127;
+    bool poly = true;
+    // Tone modify, -64..63 + 64: vibrato rate, depth, TVF cutoff, resonance, attack, decay,
+    // release, vibrato delay (40 1p 30..37, and the part NRPNs).
+    int toneModify[8] = {64, 64, 64, 64, 64, 64, 64, 64};
 };
 
 // One drum note's own settings; -1: the instrument's own.
@@ -103,6 +120,11 @@ class Engine {
     void setReverb(int slot, int value);
     void setChorus(int slot, int value);
 
+    // The GS values no entry holds (gsSlot::..): of part 0..15, or of the system for part -1.
+    void setGsValue(int part, int slot, int value);
+    int gsValue(int part, int slot) const;
+    void partNrpn(int channel, int slot, int value); // a tone modify value, on every part
+
     // Current values, for the answers to data requests: each as the entry stores it.
     const PartState& part(int p) const { return parts_[p]; }
     int masterTune() const { return masterTune_; }
@@ -135,6 +157,11 @@ class Engine {
     void takeNoteChannel(int p, int c);
     int channelFor(int p, int key) const;
     void releaseHeld(int p, int key);
+    void controllerOnPart(int p, int number, int value);
+    void sendCc(int p, int number, int value);
+    void shapeNewVoices(int p, int c, int key);
+    ReverbState heardReverb() const;
+    ChorusState heardChorus() const;
 
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
@@ -151,6 +178,15 @@ class Engine {
     int keyShift_ = 64;
     ReverbState reverb_;
     ChorusState chorus_;
+    // The card's effect block and the GS one drive the same reverb and chorus: whichever was
+    // written last is heard; a GS reset makes it the GS one.
+    GsReverb gsReverb_;
+    GsChorus gsChorus_;
+    bool gsReverbHeard_ = true;
+    bool gsChorusHeard_ = true;
+    int masterVolume_ = 127;
+    int masterPan_ = 64;
+    std::vector<fluid_voice_t*> voiceList_;
     std::vector<Held> held_;
     std::uint64_t order_ = 0;
     Echo echo_;

@@ -48,6 +48,7 @@ namespace orvsynth {
     X(fluid_synth_set_reverb_group_width)                                                          \
     X(fluid_synth_sfload)                                                                          \
     X(fluid_synth_system_reset)                                                                    \
+    X(fluid_voice_gen_get)                                                                         \
     X(fluid_voice_gen_incr)                                                                        \
     X(fluid_voice_gen_set)                                                                         \
     X(fluid_voice_get_channel)                                                                     \

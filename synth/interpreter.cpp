@@ -114,7 +114,20 @@ void Synth::Module::take(const MidiMessage& m) {
     if (unused) ++engine.ignored;
 }
 
+namespace {
+// RPN 1's two data bytes, 2000H the centre: the module takes all fourteen bits (the entries
+// store fewer), the MSB alone with an LSB of 0.
+int fineTuneBits(const MidiMessage& m) {
+    if (m.bytes[1] == midi::dataEntry) return m.bytes[2] << 7;
+    return std::max(m.parameter.dataMsb, 0) << 7 | m.bytes[2];
+}
+} // namespace
+
 void Synth::Module::apply(const SlotSetting& s, const MidiMessage& m) {
+    if (s.kind == orvialst::kindChannel && s.slot == slot::fineTune && !m.isSysex()) {
+        engine.fineTune(s.key, fineTuneBits(m));
+        return;
+    }
     if (!s.valid) {
         ++engine.ignored;
         return;
@@ -191,6 +204,25 @@ bool Synth::Module::foreign(const ForeignPart& f, const MidiMessage& m) {
             engine.gsReset();
             return true;
         }
+        if (f.row && f.row->kind == orvialst::kindModule) {
+            const int v = b[f.dataIndex];
+            if (v < f.row->low || v > f.row->high) return false;
+            engine.setGsValue(f.row->perPart ? (f.code >> 8) & 0x0F : -1, f.row->slot, v);
+            return true;
+        }
+        return false;
+    case ForeignSort::dataOther:
+        if (f.row && f.row->carrier == orvialst::Carrier::partNrpn) {
+            engine.partNrpn(ch, f.row->slot, b[2]);
+            return true;
+        }
+        return false;
+    case ForeignSort::drumNrpnElsewhere:
+        // A GS module plays drums on any part told to; the engine counts it where none does.
+        if (f.row && m.parameter.lsb >= 0) {
+            engine.drumNote(ch, m.parameter.lsb, f.row->slot, b[2]);
+            return true;
+        }
         return false;
     case ForeignSort::cardAddress:
         if ((f.code >> 16) == midi::cardPartBlock && (f.code & 0xFF) == midi::drumSwitch &&
@@ -242,9 +274,12 @@ void Synth::Module::answer(const MidiMessage& request) {
     for (const SlotSetting& s : probe_.settings)
         currentBytes(s, known);
     std::vector<bool> foreignAt(size, false);
+    std::vector<const orvialst::MessageRow*> moduleAt(size, nullptr);
     for (const ForeignPart& f : probe_.foreign)
-        for (std::size_t i = f.dataIndex - 8; i < f.dataIndex - 8 + f.dataCount && i < size; ++i)
+        for (std::size_t i = f.dataIndex - 8; i < f.dataIndex - 8 + f.dataCount && i < size; ++i) {
             foreignAt[i] = true;
+            if (f.row && f.row->kind == orvialst::kindModule) moduleAt[i] = f.row;
+        }
     std::vector<std::uint8_t> data;
     std::size_t next = 0;
     for (std::size_t i = 0; i < size; ++i) {
@@ -253,8 +288,13 @@ void Synth::Module::answer(const MidiMessage& request) {
             data.push_back(known[next++]);
             continue;
         }
-        // The drum switch of a part, which the map knows only as part 10's switching on.
         const int at = addressPlus(address, i);
+        if (const orvialst::MessageRow* row = moduleAt[i]) {
+            data.push_back(static_cast<std::uint8_t>(
+                engine.gsValue(row->perPart ? (at >> 8) & 0x0F : -1, row->slot) & 0x7F));
+            continue;
+        }
+        // The drum switch of a part, which the map knows only as part 10's switching on.
         if (model != 0x56 || (at >> 16) != midi::cardPartBlock || (at & 0xFF) != midi::drumSwitch ||
             ((at >> 8) & 0xFF) >= partCount)
             break;

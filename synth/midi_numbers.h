@@ -3,11 +3,14 @@
 
 namespace orvsynth::midi {
 
+inline constexpr int bankSelect = 0;
 inline constexpr int modulation = 1;
 inline constexpr int dataEntry = 6;
+inline constexpr int volume = 7;
 inline constexpr int pan = 10;
 inline constexpr int sustain = 64;
 inline constexpr int reverbSend = 91;
+inline constexpr int chorusSend = 93;
 inline constexpr int allSoundOff = 120;
 inline constexpr int resetAll = 121;
 inline constexpr int allNotesOff = 123;

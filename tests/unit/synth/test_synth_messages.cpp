@@ -99,7 +99,8 @@ TEST(SynthMessages, messages_without_use_are_counted_and_change_nothing) {
     } const cases[] = {
         {"a note", {0x90, 60, 100, 0x80, 60, 0}, 0},
         {"volume and expression", {0xB0, 7, 100, 0xB0, 11, 90}, 0},
-        {"a GS part parameter the map names", dataSet(device, gs, {0x40, 0x11, 0x19, 100}), 1},
+        {"a GS part parameter the module does not keep",
+         dataSet(device, gs, {0x40, 0x11, 0x17, 70}), 1},
         {"another manufacturer's System Exclusive", {0xF0, 0x43, 0x10, 0x4C, 0x00, 0xF7}, 1},
         {"a data set with a wrong checksum",
          {0xF0, 0x41, 0x10, 0x56, 0x12, 0, 0, 1, 100, 0, 0xF7},
