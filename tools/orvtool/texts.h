@@ -26,6 +26,10 @@ inline constexpr const char* textSendMidiFile =
 inline constexpr const char* textDashNeedsFormat =
     "Für die Standardausgabe (-) nennt --format das Format: mid oder syx.";
 
+// What fetch says of a map the device lacks.
+inline constexpr const char* textFetchMapSilent =
+    "Das Gerät antwortet nicht auf Adressen des Modells %02XH; die übrigen werden nicht gefragt.";
+
 // Said instead of the questions nobody answers.
 inline constexpr const char* textOverwritten = "bestand schon und wurde überschrieben (--force).";
 inline constexpr const char* textDuplicatesReplaced =
