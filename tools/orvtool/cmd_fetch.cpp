@@ -42,7 +42,7 @@ const char* const helpFetch =
     "  --timeout S    so lange auf die Antwort einer Anfrage warten; Vorgabe: 1 Sekunde.\n"
     "  --json         je Anfrage ein JSON-Objekt in einer Zeile.\n"
     "  --force        eine vorhandene Datei AUS überschreiben.\n"
-    "Ende mit 0 nur, wenn jede Anfrage ganz beantwortet wurde.\n";
+    "Ende mit 0 nur, wenn jede Anfrage ganz beantwortet und jeder Wert übernommen wurde.\n";
 
 constexpr double defaultTimeout = 1.0;
 
@@ -185,5 +185,17 @@ int fetchCommand(int argc, char** argv) {
     }
     const int rc = writeEntries(entries, o.files[0]);
     if (rc != exitOk) return rc;
-    return asked.answered == static_cast<int>(requests.size()) ? exitOk : exitFailed;
+    // What was answered but not taken is missing from the file as an unanswered request is.
+    const int notTaken = import.problemCount();
+    if (notTaken > 0) {
+        char text[400]; // the file's name is at most 127 bytes (setFilePath)
+        const std::string name = o.files[0] == "-" ? textStandardOutput : o.files[0];
+        if (notTaken == 1)
+            std::snprintf(text, sizeof text, textFetchNotTakenOne, name.c_str());
+        else
+            std::snprintf(text, sizeof text, textFetchNotTakenMany, name.c_str(), notTaken);
+        usageError(text);
+    }
+    const bool whole = asked.answered == static_cast<int>(requests.size()) && notTaken == 0;
+    return whole ? exitOk : exitFailed;
 }

@@ -26,9 +26,13 @@ inline constexpr const char* textSendMidiFile =
 inline constexpr const char* textDashNeedsFormat =
     "Für die Standardausgabe (-) nennt --format das Format: mid oder syx.";
 
-// What fetch says of a map the device lacks.
+// What fetch says of a map the device lacks, and of answered values it could not take.
 inline constexpr const char* textFetchMapSilent =
     "Das Gerät antwortet nicht auf Adressen des Modells %02XH; die übrigen werden nicht gefragt.";
+inline constexpr const char* textFetchNotTakenOne =
+    "%s ist geschrieben; 1 beantworteter Wert wurde nicht übernommen und fehlt darin.";
+inline constexpr const char* textFetchNotTakenMany =
+    "%s ist geschrieben; %d beantwortete Werte wurden nicht übernommen und fehlen darin.";
 
 // Said instead of the questions nobody answers.
 inline constexpr const char* textOverwritten = "bestand schon und wurde überschrieben (--force).";
