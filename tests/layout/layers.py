@@ -28,7 +28,7 @@ LAYERS = {
 KNOWN_UP = {
     # The platform's device tier offers the sound module as a MIDI device and links it; the tier
     # is to move beside the module in synth/, loaded by the platform by name as the RtMidi tier
-    # is. Until then this link and the tier's includes of the module are the one arrow up.
+    # is. Until then this link and the tier's includes of the module point up.
     ("link", "winplatform_synth", "orvialsynth_live"),
     ("include", "platform/midi/synth_device.cpp", "synth"),
     # The codec's device destination sends through KXMIDI (gs_encoder.cpp), and the readable
