@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <thread>
 
 namespace kxmidi {
@@ -198,6 +199,50 @@ std::string requestProblem(const DataRequest& request, const RequestAnswer& answ
     also(badChecksumText, answer.badChecksums);
     also(strayAnswerText, answer.strayAnswers);
     return problem.empty() ? problem : problem + " (" + asked(request) + ").";
+}
+
+RequestAnswers requestAll(win::HWND hwnd, win::HMIDIOUT hOut, win::HMIDIIN hIn,
+                          const std::vector<DataRequest>& requests, unsigned timeoutMs,
+                          const RequestCallback& step) {
+    RequestAnswers all;
+    struct Map {
+        bool present = false; // something came for one of its requests, right or wrong
+        bool silent = false;  // a request got nothing at all before anything came
+    };
+    std::map<unsigned char, Map> maps;
+    const int count = static_cast<int>(requests.size());
+    for (int i = 0; i < count; ++i) {
+        const DataRequest& r = requests[static_cast<std::size_t>(i)];
+        Map& map = maps[r.model];
+        if (map.silent) continue;
+        RequestStep now;
+        now.number = i + 1;
+        now.count = count;
+        now.request = &r;
+        if (step && !step(now)) {
+            all.stopped = true;
+            break;
+        }
+        const RequestAnswer a = requestData(hwnd, hOut, hIn, r, timeoutMs);
+        if (a.outcome == RequestOutcome::answered) ++all.answered;
+        // A wrong answer is an answer: the map is there, only this one came in garbled.
+        if (a.received > 0 || a.badChecksums > 0 || a.strayAnswers > 0) map.present = true;
+        if (a.outcome == RequestOutcome::noAnswer && !map.present) map.silent = true;
+        all.received += a.received;
+        for (const auto& set : a.dataSets)
+            all.answer.insert(all.answer.end(), set.begin(), set.end());
+        if (all.firstProblem.empty()) all.firstProblem = requestProblem(r, a);
+        now.answer = &a;
+        now.mapSilent = map.silent;
+        if (step && !step(now)) {
+            all.stopped = true;
+            break;
+        }
+        // A device gone or an input failing answers nothing more.
+        if (a.outcome == RequestOutcome::sendFailed || a.outcome == RequestOutcome::readFailed)
+            break;
+    }
+    return all;
 }
 
 } // namespace kxmidi

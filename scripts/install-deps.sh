@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # install-deps.sh [--tests|--package] — installs the Debian packages that building and running
-# need, only those that are missing; with --tests also what the tests, the benchmarks and the
-# package check need; with --package what building the Debian package needs.
+# need, only those that are missing; with --tests also what the tests, the benchmarks, the
+# package check and the format check need; with --package what building the Debian package needs.
 set -euo pipefail
 
 packages=(
@@ -18,7 +18,7 @@ if [ "${1:-}" = "--tests" ]; then
     jackd2
     googletest libgtest-dev libbenchmark-dev
     python3 python3-mido python3-numpy fluidsynth
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db file
     time xvfb x11-utils libx11-dev libxtst-dev
   )

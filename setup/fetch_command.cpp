@@ -33,15 +33,6 @@ namespace {
 
 constexpr std::uint8_t everyKind = 0x3F; // the six kind bits of kindFilter
 
-// What the asking gave.
-struct Asked {
-    bool cancelled = false;
-    int answered = 0;                 // requests answered whole
-    unsigned long received = 0;       // bytes of all answers
-    std::vector<std::uint8_t> answer; // the data sets that answered, one after the other
-    std::string firstProblem;
-};
-
 bool cancelAsked = false;
 
 // Abbrechen, Escape and closing the window all stop the asking; the loop sees it between requests.
@@ -84,46 +75,25 @@ void pump(HWND window) {
     }
 }
 
-Asked askDevice(const std::vector<kxmidi::DataRequest>& requests, HMIDIIN in, HWND window) {
-    Asked asked;
-    // A device without one of the two maps (a GS module has no card map) answers none of its
-    // addresses: once the first request of a map goes without any answer, the rest of it is not
-    // asked, each waiting its time for nothing.
-    bool mapAnswered[2] = {false, false};
-    bool mapSilent[2] = {false, false};
-    const int count = static_cast<int>(requests.size());
-    for (int i = 0; i < count && !cancelAsked; ++i) {
-        const kxmidi::DataRequest& r = requests[static_cast<std::size_t>(i)];
-        const int map = r.model == modelGs ? 0 : 1;
-        if (mapSilent[map]) continue;
-        if (window) showProgress(window, i + 1, count);
-        pump(window);
-        if (cancelAsked) break;
-        const kxmidi::RequestAnswer a =
-            kxmidi::requestData(editor.mainWindow, editor.midiOut, in, r, fetchTimeoutMs());
-        if (a.outcome == kxmidi::RequestOutcome::answered) ++asked.answered;
-        if (a.received > 0) mapAnswered[map] = true;
-        // A wrong answer is an answer: the map is there, only this one came in garbled.
-        if (a.outcome == kxmidi::RequestOutcome::noAnswer && a.badChecksums == 0 &&
-            a.strayAnswers == 0 && !mapAnswered[map])
-            mapSilent[map] = true;
-        asked.received += a.received;
-        for (const auto& set : a.dataSets)
-            asked.answer.insert(asked.answer.end(), set.begin(), set.end());
-        if (asked.firstProblem.empty()) asked.firstProblem = kxmidi::requestProblem(r, a);
-        // A device gone or an input failing answers nothing more.
-        if (a.outcome == kxmidi::RequestOutcome::sendFailed ||
-            a.outcome == kxmidi::RequestOutcome::readFailed)
-            break;
-    }
+// stopped: the user stopped the asking, or a quit was asked for.
+kxmidi::RequestAnswers askDevice(const std::vector<kxmidi::DataRequest>& requests, HMIDIIN in,
+                                 HWND window) {
+    kxmidi::RequestAnswers asked =
+        kxmidi::requestAll(editor.mainWindow, editor.midiOut, in, requests, fetchTimeoutMs(),
+                           [window](const kxmidi::RequestStep& step) {
+                               if (step.answer) return true;
+                               if (window) showProgress(window, step.number, step.count);
+                               pump(window);
+                               return !cancelAsked;
+                           });
     pump(window);
-    asked.cancelled = cancelAsked;
+    asked.stopped = cancelAsked;
     return asked;
 }
 
 // The progress window, with the windows it stands in front of closed to input while it is up.
-Asked askUnderProgress(const std::vector<kxmidi::DataRequest>& requests, HMIDIIN in,
-                       std::initializer_list<HWND> busy) {
+kxmidi::RequestAnswers askUnderProgress(const std::vector<kxmidi::DataRequest>& requests,
+                                        HMIDIIN in, std::initializer_list<HWND> busy) {
     const HINSTANCE instance = programInstance();
     static const bool registered = [instance] {
         registerFetchDialog(instance);
@@ -140,7 +110,7 @@ Asked askUnderProgress(const std::vector<kxmidi::DataRequest>& requests, HMIDIIN
     // Without the window (no screen) the device is asked all the same, only nobody can stop it.
     const HWND window = BWCCCreateDialogParam(instance, MAKEINTRESOURCE(dlgFetchProgress),
                                               editor.mainWindow, FETCHPROC, 0);
-    Asked asked = askDevice(requests, in, window);
+    kxmidi::RequestAnswers asked = askDevice(requests, in, window);
     // Opened again before the window goes, so that the keyboard can go back to them.
     for (HWND w : disabled)
         if (IsWindow(w)) EnableWindow(w, TRUE);
@@ -181,7 +151,7 @@ void fetchFromDevice(midiSetup_tag& outputSetup, bool outputShared,
     inputSetup.phOut = &noOutput;
     inputSetup.flags = MSF_INONLY; // the card's input first, else any that opens
     midiSetup(editor.mainWindow, &inputSetup);
-    Asked asked;
+    kxmidi::RequestAnswers asked;
     const bool inputOpened = in != 0;
     if (inputOpened) {
         asked = askUnderProgress(requests, in, busy);
@@ -192,7 +162,7 @@ void fetchFromDevice(midiSetup_tag& outputSetup, bool outputShared,
         outputSetup.flags = MSF_CLOSE | MSF_OUTONLY;
         midiSetup(editor.mainWindow, &outputSetup);
     }
-    if (!inputOpened || asked.cancelled) return; // no input: KXMIDI has told why
+    if (!inputOpened || asked.stopped) return; // no input: KXMIDI has told why
 
     if (asked.received == 0) {
         tell(std::string(textFetchNoAnswer) +

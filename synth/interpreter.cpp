@@ -50,6 +50,7 @@ std::vector<std::uint8_t> dataSet(int model, int address, const std::uint8_t* da
                                    static_cast<std::uint8_t>(address >> 16 & 0x7F),
                                    static_cast<std::uint8_t>(address >> 8 & 0x7F),
                                    static_cast<std::uint8_t>(address & 0x7F)};
+    m.reserve(m.size() + n + 2); // grown once: gcc 12 then sees no copy past the header
     m.insert(m.end(), data, data + n);
     int sum = 0;
     for (std::size_t i = 5; i < m.size(); ++i)

@@ -2,6 +2,7 @@
 // a data request on its MIDI input is answered on its MIDI output, and Ctrl+C ends it cleanly.
 #include "audio_capture.h"
 #include "jack_capture.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -132,10 +133,11 @@ TEST(LiveOrvklang, a_setting_sent_to_it_is_fetched_back_by_orvtool) {
     ASSERT_TRUE(waitForPorts(listener));
     // The card's reverb: type Raum 2 (01), level 55H, the checksum of 00 00 00 01 and 00 00 01 55.
     ASSERT_EQ(orvtoolSend("F0 41 10 56 12 00 00 00 01 7F F7 F0 41 10 56 12 00 00 01 55 2A F7"), 0);
-    char folder[] = "/tmp/orvklang-fetch-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string setup = std::string(folder) + "/hall.orv";
-    const std::string syx = std::string(folder) + "/hall.syx";
+    // Removed with the program, also when an assertion ends the test early.
+    const std::string folder = orvtest::scratchFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string setup = folder + "/hall.orv";
+    const std::string syx = folder + "/hall.syx";
     const std::string fetch = std::string(ORVTOOL_PATH) +
                               " fetch --kinds 104 --device orvklang:midi_in --input "
                               "orvklang:midi_out " +
@@ -152,9 +154,6 @@ TEST(LiveOrvklang, a_setting_sent_to_it_is_fetched_back_by_orvtool) {
     const std::vector<std::uint8_t> level = {0x56, 0x12, 0x00, 0x00, 0x01, 0x55};
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), type.begin(), type.end()), bytes.end());
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), level.begin(), level.end()), bytes.end());
-    std::remove(setup.c_str());
-    std::remove(syx.c_str());
-    ::rmdir(folder);
     EXPECT_EQ(klang.stop(), 0);
 }
 

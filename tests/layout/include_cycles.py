@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""include_cycles.py DIR... — fails when the quoted includes among the sources of a folder go
-round in a circle (a.cpp -> b.h -> c.h -> a.h counts: a source and its header are one node)."""
+"""include_cycles.py [--known DIR:A>B]... DIR... — fails when the quoted includes among the sources
+of a folder go round in a circle (a.cpp -> b.h -> c.h -> a.h counts: a source and its header are
+one node). A known include A -> B of DIR (nodes as printed) is left out, so that only a circle
+through it passes."""
 import re
 import sys
 from pathlib import Path
@@ -52,11 +54,24 @@ def find_cycle(edges):
     return None
 
 
-def main(dirs):
+def main(args):
+    known, dirs = set(), []
+    while args:
+        if args[0] == "--known":
+            folder, edge = args[1].rsplit(":", 1)
+            known.add((Path(folder).resolve(), *edge.split(">", 1)))
+            args = args[2:]
+        else:
+            dirs.append(args[0])
+            args = args[1:]
     failed = False
     for d in dirs:
         top = Path(d).resolve()
-        cycle = find_cycle(graph(top))
+        edges = graph(top)
+        for folder, a, b in known:
+            if folder == top:
+                edges.get(a, set()).discard(b)
+        cycle = find_cycle(edges)
         if cycle:
             print(f"{d}: includes go round: {' -> '.join(cycle)}")
             failed = True

@@ -7,6 +7,7 @@
 
 #include <orvialsynth/synth.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ enum class ModuleAnswers {
     never,       // takes everything, answers nothing
     badChecksum, // every answer's checksum off by one
     halfOfEach,  // every answer cut to the first half of its data, checksum right
+    allHigh,     // every data byte of every answer 7FH, checksum right
 };
 
 class ModuleOnJack {
@@ -70,17 +72,26 @@ class ModuleOnJack {
             at = end + 1;
             if (how_ == ModuleAnswers::never || m.size() < 11) continue;
             if (how_ == ModuleAnswers::badChecksum) m[m.size() - 2] = (m[m.size() - 2] + 1) & 0x7F;
+            if (how_ == ModuleAnswers::allHigh) {
+                std::fill(m.begin() + 8, m.end() - 2, 0x7F);
+                resum(m);
+            }
             if (how_ == ModuleAnswers::halfOfEach) {
                 const std::size_t data = m.size() - 10;
                 if (data < 2) continue;
                 m.erase(m.begin() + static_cast<long>(8 + (data + 1) / 2), m.end() - 2);
-                unsigned sum = 0;
-                for (std::size_t i = 5; i < m.size() - 2; ++i)
-                    sum += m[i];
-                m[m.size() - 2] = static_cast<std::uint8_t>((128 - sum % 128) % 128);
+                resum(m);
             }
             output_.send(m);
         }
+    }
+
+    // The data set's checksum made right again after its data changed.
+    static void resum(std::vector<std::uint8_t>& m) {
+        unsigned sum = 0;
+        for (std::size_t i = 5; i < m.size() - 2; ++i)
+            sum += m[i];
+        m[m.size() - 2] = static_cast<std::uint8_t>((128 - sum % 128) % 128);
     }
 
     JackCapture input_;

@@ -1,5 +1,6 @@
 // orvtool fetch against the built-in sound module on a real transport: what a send set comes
-// back as entries, and a device that answers nothing, wrongly or only in part is told so.
+// back as entries, and a device that answers nothing, wrongly, only in part or with values no
+// entry can hold is told so.
 #include "module_on_jack.h"
 #include "orvtool_fixture.h"
 
@@ -78,6 +79,8 @@ TEST_F(OrvtoolFetch, a_device_that_answers_wrongly_or_not_at_all_fails_and_says_
         {orvtest::ModuleAnswers::never, "nicht geantwortet", false, 2},
         {orvtest::ModuleAnswers::badChecksum, "Prüfsumme", false, 36},
         {orvtest::ModuleAnswers::halfOfEach, "Das Gerät hat nur", true, 36},
+        // Every request answered whole, but with values no entry can hold: they are missing.
+        {orvtest::ModuleAnswers::allHigh, "beantwortete Werte wurden nicht übernommen", true, 36},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.told);

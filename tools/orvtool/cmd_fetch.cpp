@@ -5,6 +5,7 @@
 #include "entry_writing.h"
 #include "options.h"
 #include "output.h"
+#include "texts.h"
 
 #include "entry_import.h"
 #include "message_table.h"
@@ -41,7 +42,7 @@ const char* const helpFetch =
     "  --timeout S    so lange auf die Antwort einer Anfrage warten; Vorgabe: 1 Sekunde.\n"
     "  --json         je Anfrage ein JSON-Objekt in einer Zeile.\n"
     "  --force        eine vorhandene Datei AUS überschreiben.\n"
-    "Ende mit 0 nur, wenn jede Anfrage ganz beantwortet wurde.\n";
+    "Ende mit 0 nur, wenn jede Anfrage ganz beantwortet und jeder Wert übernommen wurde.\n";
 
 constexpr double defaultTimeout = 1.0;
 
@@ -152,55 +153,31 @@ int fetchCommand(int argc, char** argv) {
     }
 
     const unsigned timeoutMs = static_cast<unsigned>(o.timeout * 1000);
-    std::vector<std::uint8_t> answered;
-    int unanswered = 0;
-    // A device without one of the two maps (a GS module has no card map) answers none of its
-    // addresses: after the first of them goes unanswered, the rest are not asked, each waiting
-    // its time for nothing.
-    bool modelAnswered[2] = {false, false};
-    bool modelSilent[2] = {false, false};
-    for (const kxmidi::DataRequest& r : requests) {
-        const int model = r.model == modelGs ? 0 : 1;
-        if (modelSilent[model]) {
-            ++unanswered;
-            continue;
-        }
-        const kxmidi::RequestAnswer a = kxmidi::requestData(0, out, in, r, timeoutMs);
-        tell(r, a, o.json, o.files[0] == "-" ? stderr : stdout);
-        if (a.received > 0) modelAnswered[model] = true;
-        if (a.outcome != kxmidi::RequestOutcome::answered) ++unanswered;
-        // Wrong answers show the device is there: only silence counts as a map it lacks.
-        if (a.outcome == kxmidi::RequestOutcome::noAnswer && !modelAnswered[model] &&
-            a.badChecksums == 0 && a.strayAnswers == 0) {
-            modelSilent[model] = true;
-            char text[120];
-            std::snprintf(text, sizeof text,
-                          "Das Gerät antwortet nicht auf Adressen des Modells %02XH; die übrigen "
-                          "werden nicht gefragt.",
-                          r.model);
-            usageError(text);
-        }
-        for (const auto& set : a.dataSets)
-            answered.insert(answered.end(), set.begin(), set.end());
-        // A device gone or an input failing answers nothing more.
-        if (a.outcome == kxmidi::RequestOutcome::sendFailed ||
-            a.outcome == kxmidi::RequestOutcome::readFailed)
-            break;
-    }
+    std::FILE* const lines = o.files[0] == "-" ? stderr : stdout;
+    const kxmidi::RequestAnswers asked =
+        kxmidi::requestAll(0, out, in, requests, timeoutMs, [&](const kxmidi::RequestStep& step) {
+            if (!step.answer) return true;
+            tell(*step.request, *step.answer, o.json, lines);
+            if (step.mapSilent) {
+                char text[120];
+                std::snprintf(text, sizeof text, textFetchMapSilent, step.request->model);
+                usageError(text);
+            }
+            return true;
+        });
     closeOutput(0, &outSetup);
     closeInput(&inSetup);
 
     EntryImport import;
     MidiStreamDecoder decoder([&import](const MidiMessage& m) { import.take(m); });
     std::vector<FileProblem> problems;
-    decodeMidiBytes(answered.data(), answered.size(), decoder, problems);
+    decodeMidiBytes(asked.answer.data(), asked.answer.size(), decoder, problems);
     import.finish();
     for (const ImportProblem& p : import.problems())
         usageError("Antwort: " + p.text);
     const std::vector<SettingEntry> entries = import.entries();
-    std::fprintf(stderr, "%zu von %zu Anfragen beantwortet, %zu %s.\n",
-                 requests.size() - static_cast<std::size_t>(unanswered), requests.size(),
-                 entries.size(), entries.size() == 1 ? "Eintrag" : "Einträge");
+    std::fprintf(stderr, "%d von %zu Anfragen beantwortet, %zu %s.\n", asked.answered,
+                 requests.size(), entries.size(), entries.size() == 1 ? "Eintrag" : "Einträge");
     if (entries.empty()) {
         usageError("Das Gerät hat nichts geantwortet, was sich in Midi-Daten übernehmen lässt; "
                    "es wird nichts geschrieben.");
@@ -208,5 +185,17 @@ int fetchCommand(int argc, char** argv) {
     }
     const int rc = writeEntries(entries, o.files[0]);
     if (rc != exitOk) return rc;
-    return unanswered == 0 ? exitOk : exitFailed;
+    // What was answered but not taken is missing from the file as an unanswered request is.
+    const int notTaken = import.problemCount();
+    if (notTaken > 0) {
+        char text[400]; // the file's name is at most 127 bytes (setFilePath)
+        const std::string name = o.files[0] == "-" ? textStandardOutput : o.files[0];
+        if (notTaken == 1)
+            std::snprintf(text, sizeof text, textFetchNotTakenOne, name.c_str());
+        else
+            std::snprintf(text, sizeof text, textFetchNotTakenMany, name.c_str(), notTaken);
+        usageError(text);
+    }
+    const bool whole = asked.answered == static_cast<int>(requests.size()) && notTaken == 0;
+    return whole ? exitOk : exitFailed;
 }

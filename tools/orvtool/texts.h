@@ -41,6 +41,14 @@ inline constexpr const char* textUnsentOneOf = "Eine von %lu Meldungen konnte ni
 inline constexpr const char* textUnsentManyOf = "%d von %lu Meldungen konnten nicht gesendet "
                                                 "werden.";
 
+// What fetch says of a map the device lacks, and of answered values it could not take.
+inline constexpr const char* textFetchMapSilent =
+    "Das Gerät antwortet nicht auf Adressen des Modells %02XH; die übrigen werden nicht gefragt.";
+inline constexpr const char* textFetchNotTakenOne =
+    "%s ist geschrieben; 1 beantworteter Wert wurde nicht übernommen und fehlt darin.";
+inline constexpr const char* textFetchNotTakenMany =
+    "%s ist geschrieben; %d beantwortete Werte wurden nicht übernommen und fehlen darin.";
+
 // Said instead of the questions nobody answers.
 inline constexpr const char* textOverwritten = "bestand schon und wurde überschrieben (--force).";
 inline constexpr const char* textDuplicatesReplaced =

@@ -6,6 +6,7 @@
 
 #include <win/mmsystem.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,38 @@ KXMIDI_EXPORT RequestAnswer requestData(win::HWND hwnd, win::HMIDIOUT hOut, win:
 // What went wrong with an answer, in German; empty when it was answered whole and nothing wrong
 // came with it.
 KXMIDI_EXPORT std::string requestProblem(const DataRequest& request, const RequestAnswer& answer);
+
+// One step of asking a device for a list of requests, as the caller's callback sees it.
+struct RequestStep {
+    int number = 0; // of the request in the list, from 1
+    int count = 0;  // requests in the list
+    const DataRequest* request = nullptr;
+    // Null before the request is sent; its answer after.
+    const RequestAnswer* answer = nullptr;
+    // With an answer: nothing at all came, nor for the map before, so the device lacks the
+    // request's map (a GS module has no card map) and its further requests are not asked.
+    bool mapSilent = false;
+};
+// Called before and after each request that is asked; false stops the asking there (before a
+// request: it is not sent).
+using RequestCallback = std::function<bool(const RequestStep&)>;
+
+// What asking for a list gave.
+struct RequestAnswers {
+    int answered = 0;                  // requests answered whole; the rest were not
+    unsigned long received = 0;        // bytes of all answers
+    std::vector<unsigned char> answer; // the checked data sets, one after the other
+    std::string firstProblem;          // requestProblem of the first request with one
+    bool stopped = false;              // the callback stopped the asking
+};
+
+// Asks for each request in turn through requestData. A map that nothing has come back for when
+// one of its requests goes unanswered is not asked further, each request would wait its time for
+// nothing; a wrong answer (bad checksum, another address) shows that the map is there. A failed
+// send or input ends the asking: a device gone answers nothing more. A request not asked counts
+// as not answered.
+KXMIDI_EXPORT RequestAnswers requestAll(win::HWND hwnd, win::HMIDIOUT hOut, win::HMIDIIN hIn,
+                                        const std::vector<DataRequest>& requests,
+                                        unsigned timeoutMs, const RequestCallback& step = {});
 
 } // namespace kxmidi

@@ -130,9 +130,11 @@ struct FakeMidiDevice {
     bool capsFail = false;
 };
 
+// Every member has an initialiser, so that a test may name only the devices it needs
+// (FakeMidi midi({{{"Karte"}}})) without gcc's missing-initialiser warning.
 struct FakeMidiSetup {
-    std::vector<FakeMidiDevice> outputs;
-    std::vector<FakeMidiDevice> inputs;
+    std::vector<FakeMidiDevice> outputs{};
+    std::vector<FakeMidiDevice> inputs{};
     bool mapperAvailable = true; // MIDI_MAPPER opens and has caps
     MMRESULT mapperOpenError = MMSYSERR_NOERROR;
     bool mapperConnected = true; // what midiOutGetVirtualPort answers for the mapper
@@ -144,7 +146,7 @@ struct FakeMidiSetup {
     MMRESULT getIdError = MMSYSERR_NOERROR;
     // What the device answers to a System Exclusive block sent to one of its outputs: each
     // message arrives at every open input of the fake, as a module answers on its MIDI out.
-    std::function<std::vector<std::vector<BYTE>>(const std::vector<BYTE>& sent)> replies;
+    std::function<std::vector<std::vector<BYTE>>(const std::vector<BYTE>& sent)> replies{};
 };
 
 struct MidiCall {

@@ -175,4 +175,74 @@ TEST_F(DataRequestTest, a_request_that_cannot_be_sent_is_told_once_and_waits_for
     EXPECT_NE(kxmidi::requestProblem(voiceReserve, a).find("nicht gesendet"), std::string::npos);
 }
 
+// Two requests of the card's map, then two of the GS map, as a list for the whole set-up.
+const std::vector<kxmidi::DataRequest> twoMaps{{0x56, {0x01, 0x00, 0x00}, 6},
+                                               {0x56, {0x01, 0x01, 0x00}, 6},
+                                               {0x42, {0x40, 0x01, 0x10}, 16},
+                                               {0x42, {0x40, 0x01, 0x30}, 3}};
+
+TEST_F(DataRequestTest, a_list_is_asked_as_far_as_the_device_has_the_map_and_is_there) {
+    struct Case {
+        const char* what;
+        Answering card;            // how the card's map is answered (the GS map: whole)
+        int cardAnsweredFirst;     // how many card requests answer as `card` before the rest whole
+        bool sendFails;            // every send fails
+        std::size_t sent;          // requests that went out
+        int answered;              // requests answered whole
+        std::vector<int> silentAt; // numbers of the steps that found a map silent
+    } const cases[] = {
+        {"every map answers", Answering::whole, 2, false, 4, 4, {}},
+        {"a module without the card's map", Answering::never, 2, false, 3, 2, {1}},
+        {"a garbled first answer shows the map is there",
+         Answering::badChecksum,
+         1,
+         false,
+         4,
+         3,
+         {}},
+        {"a request that went wrong still asks the next", Answering::half, 1, false, 4, 3, {}},
+        {"a device gone answers nothing more", Answering::whole, 2, true, 1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        midi.clear();
+        int cardAsked = 0;
+        midi.setup().replies = [&](const Bytes& sent) {
+            if (sent.size() > 3 && sent[3] == 0x56 && cardAsked++ < c.cardAnsweredFirst)
+                return answer(sent, c.card);
+            return answer(sent, Answering::whole);
+        };
+        midi.setup().longMsgError = c.sendFails ? win::MMSYSERR_NOMEM : win::MMSYSERR_NOERROR;
+        if (c.sendFails) boxes.answer(win::IDOK);
+        std::vector<int> before, silentAt;
+        const kxmidi::RequestAnswers all =
+            kxmidi::requestAll(0, hOut, hIn, twoMaps, 100, [&](const kxmidi::RequestStep& step) {
+                EXPECT_EQ(step.count, 4);
+                if (!step.answer) before.push_back(step.number);
+                if (step.answer && step.mapSilent) silentAt.push_back(step.number);
+                return true;
+            });
+        EXPECT_EQ(before.size(), c.sent) << "each request is announced before it is sent";
+        EXPECT_EQ(calls("long").size(), c.sent);
+        EXPECT_EQ(all.answered, c.answered);
+        EXPECT_EQ(silentAt, c.silentAt);
+        EXPECT_FALSE(all.stopped);
+        EXPECT_EQ(all.firstProblem.empty(), c.answered == 4) << all.firstProblem;
+    }
+}
+
+TEST_F(DataRequestTest, the_callback_stops_a_list_before_the_next_request_goes_out) {
+    answerBy(Answering::whole);
+    const kxmidi::RequestAnswers all =
+        kxmidi::requestAll(0, hOut, hIn, twoMaps, 100, [](const kxmidi::RequestStep& step) {
+            return step.answer || step.number < 3; // as the user's Abbrechen before the third
+        });
+    EXPECT_TRUE(all.stopped);
+    EXPECT_EQ(calls("long").size(), 2u);
+    EXPECT_EQ(all.answered, 2);
+    EXPECT_EQ(all.received, 12u);
+    // The data sets of both answers, one after the other, ready for the import.
+    EXPECT_EQ(all.answer.size(), 2u * (10 + 6));
+}
+
 } // namespace

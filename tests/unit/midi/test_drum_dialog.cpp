@@ -1,5 +1,7 @@
 // The drum set-up dialog opened from a real keyboard window, driven as a user drives it and
 // checked by what it shows and by the notes the pads play afterwards.
+#include "scratch_folder.h"
+
 #include <kxmidi/keyboard.h>
 
 #include <win/kernel.h>
@@ -172,9 +174,11 @@ TEST_F(DrumDialog, a_fresh_keyboard_shows_channel_10_pad_1_and_note_36_by_name) 
         EXPECT_EQ(entry(dialog, nameList, 57), "----------------");
         EXPECT_EQ(entry(dialog, nameList, 60), "Taiko-Trommel tief");
 
-        EXPECT_TRUE(win::testing::saveScreenshot(dialog, "/tmp/drum_dialog_names.png"));
+        EXPECT_TRUE(win::testing::saveScreenshot(dialog, orvtest::screenshotFolder() +
+                                                             "/drum_dialog_names.png"));
         press(dialog, cardCheck);
-        EXPECT_TRUE(win::testing::saveScreenshot(dialog, "/tmp/drum_dialog_numbers.png"));
+        EXPECT_TRUE(win::testing::saveScreenshot(dialog, orvtest::screenshotFolder() +
+                                                             "/drum_dialog_numbers.png"));
         press(dialog, win::IDCANCEL);
     });
 }
@@ -276,7 +280,8 @@ TEST_F(DrumDialog, ok_takes_the_drum_channel_and_the_card_flag_cancel_neither) {
     tap(win::VK_PRIOR, 7); // program up
     EXPECT_EQ(midi.sentBytes(),
               (Bytes{0xC9, 1, 0xC9, 2, 0xC9, 3, 0xC9, 4, 0xC9, 5, 0xC9, 6, 0xC9, 7}));
-    ASSERT_TRUE(win::testing::saveScreenshot(keyboard, "/tmp/drum_keyboard_number.png"));
+    ASSERT_TRUE(win::testing::saveScreenshot(keyboard, orvtest::screenshotFolder() +
+                                                           "/drum_keyboard_number.png"));
 }
 
 TEST_F(DrumDialog, the_stand_alone_keyboard_plays_the_pad_chosen_in_the_dialog) {

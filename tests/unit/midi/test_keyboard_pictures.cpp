@@ -26,10 +26,11 @@ TEST(KeyboardPicture, black_keys_are_drawn_exactly_where_the_strip_plays_them) {
     for (int y : {blackStrip.top, 38, blackStrip.bottom - 5}) {
         for (int x = whiteKeys.left; x < whiteKeys.right; ++x) {
             const int code = hitTest(x, y);
-            if (isBlackKey(code))
+            if (isBlackKey(code)) {
                 EXPECT_TRUE(dark(p.at(x, y))) << x << ", " << y << " plays a black key";
-            else if (p.at(x, y) != 0xFF5A5650) // the line between two white keys
+            } else if (p.at(x, y) != 0xFF5A5650) { // the line between two white keys
                 EXPECT_EQ(p.at(x, y), whiteKeyColour) << x << ", " << y << " plays a white key";
+            }
         }
     }
     // below the strip only white keys, one line between each two

@@ -1,5 +1,6 @@
 // The keyboard window driven as a user drives it, checked by the MIDI bytes it sends.
 #include "keyboard_view.h"
+#include "scratch_folder.h"
 
 #include <kxmidi/keyboard.h>
 
@@ -448,15 +449,17 @@ TEST_F(KeyboardTest, a_failing_close_asks_and_no_keeps_the_window) {
 TEST_F(KeyboardTest, screenshots_of_both_modes) {
     openAttached();
     click(keyboard, slider(1, 12));
-    ASSERT_TRUE(win::testing::saveScreenshot(keyboard, "/tmp/keyboard_attached.png"));
+    ASSERT_TRUE(win::testing::saveScreenshot(keyboard, orvtest::screenshotFolder() +
+                                                           "/keyboard_attached.png"));
     win::SendMessage(keyboard, win::WM_CLOSE, 0, 0);
     bool saved = false;
     runStandAlone([&](win::HWND kb) {
         click(kb, channelUp, 9);
         click(kb, programUp, 3);
-        saved = win::testing::saveScreenshot(kb, "/tmp/keyboard_standalone.png");
+        saved = win::testing::saveScreenshot(kb, orvtest::screenshotFolder() +
+                                                     "/keyboard_standalone.png");
         click(kb, channelUp, 7);
-        win::testing::saveScreenshot(kb, "/tmp/keyboard_master.png");
+        win::testing::saveScreenshot(kb, orvtest::screenshotFolder() + "/keyboard_master.png");
         win::SendMessage(kb, win::WM_CLOSE, 0, 0);
     });
     EXPECT_TRUE(saved);

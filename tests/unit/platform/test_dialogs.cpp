@@ -2,6 +2,7 @@
 // scripted modal dialogs, and the check of a template's table.
 #include "dialog_fixture.h"
 
+#include "scratch_folder.h"
 #include "win/gdi.h"
 
 #include <algorithm>
@@ -322,8 +323,7 @@ TEST(DialogLook, a_sample_dialog_with_every_control_on_bwcc_grey) {
     const HDC dc = GetDC(dlg);
     EXPECT_EQ(GetPixel(dc, 2, 2), RGB(192, 192, 192));
     ReleaseDC(dlg, dc);
-    const char* dir = std::getenv("ORVIAL_SCREENSHOT_DIR");
-    const std::string path = std::string(dir ? dir : "/tmp") + "/orvial_dialog_sample.png";
+    const std::string path = orvtest::screenshotFolder() + "/orvial_dialog_sample.png";
     EXPECT_TRUE(wt::saveScreenshot(dlg, path));
     DestroyWindow(dlg);
 }
@@ -402,8 +402,7 @@ TEST_F(MessageBoxLook, is_a_dialog_of_borbtn_buttons_centred_over_its_owner) {
         {MB_OKCANCEL | MB_ICONINFORMATION, {IDOK, IDCANCEL}, press(IDCANCEL), IDCANCEL},
         {MB_YESNOCANCEL | MB_ICONHAND, {IDYES, IDNO, IDCANCEL}, key(VK_ESCAPE), IDCANCEL},
     };
-    const char* dir = std::getenv("ORVIAL_SCREENSHOT_DIR");
-    const std::string folder = dir ? dir : "/tmp";
+    const std::string folder = orvtest::screenshotFolder();
     int shot = 0;
     SetWindowPos(owner, 0, 150, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER); // off the screen's edges
     for (const HWND boxOwner : {owner, HWND{0}})

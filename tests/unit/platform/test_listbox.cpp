@@ -1,3 +1,4 @@
+#include "scratch_folder.h"
 #include "win/testing.h"
 #include "win/user.h"
 
@@ -172,7 +173,7 @@ TEST_F(ListBoxTest, a_selection_made_while_hidden_is_in_view_once_the_list_is_sh
     SendMessage(list, LB_SETCURSEL, 55, 0);
     ShowWindow(parent, SW_SHOW);
     win::testing::pumpMessages();
-    const std::string folder = ::testing::TempDir();
+    const std::string folder = orvtest::scratchFolder();
     auto picture = [&](const std::string& name) {
         const std::string file = folder + "/orvial-listbox-" + name + ".png";
         EXPECT_TRUE(win::testing::saveScreenshot(list, file));

@@ -4,6 +4,7 @@
 #include "param_dialog_fixture.h"
 
 #include "resources/param_dialogs.h"
+#include "scratch_folder.h"
 
 #include <win/dialog_template.h>
 #include <win/testing.h>
@@ -244,8 +245,7 @@ TEST_F(AssignDialog, screenshot) {
     open(kindAssign);
     tick(reserveBox);
     type(channelEdit(15), "16");
-    const char* dir = std::getenv("ORVIAL_SCREENSHOT_DIR");
-    const std::string folder = dir ? dir : "/tmp";
+    const std::string folder = orvtest::screenshotFolder();
     EXPECT_TRUE(win::testing::saveScreenshot(dialog(), folder + "/stimmenverteilung_dialog.png"));
 }
 

@@ -4,6 +4,7 @@
 
 #include "main_window.h"
 #include "resources/param_dialogs.h"
+#include "scratch_folder.h"
 
 #include <win/dialog_template.h>
 #include <win/testing.h>
@@ -222,8 +223,7 @@ TEST_F(DrumNoteDialog, screenshot) {
     open(kindDrum);
     type(noteEdit, "71"); // the longest name
     type(102, "-64");
-    const char* dir = std::getenv("ORVIAL_SCREENSHOT_DIR");
-    const std::string folder = dir ? dir : "/tmp";
+    const std::string folder = orvtest::screenshotFolder();
     EXPECT_TRUE(win::testing::saveScreenshot(dialog(), folder + "/schlagzeug_dialog.png"));
 }
 

@@ -184,9 +184,10 @@ TEST_F(FetchCommand, what_the_card_answers_fills_the_list_with_the_rows_that_wer
     card.onRequest = [&](int request) {
         shown.push_back(progressText());
         if (request == 1) mainTookInput = win::IsWindowEnabled(main) != 0;
-        if (const char* dir = std::getenv("ORVIAL_SCREENSHOT_DIR"); dir && request == 5)
+        if (const char* dir = std::getenv("ORVIAL_SCREENSHOT_DIR"); dir && request == 5) {
             EXPECT_TRUE(win::testing::saveScreenshot(progressWindow(),
                                                      std::string(dir) + "/vom_geraet_holen.png"));
+        }
     };
     fetch();
 

@@ -1,5 +1,6 @@
 #include "open_save_fixture.h"
 #include "resources/file_dialogs.h"
+#include "scratch_folder.h"
 
 #include <win/files.h>
 #include <win/testing.h>
@@ -33,7 +34,7 @@ TEST_F(OpenSaveDialogTest, first_save_dialog_offers_the_settings_file_and_lists_
                                for (int kind = 100; kind <= 105; ++kind)
                                    EXPECT_TRUE(ticked(d, kind)) << kind;
                                EXPECT_TRUE(win::testing::saveScreenshot(
-                                   d, (fs::temp_directory_path() / "save_dialog.png").string()));
+                                   d, orvtest::screenshotFolder() + "/save_dialog.png"));
                                press(d, 2);
                            }});
     EXPECT_EQ(result, 2);
@@ -327,8 +328,8 @@ TEST_F(OpenSaveDialogTest, a_name_with_its_directory_starts_the_dialog_there) {
             EXPECT_EQ(text(d, 121), dosOf(folder) + "\\lieder");
             EXPECT_EQ(text(d, 120), "Song.Mid") << "the name as it was spelled";
             EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "song.mid"}));
-            EXPECT_TRUE(win::testing::saveScreenshot(
-                d, (fs::temp_directory_path() / "open_dialog.png").string()));
+            EXPECT_TRUE(
+                win::testing::saveScreenshot(d, orvtest::screenshotFolder() + "/open_dialog.png"));
             press(d, 2);
         }});
 }

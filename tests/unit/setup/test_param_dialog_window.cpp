@@ -5,6 +5,7 @@
 #include "ids.h"
 #include "resources/button_pictures.h"
 #include "resources/param_dialogs.h"
+#include "scratch_folder.h"
 #include "setting_entry.h"
 
 #include <win/bwcc.h>
@@ -221,8 +222,7 @@ TEST_F(WithMainWindow, the_send_button_is_the_size_of_its_picture) {
         EXPECT_GE(r.bottom, sendButtonLabel.height);
         EXPECT_LE(r.bottom - sendButtonLabel.height, 2); // no wide grey margin around it
     }
-    const char* dir = std::getenv("ORVIAL_SCREENSHOT_DIR");
-    const std::string folder = dir ? dir : "/tmp";
+    const std::string folder = orvtest::screenshotFolder();
     win::SetFocus(item(win::IDOK));
     EXPECT_TRUE(
         win::testing::saveScreenshot(item(dialogSendButton), folder + "/senden_button.png"));
@@ -234,8 +234,7 @@ TEST_F(WithMainWindow, the_send_button_is_the_size_of_its_picture) {
 TEST_F(WithMainWindow, screenshots_of_kanal_and_abstimmen) {
     press(cmdToggleLayout); // the whole dialog, with its own buttons
     open(kindChannel);
-    const char* dir = std::getenv("ORVIAL_SCREENSHOT_DIR");
-    const std::string folder = dir ? dir : "/tmp";
+    const std::string folder = orvtest::screenshotFolder();
     boundParamDialog->setField(106, -1000); // the widest values must fit their boxes
     boundParamDialog->setField(101, -64);
     EXPECT_TRUE(win::testing::saveScreenshot(dialog(), folder + "/kanal_dialog.png"));

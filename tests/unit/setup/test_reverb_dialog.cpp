@@ -3,6 +3,7 @@
 #include "param_dialog_fixture.h"
 
 #include "resources/param_dialogs.h"
+#include "scratch_folder.h"
 
 #include <win/dialog_template.h>
 #include <win/testing.h>
@@ -268,8 +269,7 @@ TEST(EffectDialogTemplates, are_sound) {
 
 TEST_F(ReverbDialog, screenshots_of_hall_echo_and_chorus) {
     press(cmdToggleLayout); // the whole dialog, with its own buttons
-    const char* dir = std::getenv("ORVIAL_SCREENSHOT_DIR");
-    const std::string folder = dir ? dir : "/tmp";
+    const std::string folder = orvtest::screenshotFolder();
     open(kindReverb);
     chooseType(7); // the longest name, the echo fields enabled
     EXPECT_TRUE(win::testing::saveScreenshot(dialog(), folder + "/hall_echo_dialog.png"));

@@ -11,7 +11,6 @@ using namespace orvtest;
 namespace {
 
 constexpr int flute = 73;
-constexpr int organ = 19;
 constexpr int sawLead = 81;
 constexpr double a4 = 440.0;
 
