@@ -161,7 +161,9 @@ TEST_F(OpenSaveDialogTest, a_typed_host_path_of_any_length_names_that_file_in_op
                                }});
         EXPECT_EQ(result, 1);
         EXPECT_EQ(win::hostPath(editor.filePath), c.host) << editor.filePath;
-        if (c.dialog == 133) EXPECT_EQ(midiFileFormat(), c.midiFile);
+        if (c.dialog == 133) {
+            EXPECT_EQ(midiFileFormat(), c.midiFile);
+        }
     }
 }
 
