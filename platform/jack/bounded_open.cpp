@@ -43,10 +43,10 @@ void tellNotAnswering(std::chrono::milliseconds waited) {
 }
 
 // A server stopping anywhere on the machine deletes JACK's shared database; of the clients that
-// then race to make it anew, libdb puts each loser to sleep for 3 s inside jack_client_open, as
-// long as the bound: a select() on no descriptors. An open found in that sleep when its bound
-// runs out is such a loser, not a client of a server that does not answer (that one waits on
-// the server's socket), and it is given the bound again.
+// then race to make it anew, libdb puts each loser to sleep for 3 s inside jack_client_open: a
+// select() on no descriptors. An open found in that sleep when its bound runs out lost the race
+// once more, and is not a client of a server that does not answer (that one waits on the
+// server's socket).
 bool sleepingInDatabase(pid_t thread) {
     if (thread <= 0) return false;
     const std::string path = "/proc/self/task/" + std::to_string(thread) + "/syscall";
@@ -63,8 +63,16 @@ bool sleepingInDatabase(pid_t thread) {
     return number == SYS_pselect6;
 }
 
-// libdb may lose the race again after its sleep; beyond a few rounds the database is stuck.
-constexpr int databaseRounds = 3;
+// Beyond one more round the database is stuck, not being rebuilt.
+constexpr int databaseRounds = 2;
+
+// libjack fails an open at once when the database it attached is deleted under it.
+jack_client_t* openOnServer(const std::string& name) {
+    jack_client_t* opened = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+    if (opened || !serverSocketExists(serverName())) return opened;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+}
 
 } // namespace
 
@@ -82,7 +90,7 @@ JackOpen openClient(const std::string& name, jack_client_t** client,
     auto pending = std::make_shared<PendingOpen>();
     std::thread opener([pending, name] {
         pending->thread = static_cast<pid_t>(::syscall(SYS_gettid));
-        jack_client_t* opened = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+        jack_client_t* opened = openOnServer(name);
         std::lock_guard guard(pending->lock);
         pending->done = true;
         if (pending->abandoned) {

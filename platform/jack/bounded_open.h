@@ -10,15 +10,19 @@
 namespace win::jack {
 
 // Long enough for a busy server, short enough that a user does not take the program for hung.
-inline constexpr std::chrono::milliseconds answerBound{3000};
+// A server stopping anywhere on the machine deletes JACK's shared database, and libdb then puts
+// each client and server that touch it to sleep for 3 s: a server can be silent that long while
+// it is fine, so the bound is twice that.
+inline constexpr std::chrono::milliseconds answerBound{6000};
 
 enum class JackOpen { Opened, NoServer, NotAnswering };
 
 // jack_client_open(name, JackNoStartServer), but a server that does not answer within the bound
 // (stopped, or its metadata database locked by a client that died) counts as not there, with
 // one line on standard error the first time. Without the server's socket nothing is opened at
-// all. An open caught in the rebuilding of JACK's shared database, after a server stopped
-// elsewhere on the machine, is given the bound again (a few times at most). The open cannot be
+// all; an open that fails at once while the socket is there (the database was rebuilt under
+// it) is tried once more. An open still asleep in the database's rebuilding when the bound runs
+// out is given the bound once more. The open cannot be
 // called off: it stays on a thread of its own, and until it comes back every further open answers
 // NotAnswering at once; a client it still gets is closed.
 JackOpen openClient(const std::string& name, jack_client_t** client,

@@ -625,7 +625,7 @@ TEST_F(OrvtoolLive, ServerPause_a_server_that_does_not_answer_counts_as_not_runn
     tool->pid = -1;
     // The software sound module is listed all the same: the list is not empty.
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_LT(took, 8s);
+    EXPECT_LT(took, 10s); // the bound of the open (6 s) and the start of the program
     const std::string err = fileText(tool->errPath);
     const std::string told = "Der JACK-Server \"";
     ASSERT_NE(err.find(told), std::string::npos) << err;
