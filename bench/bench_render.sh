@@ -1,52 +1,76 @@
 #!/usr/bin/env bash
-# The sound module offline: orvtool render of a dense 16-part phrase (20 s) as a multiple of real
-# time, its CPU time per second of audio and its peak memory, against fluidsynth's own command
-# line rendering the same phrase with the same SoundFont for as long. Each the best of five runs.
-# The module plays the card's 26 voices, fluidsynth up to 256: in the densest bars fluidsynth
-# renders more notes.
-#   bench/bench_render.sh [build directory]
+# The sound module offline: orvtool render against fluidsynth's own command line on the same
+# SoundFont at the same polyphony (the module gives fluidsynth four voices for each of the
+# card's 26: 104), on a dense 16-part phrase (20 s) and on real songs where installed. Runs
+# alternate, orvtool then fluidsynth; each pair's CPU ratio is taken, and the median of the
+# pairs is printed (orvtool writes as many seconds as fluidsynth did) with the medians of CPU per second of audio, real-time factor and peak memory.
+# Then what bounds one render: a whole song runs on one core, so N renders side by side are
+# measured too (what a --jobs option could at most give).
+#   bench/bench_render.sh [build directory] [pairs]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
+pairs=${2:-5}
 tool=$build/bin/orvtool
 font=/usr/share/sounds/sf2/FluidR3_GM.sf2
-seconds=20
+polyphony=104
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 "$here/make_dense_phrase.py" "$work/phrase.mid" "$seconds"
+python3 "$here/make_dense_phrase.py" "$work/dense.mid" 20
 printf 'KX\0\0' >"$work/leer.orv"
 
-# Best wall and CPU seconds and peak kB of five runs: "wall cpu kB".
-measure() {
-  local best_wall=999999 best_cpu=999999 rss=0
-  for _ in 1 2 3 4 5; do
-    rm -f "$work/out.wav"
-    /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" >/dev/null 2>"$work/err" ||
-      { cat "$work/err" >&2; exit 1; }
-    read -r wall user sys kb <"$work/time"
-    best_wall=$(awk -v a="$best_wall" -v b="$wall" 'BEGIN { print (b < a) ? b : a }')
-    best_cpu=$(awk -v a="$best_cpu" -v b="$user" -v c="$sys" 'BEGIN { print (b + c < a) ? b + c : a }')
-    ((kb > rss)) && rss=$kb
+songs=("$work/dense.mid")
+for s in /usr/share/games/openttd/baseset/openmsx/keep_on_rolling.mid \
+         /usr/share/games/openttd/baseset/openmsx/midnight_snow_run.mid \
+         /usr/share/planetblupi/music/music004.mid; do
+  [ -f "$s" ] && songs+=("$s")
+done
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+seconds_of() { awk -v n="$(stat -c %s "$1")" 'BEGIN { printf "%.2f", (n - 44) / 176400 }'; }
+# "cpu wall kB" of one run
+timed() {
+  /usr/bin/time -f '%U %S %e %M' -o "$work/time" "$@" >/dev/null 2>"$work/err" ||
+    { cat "$work/err" >&2; exit 1; }
+  read -r user sys wall kb <"$work/time"
+  echo "$(awk -v a="$user" -v b="$sys" 'BEGIN { print a + b }') $wall $kb"
+}
+
+printf '%-24s %8s %8s %9s %9s %8s %8s %9s %9s %7s\n' song "orv s" "fl s" "orv CPU/s" "fl CPU/s" \
+  "orv x RT" "fl x RT" "orv kB" "fl kB" "ratio"
+for song in "${songs[@]}"; do
+  : >"$work/rows"
+  for _ in $(seq "$pairs"); do
+    # fluidsynth first: orvtool then writes as many seconds, so both render the same audio.
+    read -r fc fw fk < <(timed fluidsynth -ni -q -r 44100 -o synth.cpu-cores=1 \
+      -o synth.polyphony=$polyphony -F "$work/fl.wav" "$font" "$song")
+    fl=$(seconds_of "$work/fl.wav")
+    read -r oc ow ok < <(timed "$tool" render --force --soundfont "$font" --play "$song" \
+      --seconds "$fl" "$work/leer.orv" "$work/orv.wav")
+    ol=$(seconds_of "$work/orv.wav")
+    echo "$ol $fl $oc $fc $ow $fw $ok $fk" >>"$work/rows"
   done
-  echo "$best_wall $best_cpu $rss"
-}
+  col() { awk -v c="$1" '{ print $c }' "$work/rows" | median; }
+  ratio=$(awk '{ print ($3 / $1) / ($4 / $2) }' "$work/rows" | median)
+  printf '%-24s %8.1f %8.1f %9.4f %9.4f %8.1f %8.1f %9d %9d %6.2fx\n' "$(basename "$song")" \
+    "$(col 1)" "$(col 2)" \
+    "$(awk '{ print $3 / $1 }' "$work/rows" | median)" "$(awk '{ print $4 / $2 }' "$work/rows" | median)" \
+    "$(awk '{ print $1 / $5 }' "$work/rows" | median)" "$(awk '{ print $2 / $6 }' "$work/rows" | median)" \
+    "$(col 7)" "$(col 8)" "$ratio"
+done
+echo "ratio: orvtool's CPU per second of audio over fluidsynth's, median of the pairs"
 
-audio_seconds() { # the length of a 44.1 kHz 16-bit stereo WAV file
-  awk -v n="$(stat -c %s "$1")" 'BEGIN { printf "%.2f", (n - 44) / 176400 }'
-}
-
-# fluidsynth first: orvtool then writes exactly as many seconds, so both render the same audio.
-read -r f_wall f_cpu f_kb < <(measure fluidsynth -ni -q -r 44100 -o synth.cpu-cores=1 \
-  -F "$work/out.wav" "$font" "$work/phrase.mid")
-f_len=$(audio_seconds "$work/out.wav")
-read -r o_wall o_cpu o_kb < <(measure "$tool" render --soundfont "$font" --play "$work/phrase.mid" \
-  --seconds "$f_len" "$work/leer.orv" "$work/out.wav")
-o_len=$(audio_seconds "$work/out.wav")
-
-awk -v ow="$o_wall" -v oc="$o_cpu" -v ok="$o_kb" -v ol="$o_len" \
-    -v fw="$f_wall" -v fc="$f_cpu" -v fk="$f_kb" -v fl="$f_len" 'BEGIN {
-  printf "render, dense 16-part phrase of %d s\n", ol
-  printf "  orvtool render   %5.1f s audio  %6.2f s wall  %5.1fx real time  %6.3f s CPU per s  %7d kB peak\n", ol, ow, ol / ow, oc / ol, ok
-  printf "  fluidsynth -F    %5.1f s audio  %6.2f s wall  %5.1fx real time  %6.3f s CPU per s  %7d kB peak\n", fl, fw, fl / fw, fc / fl, fk
-  printf "  orvtool against fluidsynth: CPU per second of audio %.2fx, peak memory %.2fx\n", (oc / ol) / (fc / fl), ok / fk
-}'
+# One song, one core: how far N renders side by side go, as real time of audio per wall second.
+song=${songs[-1]}
+len=$(seconds_of "$work/orv.wav")
+for n in 1 $(( $(nproc) < 8 ? $(nproc) : 8 )); do
+  start=$(date +%s.%N)
+  for i in $(seq "$n"); do
+    "$tool" render --force --soundfont "$font" --play "$song" "$work/leer.orv" "$work/j$i.wav" \
+      2>/dev/null &
+  done
+  wait
+  end=$(date +%s.%N)
+  awk -v n="$n" -v l="$len" -v s="$start" -v e="$end" -v c="$(nproc)" 'BEGIN {
+    printf "%d render(s) side by side on %d cores: %.0fx real time in all, %.0fx each\n", n, c, n * l / (e - s), l / (e - s) }'
+done

@@ -27,6 +27,13 @@ win::UINT writeBytes(std::FILE* file, const unsigned char* bytes, std::size_t co
     return static_cast<win::UINT>(std::fwrite(bytes, 1, count, file));
 }
 
+win::UINT appendBytes(std::vector<std::uint8_t>* out, const unsigned char* bytes,
+                      std::size_t count) {
+    if (out == nullptr) return 0;
+    out->insert(out->end(), bytes, bytes + count);
+    return static_cast<win::UINT>(count);
+}
+
 win::UINT sysex(const Destination& to, int model, std::initializer_list<int> payload) {
     return emitSysex(to, model, payload.begin(), static_cast<int>(payload.size()));
 }
@@ -178,6 +185,8 @@ win::UINT emitSysex(const Destination& to, int model, const int* payload, int n)
     }
     case toSysexFile:
         return writeBytes(to.file, message, static_cast<std::size_t>(length));
+    case toBytes:
+        return appendBytes(to.bytes, message, static_cast<std::size_t>(length));
     default:
         return 0;
     }
@@ -198,6 +207,11 @@ win::UINT emitController(const Destination& to, int channel, int controller, int
         const unsigned char event[] = {deltaTicks, status, static_cast<unsigned char>(controller),
                                        static_cast<unsigned char>(value)};
         return writeBytes(to.file, event, sizeof event);
+    }
+    case toBytes: {
+        const unsigned char message[] = {status, static_cast<unsigned char>(controller),
+                                         static_cast<unsigned char>(value)};
+        return appendBytes(to.bytes, message, sizeof message);
     }
     default:
         return 0; // a raw System Exclusive file holds System Exclusive messages only

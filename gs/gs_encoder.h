@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace orvialst {
 
@@ -21,26 +22,32 @@ inline constexpr int sysexOnly = -1;
 inline constexpr int toMidiFileTrack = 0;
 inline constexpr int toDevice = 1;
 inline constexpr int toSysexFile = -1;
+inline constexpr int toBytes = 2;
 
 inline constexpr std::uint8_t allKinds = 0x3F; // one bit per kind, kindChannel in bit 0
 
-// Where the messages go: live to a device, or into an open file as a MIDI file track's events or
-// as bare System Exclusive messages. A mode outside the three takes nothing.
+// Where the messages go: live to a device, into an open file as a MIDI file track's events or
+// as bare System Exclusive messages, or appended to bytes as a MIDI cable carries them (each
+// message whole, with its status). A mode outside the four takes nothing.
 struct Destination {
     int mode = toDevice;
     win::HWND owner = 0; // the owner of the boxes KXMIDI shows when a live send fails
     win::HMIDIOUT midiOut = 0;
-    std::FILE* file = nullptr; // for the two file modes; null writes nothing
+    std::FILE* file = nullptr;                  // for the two file modes; null writes nothing
+    std::vector<std::uint8_t>* bytes = nullptr; // for toBytes; null collects nothing
     // Live: counts each message the device did not take (KXMIDI has told why); may be null.
     int* unsent = nullptr;
 };
 
 inline Destination deviceDestination(win::HWND owner, win::HMIDIOUT midiOut,
                                      int* unsent = nullptr) {
-    return {toDevice, owner, midiOut, nullptr, unsent};
+    return {toDevice, owner, midiOut, nullptr, nullptr, unsent};
 }
 inline Destination fileDestination(int mode, std::FILE* file) {
-    return {mode, 0, 0, file, nullptr};
+    return {mode, 0, 0, file, nullptr, nullptr};
+}
+inline Destination bytesDestination(std::vector<std::uint8_t>* bytes) {
+    return {toBytes, 0, 0, nullptr, bytes, nullptr};
 }
 
 // What of a list goes: the System Exclusive messages, the control changes or both, of the kinds
@@ -58,12 +65,13 @@ inline constexpr int maxPayload = 19; // the voice reserve message
 
 // Frames a Roland data set message around payload[0..n) and hands it to the destination. The
 // count is what midiSendSX returned (live) or the number of bytes written (files). A message
-// whose model or payload would carry a byte outside 0..127 is not emitted (count 0).
+// whose model or payload would carry a byte outside 0..127 is not emitted (count 0). Bytes: the
+// number of bytes appended.
 win::UINT emitSysex(const Destination& to, int model, const int* payload, int n);
 
 // A control change on channel 1..16. Live: midiSend's result; MIDI-file track: the 4 bytes
-// written. Nothing is emitted (count 0) for a channel outside 1..16, a controller or value
-// outside 0..127, or a raw System Exclusive file.
+// written; bytes: the 3 appended. Nothing is emitted (count 0) for a channel outside 1..16, a
+// controller or value outside 0..127, or a raw System Exclusive file.
 win::UINT emitController(const Destination& to, int channel, int controller, int value);
 
 // Emits the selected messages of every selected entry of the list: all System Exclusive messages

@@ -45,8 +45,9 @@ struct Track {
 
 class Reader {
   public:
-    Reader(const std::uint8_t* data, MidiStreamDecoder& decoder, std::vector<FileProblem>& problems)
-        : data_(data), decoder_(decoder), problems_(problems) {}
+    Reader(const std::uint8_t* data, MidiStreamDecoder& decoder, std::vector<FileProblem>& problems,
+           const MetaListener& onMeta)
+        : data_(data), decoder_(decoder), problems_(problems), onMeta_(onMeta) {}
 
     // Reads the delta time in front of the next event; false when the track has ended.
     bool advance(Track& t) {
@@ -150,9 +151,11 @@ class Reader {
         const std::uint8_t type = data_[t.at++];
         std::size_t n = 0;
         if (!length(t, start, &n)) return false;
+        const std::uint8_t* body = data_ + t.at;
         t.at += n;
         if (t.open) deliverSysex(t, MessageProblem::sysexUnterminated, start);
-        if (type == 0x2F) return stop(t, start, ""); // end of track: what follows is not played
+        if (onMeta_) onMeta_(MetaEvent{t.tick, t.number, type, body, n});
+        if (type == metaEndOfTrack) return stop(t, start, ""); // what follows is not played
         return true;
     }
 
@@ -202,6 +205,7 @@ class Reader {
     const std::uint8_t* data_;
     MidiStreamDecoder& decoder_;
     std::vector<FileProblem>& problems_;
+    const MetaListener& onMeta_;
 };
 
 } // namespace
@@ -210,14 +214,23 @@ bool looksLikeMidiFile(const std::uint8_t* data, std::size_t size) {
     return size >= 4 && std::memcmp(data, "MThd", 4) == 0;
 }
 
+bool readMidiFileHeader(const std::uint8_t* data, std::size_t size, MidiFileHeader* header) {
+    if (!looksLikeMidiFile(data, size) || size < 14) return false;
+    header->format = static_cast<int>(bigEndian(data + 8, 2));
+    header->tracks = static_cast<int>(bigEndian(data + 10, 2));
+    header->division = static_cast<int>(bigEndian(data + 12, 2));
+    return true;
+}
+
 bool readMidiFile(const std::uint8_t* data, std::size_t size, MidiStreamDecoder& decoder,
-                  std::vector<FileProblem>& problems) {
+                  std::vector<FileProblem>& problems, const MetaListener& onMeta) {
     if (!looksLikeMidiFile(data, size) || size < 14) {
         problems.push_back({0, "Der Kopf der MIDI-Datei ist unvollständig."});
         return false;
     }
     const std::uint32_t headerLength = bigEndian(data + 4, 4);
     const int format = static_cast<int>(bigEndian(data + 8, 2));
+    const std::size_t announced = bigEndian(data + 10, 2);
     if (headerLength < 6 || headerLength > size - 8) {
         problems.push_back({4, "Der Kopf der MIDI-Datei hat eine ungültige Länge."});
         return false;
@@ -262,7 +275,13 @@ bool readMidiFile(const std::uint8_t* data, std::size_t size, MidiStreamDecoder&
                                     " Bytes, die keinen Block bilden."});
     }
 
-    Reader reader(data, decoder, problems);
+    if (tracks.size() != announced) {
+        problems.push_back({10, "Der Kopf der MIDI-Datei nennt " + std::to_string(announced) +
+                                    " Spuren, die Datei enthält " + std::to_string(tracks.size()) +
+                                    "."});
+    }
+
+    Reader reader(data, decoder, problems, onMeta);
     if (format > 1) { // independent patterns: one after the other
         for (Track& t : tracks) {
             while (reader.advance(t))
@@ -295,8 +314,8 @@ bool readMidiFile(const std::uint8_t* data, std::size_t size, MidiStreamDecoder&
 }
 
 bool decodeMidiBytes(const std::uint8_t* data, std::size_t size, MidiStreamDecoder& decoder,
-                     std::vector<FileProblem>& problems) {
-    if (looksLikeMidiFile(data, size)) return readMidiFile(data, size, decoder, problems);
+                     std::vector<FileProblem>& problems, const MetaListener& onMeta) {
+    if (looksLikeMidiFile(data, size)) return readMidiFile(data, size, decoder, problems, onMeta);
     decoder.feed(data, size, 0);
     decoder.finish();
     return true;

@@ -18,6 +18,7 @@ if [ "${1:-}" = "--tests" ]; then
     jackd2
     googletest libgtest-dev libbenchmark-dev
     python3 python3-mido python3-numpy fluidsynth
+    openttd-openmsx planetblupi-music-midi
     clang libclang-rt-14-dev clang-format
     desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db file
     time xvfb x11-utils libx11-dev libxtst-dev

@@ -29,7 +29,11 @@ constexpr int drumPartAddress = 0;
 constexpr std::size_t chunk = 256;
 constexpr int outputs = 2 * fluidChannels; // each channel's left and right
 constexpr int effects = 4;                 // reverb left/right, chorus left/right (wet)
-constexpr int fluidVoices = 256;        // fluidsynth never steals on its own: the reserve decides
+// fluidsynth's voices for each of the card's: a note of a stereo sample takes two, and as many
+// again may still ring out after their notes have ended. Past that fluidsynth ends the quietest
+// tails; the card's notes themselves the reserve decides. Each voice costs while it sounds, and
+// a limit far above what can sound let thousands of inaudible tails be rendered.
+constexpr int fluidVoicesPerNote = 4;
 constexpr double vibratoBaseHz = 8.176; // the SoundFont's vibrato LFO at 0 cents
 // What a note channel takes over from its drum part.
 constexpr int mirroredControllers[] = {0, 1, 7, 11, 32, 64, 66, 67, 71, 72, 73, 74, 91, 93};
@@ -144,7 +148,7 @@ bool Engine::start(const Options& options, std::string* error) {
     // One core and no threads of its own: the same input renders the same samples.
     fl->fluid_settings_setint(settings_, "synth.cpu-cores", 1);
     fl->fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
-    fl->fluid_settings_setint(settings_, "synth.polyphony", fluidVoices);
+    fl->fluid_settings_setint(settings_, "synth.polyphony", fluidVoicesPerNote * voices_);
     fl->fluid_settings_setint(settings_, "synth.midi-channels", fluidChannels);
     fl->fluid_settings_setint(settings_, "synth.audio-groups", fluidChannels);
     fl->fluid_settings_setint(settings_, "synth.audio-channels", fluidChannels);
@@ -188,7 +192,7 @@ bool Engine::start(const Options& options, std::string* error) {
                   FLUID_MOD_CC | FLUID_MOD_BIPOLAR | FLUID_MOD_POSITIVE | FLUID_MOD_LINEAR, 0, 0,
                   GEN_PAN);
     buffers_.assign((outputs + effects + 1) * chunk, 0.0f);
-    voiceList_.assign(fluidVoices + 1, nullptr);
+    voiceList_.assign(fluidVoicesPerNote * voices_ + 1, nullptr);
     gsReset();
     return true;
 }

@@ -9,19 +9,25 @@
 #include "input_file.h"
 #include "list_files.h"
 #include "message_meaning.h"
+#include "midi_clock.h"
 #include "midi_stream_decoder.h"
 #include "options.h"
 #include "replacing_file.h"
 #include "setting_entry.h"
 #include "smf_reader.h"
+#include "texts.h"
 
 #include <orvialsynth/synth.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,14 +43,19 @@ const char* const helpRender =
     "Spielt die Set-Up Datei dem eingebauten GS-Klangerzeuger vor, wie \"Alles senden\" sie\n"
     "der Karte sendet (nach einem GS-Reset; eine leere Liste lässt die Grundeinstellung), und\n"
     "danach eine Phrase. Das Ergebnis ist eine WAV-Datei (44,1 kHz, 16 Bit, Stereo), so lang,\n"
-    "bis der Klang verklungen ist (höchstens 20 Sekunden nach der letzten Note). Eine .syx-\n"
-    "oder .mid-Datei wird Byte für Byte gesendet. Dieselbe Eingabe gibt dieselben Bytes.\n"
+    "bis der Klang verklungen ist (höchstens 20 Sekunden nach der letzten Note, höchstens 6\n"
+    "Stunden; wo das nicht reicht, sagt render es). Eine .syx- oder .mid-Datei wird Byte für\n"
+    "Byte gesendet. Welche Art EIN ist, zeigt ihr Inhalt (\"KX\": Set-Up Datei, \"MThd\":\n"
+    "MIDI-Datei, F0: SysEx-Datei), sonst ihre Endung; - liest die Standardeingabe. Dieselbe\n"
+    "Eingabe gibt dieselben Bytes.\n"
     "\n"
-    "  --play P       diese MIDI-Datei als Phrase; Vorgabe: eine kurze Phrase, die jeden\n"
-    "                 Part und jede Schlagzeug-Note spielt, die das Set-Up einstellt.\n"
+    "  --play P       diese MIDI-Datei als Phrase, mit jedem Tempowechsel, im Pegel des\n"
+    "                 Klangerzeugers; Vorgabe: eine kurze Phrase, die jeden Part und jede\n"
+    "                 Schlagzeug-Note spielt, die das Set-Up einstellt, um 18 dB angehoben\n"
+    "                 (weniger, wo sie sonst übersteuerte).\n"
     "  --soundfont F  diese .sf2- oder .sf3-Datei; Vorgabe: FluidR3_GM (Paket\n"
     "                 fluid-soundfont-gm) mit FluidR3_GS (fluid-soundfont-gs) darüber.\n"
-    "  --seconds S    genau S Sekunden Klang schreiben.\n"
+    "  --seconds S    genau S Sekunden Klang schreiben (höchstens 21600).\n"
     "  --format wav   nötig, wenn AUS nicht auf .wav endet (eine Pipe, -).\n"
     "  --force        eine vorhandene Datei AUS überschreiben.\n";
 
@@ -53,9 +64,14 @@ constexpr std::size_t block = 1024;
 constexpr double tailLimit = 20.0;         // seconds after the last event, at most
 constexpr double quietSpan = 0.5;          // seconds under the threshold that end the sound
 constexpr float quietLevel = 1.0f / 32768; // below one step of 16 bits
-constexpr double longest = 600.0;          // seconds of audio one render writes at most
+// What one WAV file holds at most is 4 GiB of samples (6.7 hours); a render stops at 6 hours.
+constexpr double longestSeconds = 6 * 3600.0;
+constexpr std::size_t longestFrames = static_cast<std::size_t>(longestSeconds * frameRate);
 constexpr int drumChannel = 10;
-constexpr std::uint32_t defaultTempo = 500000; // microseconds per quarter note
+// The demonstration phrase is a few notes at a time of a module made for sixteen parts: raised
+// to be heard, as far as it does not clip.
+constexpr float demoGain = 7.943f; // 18 dB
+constexpr float demoPeak = 0.891f; // -1 dBFS
 
 struct Event {
     double seconds;
@@ -72,92 +88,77 @@ std::string lowerExtension(const std::string& path) {
     return ext;
 }
 
-// The set-up's messages as "Alles senden" sends them: the encoder into a MIDI-file track in
-// memory, whose events are then cut apart again (each starts with its delta time of 3).
-bool encodeSetup(std::vector<std::uint8_t>* bytes) {
-    char* data = nullptr;
-    std::size_t size = 0;
-    std::FILE* track = open_memstream(&data, &size);
-    if (!track) return false;
-    encodeEntries(tool.entries, fileDestination(toMidiFileTrack, track),
-                  {bothMessages, tool.kinds});
-    std::fclose(track);
-    const auto* t = reinterpret_cast<const std::uint8_t*>(data);
-    std::size_t i = 0;
-    bool whole = true;
-    while (i < size) {
-        if (t[i] != 0x03 || i + 1 >= size) {
-            whole = false;
-            break;
-        }
-        ++i;
-        if (t[i] == 0xF0) {
-            if (i + 1 >= size || i + 2 + t[i + 1] > size) {
-                whole = false;
-                break;
-            }
-            const std::size_t n = t[i + 1];
-            bytes->push_back(0xF0);
-            bytes->insert(bytes->end(), t + i + 2, t + i + 2 + n);
-            i += 2 + n;
-        } else {
-            if (i + 3 > size) {
-                whole = false;
-                break;
-            }
-            bytes->insert(bytes->end(), t + i, t + i + 3);
-            i += 3;
-        }
-    }
-    std::free(data);
-    return whole;
+void tellProblems(const std::string& path, const std::vector<FileProblem>& problems) {
+    for (const FileProblem& p : problems)
+        std::fprintf(stderr, "orvtool: %s: %s\n", shownName(path).c_str(), p.text.c_str());
 }
 
-// The first tempo of a MIDI file (FF 51 03 tt tt tt) and its division; the phrase keeps that
-// tempo throughout.
-void fileTiming(const std::vector<std::uint8_t>& f, std::uint32_t* tempo, int* division) {
-    *tempo = defaultTempo;
-    *division = f.size() >= 14 ? (f[12] << 8 | f[13]) : 96;
-    for (std::size_t i = 14; i + 5 < f.size(); ++i) {
-        if (f[i] == 0xFF && f[i + 1] == 0x51 && f[i + 2] == 0x03) {
-            const std::uint32_t t = f[i + 3] << 16 | f[i + 4] << 8 | f[i + 5];
-            if (t > 0) *tempo = t;
-            break;
-        }
-    }
-}
-
-double secondsPerTick(std::uint32_t tempo, int division) {
-    if (division & 0x8000) { // SMPTE: frames per second times ticks per frame
-        const int fps = 256 - (division >> 8);
-        const int ticks = division & 0xFF;
-        return fps > 0 && ticks > 0 ? 1.0 / (fps * ticks) : 0.0;
-    }
-    return division > 0 ? tempo / 1e6 / division : 0.0;
-}
-
-// Every message of a .mid or .syx file, with its time (0 for a SysEx file).
-bool readEvents(const std::string& path, std::vector<Event>* events) {
-    std::vector<std::uint8_t> bytes;
-    if (!readInputFile(path, &bytes)) return false;
-    std::uint32_t tempo = defaultTempo;
-    int division = 96;
-    const bool midiFile = looksLikeMidiFile(bytes.data(), bytes.size());
-    if (midiFile) fileTiming(bytes, &tempo, &division);
-    const double perTick = secondsPerTick(tempo, division);
+// Every message of a .mid or .syx file, as a cable would carry them one after the other.
+bool messageBytes(const std::string& path, const std::vector<std::uint8_t>& file,
+                  std::vector<std::uint8_t>* bytes) {
     MidiStreamDecoder decoder([&](const MidiMessage& m) {
-        if (m.problem != MessageProblem::none) return;
-        const double at = m.tick >= 0 ? static_cast<double>(m.tick) * perTick : 0.0;
-        events->push_back(Event{std::min(at, longest), {m.bytes, m.bytes + m.size}});
+        if (m.problem == MessageProblem::none)
+            bytes->insert(bytes->end(), m.bytes, m.bytes + m.size);
     });
     std::vector<FileProblem> problems;
-    if (!decodeMidiBytes(bytes.data(), bytes.size(), decoder, problems)) {
-        usageError(path + ": der Kopf der MIDI-Datei kann nicht gelesen werden.");
+    const bool read = decodeMidiBytes(file.data(), file.size(), decoder, problems);
+    tellProblems(path, problems);
+    if (!read) usageError(shownName(path) + ": der Kopf der MIDI-Datei kann nicht gelesen werden.");
+    return read;
+}
+
+// The phrase: every message of a MIDI file at its time, through the file's tempo changes.
+bool readPhrase(const std::string& path, std::vector<Event>* events) {
+    std::vector<std::uint8_t> file;
+    if (!readInputFile(path, &file)) return false;
+    MidiFileHeader header;
+    if (!looksLikeMidiFile(file.data(), file.size())) {
+        usageError(shownName(path) + ": " + textPlayNotMidi);
         return false;
     }
-    for (const FileProblem& p : problems)
-        std::fprintf(stderr, "orvtool: %s: %s\n", path.c_str(), p.text.c_str());
-    return true;
+    if (!readMidiFileHeader(file.data(), file.size(), &header)) {
+        usageError(shownName(path) + ": der Kopf der MIDI-Datei kann nicht gelesen werden.");
+        return false;
+    }
+    MidiClock clock;
+    if (header.format > 1 || !clock.setDivision(header.division)) {
+        usageError(shownName(path) + ": " + (header.format > 1 ? textPatternFile : textNoDivision));
+        return false;
+    }
+    MidiStreamDecoder decoder([&](const MidiMessage& m) {
+        if (m.problem != MessageProblem::none) return;
+        events->push_back(Event{clock.secondsAt(m.tick), {m.bytes, m.bytes + m.size}});
+    });
+    std::vector<FileProblem> problems;
+    double songEnd = 0; // a song lasts to the end of its longest track, however quiet
+    const bool read =
+        readMidiFile(file.data(), file.size(), decoder, problems, [&](const MetaEvent& e) {
+            clock.take(e);
+            if (e.type == metaEndOfTrack) songEnd = std::max(songEnd, clock.secondsAt(e.tick));
+        });
+    if (read && (events->empty() || songEnd > events->back().seconds))
+        events->push_back(Event{songEnd, {}});
+    tellProblems(path, problems);
+    if (!read) usageError(shownName(path) + ": der Kopf der MIDI-Datei kann nicht gelesen werden.");
+    return read;
+}
+
+// The set-up's bytes, its input read once: a settings file through the encoder, a .syx or .mid
+// file as it is (however its file spaces the messages, they are applied before the phrase).
+bool setupBytes(const std::string& path, std::vector<std::uint8_t>* bytes) {
+    std::vector<std::uint8_t> file;
+    if (!readInputFile(path, &file)) return false;
+    const std::string ext = path == "-" ? "" : lowerExtension(path);
+    const bool settings = file.size() >= 2 && file[0] == 'K' && file[1] == 'X';
+    if (!settings &&
+        (ext == ".syx" || ext == ".mid" || looksLikeMidiFile(file.data(), file.size()) ||
+         (!file.empty() && file[0] == 0xF0)))
+        return messageBytes(path, file, bytes);
+    if (!makeHiddenList()) return false;
+    const bool ok = readInputFrom(file, path, allKinds);
+    if (ok) encodeEntries(tool.entries, bytesDestination(bytes), {bothMessages, tool.kinds});
+    closeList();
+    return ok;
 }
 
 // What a set-up touches, for the demonstration phrase: the channels of its parts and its drum
@@ -235,27 +236,27 @@ std::vector<Event> demoPhrase(const Touched& touched) {
     return events;
 }
 
-void putWord(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
+void putWord(std::uint8_t* out, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        out[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-std::vector<std::uint8_t> wavHeader(std::size_t frames) {
+constexpr std::size_t wavHeaderSize = 44;
+
+void wavHeader(std::uint8_t* h, std::size_t frames) {
     const std::uint32_t data = static_cast<std::uint32_t>(frames * 4);
-    std::vector<std::uint8_t> h;
-    h.insert(h.end(), {'R', 'I', 'F', 'F'});
-    putWord(h, 36 + data, 4);
-    h.insert(h.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    putWord(h, 16, 4);
-    putWord(h, 1, 2); // PCM
-    putWord(h, 2, 2);
-    putWord(h, frameRate, 4);
-    putWord(h, frameRate * 4, 4);
-    putWord(h, 4, 2);
-    putWord(h, 16, 2);
-    h.insert(h.end(), {'d', 'a', 't', 'a'});
-    putWord(h, data, 4);
-    return h;
+    std::memcpy(h, "RIFF", 4);
+    putWord(h + 4, 36 + data, 4);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    putWord(h + 16, 16, 4);
+    putWord(h + 20, 1, 2); // PCM
+    putWord(h + 22, 2, 2);
+    putWord(h + 24, frameRate, 4);
+    putWord(h + 28, frameRate * 4, 4);
+    putWord(h + 32, 4, 2);
+    putWord(h + 34, 16, 2);
+    std::memcpy(h + 36, "data", 4);
+    putWord(h + 40, data, 4);
 }
 
 std::int16_t sample16(float v) {
@@ -263,103 +264,176 @@ std::int16_t sample16(float v) {
     return static_cast<std::int16_t>(s);
 }
 
-// Renders the events; with seconds < 0 until the sound has died away after the last one.
-std::vector<std::uint8_t> renderAudio(orvsynth::Synth& synth, const std::vector<Event>& events,
-                                      double seconds) {
-    std::vector<std::uint8_t> pcm;
+// Where the samples go as they are made: a file that takes them block by block, its header
+// filled in at the end. A levelled render (the demonstration phrase) holds its first holdFrames
+// (the phrase and its tail, seconds long) until their peak sets the gain of the whole.
+class WavWriter {
+  public:
+    WavWriter(std::FILE* file, std::size_t holdFrames) : file_(file), holdFrames_(holdFrames) {
+        std::uint8_t h[wavHeaderSize];
+        wavHeader(h, 0);
+        ok_ = std::fwrite(h, 1, sizeof h, file_) == sizeof h;
+        settled_ = holdFrames == 0;
+    }
+
+    void take(const float* left, const float* right, std::size_t n) {
+        if (settled_) {
+            write(left, right, n);
+            return;
+        }
+        heldLeft_.insert(heldLeft_.end(), left, left + n);
+        heldRight_.insert(heldRight_.end(), right, right + n);
+        if (heldLeft_.size() >= holdFrames_) settle();
+    }
+
+    // The header's lengths, after the held samples; false when anything failed to be written.
+    bool finish() {
+        if (!settled_) settle();
+        std::uint8_t h[wavHeaderSize];
+        wavHeader(h, frames_);
+        ok_ = ok_ && std::fflush(file_) == 0 && std::fseek(file_, 0, SEEK_SET) == 0 &&
+              std::fwrite(h, 1, sizeof h, file_) == sizeof h && std::fflush(file_) == 0;
+        return ok_;
+    }
+
+  private:
+    void settle() {
+        float peak = 0;
+        for (std::size_t i = 0; i < heldLeft_.size(); ++i)
+            peak = std::max({peak, std::fabs(heldLeft_[i]), std::fabs(heldRight_[i])});
+        gain_ = peak * demoGain > demoPeak ? demoPeak / peak : demoGain;
+        settled_ = true;
+        for (std::size_t at = 0; at < heldLeft_.size(); at += block)
+            write(&heldLeft_[at], &heldRight_[at], std::min(block, heldLeft_.size() - at));
+        heldLeft_ = {};
+        heldRight_ = {};
+    }
+
+    void write(const float* left, const float* right, std::size_t n) {
+        pcm_.resize(4 * n);
+        for (std::size_t i = 0; i < n; ++i) {
+            putWord(&pcm_[4 * i], static_cast<std::uint16_t>(sample16(gain_ * left[i])), 2);
+            putWord(&pcm_[4 * i + 2], static_cast<std::uint16_t>(sample16(gain_ * right[i])), 2);
+        }
+        ok_ = ok_ && std::fwrite(pcm_.data(), 1, pcm_.size(), file_) == pcm_.size();
+        frames_ += n;
+    }
+
+    std::FILE* file_;
+    std::size_t holdFrames_;
+    bool settled_ = false;
+    float gain_ = 1.0f;
+    bool ok_ = true;
+    std::size_t frames_ = 0;
+    std::vector<std::uint8_t> pcm_;
+    std::vector<float> heldLeft_, heldRight_;
+};
+
+std::size_t frameOf(double seconds) {
+    return seconds <= 0 ? 0 : static_cast<std::size_t>(std::llround(seconds * frameRate));
+}
+
+// Renders the events, each at its own frame; with seconds < 0 until the sound has died away
+// after the last one (at most longestFrames). True when the sound was cut at that limit.
+bool renderAudio(orvsynth::Synth& synth, const std::vector<Event>& events, double seconds,
+                 WavWriter& out) {
     std::vector<float> left(block), right(block);
     const double lastEvent = events.empty() ? 0.0 : events.back().seconds;
-    const std::size_t fixedFrames =
-        seconds >= 0 ? static_cast<std::size_t>(std::min(seconds, longest) * frameRate) : 0;
+    const std::size_t lastFrame = frameOf(lastEvent);
     const std::size_t limitFrames =
-        seconds >= 0
-            ? fixedFrames
-            : static_cast<std::size_t>(std::min(lastEvent + tailLimit, longest) * frameRate);
-    const std::size_t quietFrames = static_cast<std::size_t>(quietSpan * frameRate);
+        seconds >= 0 ? frameOf(seconds) : std::min(frameOf(lastEvent + tailLimit), longestFrames);
+    const std::size_t quietFrames = frameOf(quietSpan);
     std::size_t next = 0;
     std::size_t frame = 0;
     std::size_t quietSince = 0;
     while (frame < limitFrames) {
-        // Events take effect at the block they fall into (23 ms at most late).
-        while (next < events.size() && events[next].seconds * frameRate < frame + block) {
+        while (next < events.size() && frameOf(events[next].seconds) <= frame) {
             synth.feed(events[next].bytes.data(), events[next].bytes.size());
             ++next;
         }
-        const std::size_t n = std::min(block, limitFrames - frame);
+        std::size_t n = std::min(block, limitFrames - frame);
+        if (next < events.size()) n = std::min(n, frameOf(events[next].seconds) - frame);
         synth.render(left.data(), right.data(), n);
-        bool loud = false;
+        out.take(left.data(), right.data(), n);
         for (std::size_t i = 0; i < n; ++i) {
-            const std::int16_t l = sample16(left[i]);
-            const std::int16_t r = sample16(right[i]);
-            putWord(pcm, static_cast<std::uint16_t>(l), 2);
-            putWord(pcm, static_cast<std::uint16_t>(r), 2);
-            loud = loud || std::fabs(left[i]) >= quietLevel || std::fabs(right[i]) >= quietLevel;
+            if (std::fabs(left[i]) >= quietLevel || std::fabs(right[i]) >= quietLevel) {
+                quietSince = frame + n;
+                break;
+            }
         }
         frame += n;
-        if (loud) quietSince = frame;
-        if (seconds < 0 && next == events.size() && frame >= lastEvent * frameRate &&
+        if (seconds < 0 && next == events.size() && frame >= lastFrame &&
             frame - quietSince >= quietFrames)
-            break;
+            return false;
     }
-    return pcm;
+    return seconds < 0 && frame >= longestFrames;
 }
 
-bool writeWav(const std::string& path, const std::vector<std::uint8_t>& pcm) {
-    const std::vector<std::uint8_t> header = wavHeader(pcm.size() / 4);
-    if (path == "-") {
-        return std::fwrite(header.data(), 1, header.size(), stdout) == header.size() &&
-               std::fwrite(pcm.data(), 1, pcm.size(), stdout) == pcm.size();
-    }
-    ReplacingFile out(path.c_str());
-    WriteResult result;
-    if (!beginWrite(out, confirmOverwrite, &result)) {
-        if (result == WriteResult::declined && !result.refusal.empty())
-            tellBox(result.refusal.c_str(), captionSave);
-        else if (result == WriteResult::declined)
-            usageError("Die Ausgabedatei existiert bereits und bleibt unverändert; --force "
-                       "überschreibt sie.");
-        else if (result == WriteResult::failed)
-            tellBox(textSaveFailed, captionError);
-        return false;
-    }
-    std::FILE* f = out.file();
-    std::fwrite(header.data(), 1, header.size(), f);
-    std::fwrite(pcm.data(), 1, pcm.size(), f);
-    if (!out.commit()) {
-        tellBox(textSaveFailed, captionError);
-        return false;
-    }
-    return true;
-}
+// The WAV file renderer writes, named or on standard output; a failure is told with the file
+// and the reason, as every writer of ours tells it.
+class Output {
+  public:
+    explicit Output(const std::string& name) : name_(name) {}
 
-// The set-up's bytes: a settings file through the encoder, a .syx or .mid file as it is.
-bool setupEvents(const std::string& path, std::vector<Event>* events) {
-    std::vector<std::uint8_t> head;
-    if (!readInputFile(path, &head)) return false;
-    const std::string ext = lowerExtension(path);
-    const bool settings = head.size() >= 2 && head[0] == 'K' && head[1] == 'X';
-    if (!settings &&
-        (ext == ".syx" || ext == ".mid" || looksLikeMidiFile(head.data(), head.size()) ||
-         (!head.empty() && head[0] == 0xF0))) {
-        std::vector<Event> read;
-        if (!readEvents(path, &read)) return false;
-        // A set-up is applied before the phrase, however its file spaces its messages.
-        for (Event& e : read)
-            e.seconds = 0;
-        *events = std::move(read);
+    // Opens where the samples go; false (told) when that fails or the file is kept.
+    bool open() {
+        errno = 0;
+        if (name_ == "-") {
+            file_ = std::tmpfile();
+            if (!file_) return told(WriteResult::failed);
+            return true;
+        }
+        replacing_ = std::make_unique<ReplacingFile>(name_.c_str());
+        if (!beginWrite(*replacing_, confirmOverwrite, &result_)) return told(result_);
+        file_ = replacing_->file();
         return true;
     }
-    if (!makeHiddenList()) return false;
-    bool ok = readInput(path, allKinds);
-    std::vector<std::uint8_t> bytes;
-    if (ok && !encodeSetup(&bytes)) {
-        usageError("Die Set-Up Datei ließ sich nicht in MIDI-Meldungen umsetzen: " + path);
-        ok = false;
+    std::FILE* file() const { return file_; }
+
+    // Puts the written file in place (or copies it to standard output); false (told) on failure.
+    bool commit(bool written) {
+        errno = 0;
+        if (name_ != "-") {
+            const bool ok = written && replacing_->commit();
+            if (!ok) return told(WriteResult::failed);
+            return told(result_); // written, and whether it replaced a file
+        }
+        bool ok = written && std::fseek(file_, 0, SEEK_SET) == 0;
+        char buffer[65536];
+        std::size_t n;
+        // Straight to the descriptor: what reaches standard output or not is told here, once.
+        while (ok && (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) {
+            for (std::size_t at = 0; ok && at < n;) {
+                const ssize_t w = ::write(STDOUT_FILENO, buffer + at, n - at);
+                if (w < 0 && errno == EINTR) continue;
+                ok = w > 0;
+                if (ok) at += static_cast<std::size_t>(w);
+            }
+        }
+        ok = ok && !std::ferror(file_);
+        std::fclose(file_);
+        file_ = nullptr;
+        return told(ok ? WriteResult::written : WriteResult::failed);
     }
-    closeList();
-    if (ok && !bytes.empty()) events->push_back(Event{0, bytes});
-    return ok;
-}
+
+    ~Output() {
+        if (file_ && name_ == "-") std::fclose(file_);
+    }
+
+  private:
+    bool told(const WriteResult& result) { return toldWrite(result, name_) == exitOk; }
+    bool told(WriteResult::Code code) {
+        WriteResult result = result_;
+        result.code = code;
+        result.reason = errno;
+        return told(result);
+    }
+
+    std::string name_;
+    WriteResult result_;
+    std::unique_ptr<ReplacingFile> replacing_;
+    std::FILE* file_ = nullptr;
+};
 
 } // namespace
 
@@ -383,17 +457,22 @@ int renderCommand(int argc, char** argv) {
                    out);
         return exitUsage;
     }
-    std::vector<Event> setup;
-    if (!setupEvents(o.files[0], &setup)) return exitFailed;
-    std::vector<std::uint8_t> setupBytes;
-    for (const Event& e : setup)
-        setupBytes.insert(setupBytes.end(), e.bytes.begin(), e.bytes.end());
+    if (o.seconds > longestSeconds) {
+        usageError(textSecondsTooMany);
+        return exitUsage;
+    }
+    if (o.files[0] == "-" && o.play == "-") {
+        usageError("Nur eine Eingabe kann die Standardeingabe (-) sein.");
+        return exitUsage;
+    }
+    std::vector<std::uint8_t> setup;
+    if (!setupBytes(o.files[0], &setup)) return exitFailed;
 
     std::vector<Event> phrase;
     if (!o.play.empty()) {
-        if (!readEvents(o.play, &phrase)) return exitFailed;
+        if (!readPhrase(o.play, &phrase)) return exitFailed;
     } else {
-        phrase = demoPhrase(touchedBy(setupBytes));
+        phrase = demoPhrase(touchedBy(setup));
     }
     std::stable_sort(phrase.begin(), phrase.end(),
                      [](const Event& a, const Event& b) { return a.seconds < b.seconds; });
@@ -406,7 +485,17 @@ int renderCommand(int argc, char** argv) {
         std::fprintf(stderr, "orvtool: %s\n", error.c_str());
         return exitFailed;
     }
-    synth->feed(setupBytes.data(), setupBytes.size());
-    const std::vector<std::uint8_t> pcm = renderAudio(*synth, phrase, o.seconds);
-    return writeWav(out, pcm) ? exitOk : exitFailed;
+    synth->feed(setup.data(), setup.size());
+    Output output(out);
+    if (!output.open()) return exitFailed;
+    const std::size_t hold =
+        o.play.empty() ? frameOf((phrase.empty() ? 0.0 : phrase.back().seconds) + tailLimit) : 0;
+    WavWriter wav(output.file(), hold);
+    const bool cut = renderAudio(*synth, phrase, o.seconds, wav);
+    if (!output.commit(wav.finish())) return exitFailed;
+    if (cut) {
+        usageError(shownName(out) + ": " + textRenderCut);
+        return exitFailed;
+    }
+    return exitOk;
 }

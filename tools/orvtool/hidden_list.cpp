@@ -214,6 +214,11 @@ bool readInput(const std::string& name, std::uint8_t kinds, const char* notOurs)
     return readInputFile(name, &bytes) && readSettingsFrom(bytes, name, kinds, notOurs);
 }
 
+bool readInputFrom(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                   std::uint8_t kinds, const char* notOurs) {
+    return readSettingsFrom(bytes, name, kinds, notOurs);
+}
+
 bool readWholeList(const std::string& name, std::uint8_t kinds, const char* emptyCaption,
                    const char* notOurs) {
     return wholeList(readInput(name, allKinds, notOurs), kinds, emptyCaption);

@@ -48,6 +48,9 @@ bool setFilePath(const std::string& path);
 // before its count or holds invalid records is told, and taken only with --partial. notOurs is
 // what is said of a file that is no settings file.
 bool readInput(const std::string& name, std::uint8_t kinds, const char* notOurs = nullptr);
+// The same for the bytes of a file that have been read already (name as the user gave it).
+bool readInputFrom(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                   std::uint8_t kinds, const char* notOurs = nullptr);
 
 // Reads the whole file as the editor's list, then includes only the chosen kinds in what is
 // written or sent, as the save dialog's check boxes do. An empty list is refused as the editor

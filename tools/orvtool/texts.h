@@ -53,3 +53,18 @@ inline constexpr const char* textFetchNotTakenMany =
 inline constexpr const char* textOverwritten = "bestand schon und wurde überschrieben (--force).";
 inline constexpr const char* textDuplicatesReplaced =
     "enthält doppelte Einträge; die späteren ersetzen die früheren (--replace-duplicates).";
+
+// render: what it refuses, and where a WAV file ends.
+inline constexpr const char* textPlayNotMidi =
+    "keine MIDI-Datei (sie beginnt nicht mit \"MThd\"); --play nimmt eine MIDI-Datei (.mid).";
+inline constexpr const char* textNoDivision =
+    "die MIDI-Datei nennt keine gültige Zeitteilung (0 Ticks je Viertel, oder SMPTE ohne Bilder "
+    "oder Ticks): ihre Ereignisse haben keine Zeit, sie wird nicht gespielt.";
+inline constexpr const char* textPatternFile =
+    "eine MIDI-Datei im Format 2 (unabhängige Muster) hat keinen gemeinsamen Ablauf; render "
+    "spielt MIDI-Dateien im Format 0 und 1.";
+inline constexpr const char* textSecondsTooMany =
+    "--seconds: höchstens 21600 Sekunden (6 Stunden), mehr schreibt render nicht in eine "
+    "WAV-Datei.";
+inline constexpr const char* textRenderCut =
+    "der Klang dauert länger als 6 Stunden; die WAV-Datei enthält nur die ersten 6 Stunden.";

@@ -223,6 +223,23 @@ TEST_F(GsEncoderTest, message_selection_decides_the_phases) {
     }
 }
 
+TEST_F(GsEncoderTest, a_bytes_destination_collects_the_messages_a_cable_would_carry) {
+    const EntryChain list(mixedList());
+    for (const int selection : {bothMessages, controllersOnly, sysexOnly}) {
+        SCOPED_TRACE(selection);
+        Bytes cable;
+        for (const Bytes& event :
+             trackEvents(encode(list.head(), toMidiFileTrack, selection).bytes))
+            cable.insert(cable.end(), event.begin(), event.end());
+        Bytes collected;
+        const win::UINT total =
+            encodeEntries(list.head(), bytesDestination(&collected), {selection, allKinds});
+        EXPECT_EQ(collected, cable);
+        EXPECT_EQ(total, collected.size());
+    }
+    EXPECT_EQ(encodeEntries(list.head(), bytesDestination(nullptr), {}), 0u);
+}
+
 TEST_F(GsEncoderTest, only_included_kinds_are_encoded) {
     const EntryChain list(mixedList());
     struct Case {

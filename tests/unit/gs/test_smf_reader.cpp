@@ -2,8 +2,11 @@
 // status within a track, System Exclusive joined from continuation packets, and bad framing
 // stopping only the track it is in.
 #include "decoded_messages.h"
+#include "midi_clock.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace orvialst;
 
@@ -108,6 +111,94 @@ TEST(SmfReader, a_header_that_cannot_be_read_gives_no_messages) {
     B lying = midiFile(0, {{0x00, 0xB0, 0x07, 0x64}});
     lying[7] = 0xFF; // header length 255
     EXPECT_TRUE(decodeStream(lying).empty());
+}
+
+// Every note-on's time in seconds, through the tempo map the file's meta events make.
+std::vector<double> noteTimes(const B& file) {
+    std::vector<double> times;
+    MidiClock clock;
+    MidiFileHeader header;
+    EXPECT_TRUE(readMidiFileHeader(file.data(), file.size(), &header));
+    EXPECT_TRUE(clock.setDivision(header.division));
+    MidiStreamDecoder decoder([&](const MidiMessage& m) {
+        if ((m.bytes[0] & 0xF0) == 0x90) times.push_back(clock.secondsAt(m.tick));
+    });
+    std::vector<FileProblem> problems;
+    decodeMidiBytes(file.data(), file.size(), decoder, problems,
+                    [&](const MetaEvent& e) { clock.take(e); });
+    return times;
+}
+
+TEST(SmfReader, meta_events_are_reported_in_play_order_and_tempo_changes_time_the_notes) {
+    // Division 192. Track 1: a text holding the bytes of a tempo event, then the real tempo
+    // changes; track 2: a note every 192 ticks.
+    const B file = midiFile(
+        1, {
+               {0x00, 0xFF, 0x01, 0x06, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x01, // text, "tempo" 1 us
+                0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40,                   // 1 s a quarter
+                0x81, 0x40, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20},            // at 192: 0.5 s
+               {0x00, 0x90, 0x3C, 0x40, 0x81, 0x40, 0x3E, 0x40, 0x81, 0x40, 0x40, 0x40},
+           });
+    std::vector<std::pair<std::int64_t, int>> metas;
+    MidiStreamDecoder decoder([](const MidiMessage&) {});
+    std::vector<FileProblem> problems;
+    decodeMidiBytes(file.data(), file.size(), decoder, problems, [&](const MetaEvent& e) {
+        metas.push_back({e.tick, e.type});
+    });
+    const std::vector<std::pair<std::int64_t, int>> expected = {
+        {0, 0x01}, {0, 0x51}, {192, 0x51}, {192, 0x2F}, {384, 0x2F}};
+    EXPECT_EQ(metas, expected);
+
+    const std::vector<double> times = noteTimes(file);
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_DOUBLE_EQ(times[0], 0.0);
+    EXPECT_DOUBLE_EQ(times[1], 1.0);
+    EXPECT_DOUBLE_EQ(times[2], 1.5);
+}
+
+TEST(SmfReader, a_delta_time_that_holds_the_bytes_of_a_tempo_event_is_only_a_time) {
+    // The delta FF 51 is 16337 ticks, and 03 40 a controller under running status: the note
+    // comes that late, at the default tempo of half a second a quarter.
+    const B file =
+        midiFile(0, {{0x00, 0xB0, 0x07, 0x64, 0xFF, 0x51, 0x03, 0x40, 0x00, 0x90, 0x3C, 0x40}});
+    const std::vector<double> times = noteTimes(file);
+    ASSERT_EQ(times.size(), 1u);
+    EXPECT_NEAR(times[0], (0x7F * 128 + 0x51) * 0.5 / 192, 1e-9);
+}
+
+TEST(SmfReader, a_division_that_times_nothing_is_refused_and_smpte_counts_frames) {
+    struct Case {
+        int division;
+        bool usable;
+        double secondsOf100;
+    } const cases[] = {
+        {0, false, 0},
+        {0x8000, false, 0},
+        {0xE800, false, 0}, // 24 fps, 0
+        {0x0060, true, 0.5 * 100 / 96},
+        {0xE728, true, 100.0 / (25 * 40)},
+        {0xE350, true, 100.0 / (29.97 * 80)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.division);
+        MidiClock clock;
+        EXPECT_EQ(clock.setDivision(c.division), c.usable);
+        EXPECT_EQ(clock.usable(), c.usable);
+        if (c.usable) {
+            EXPECT_NEAR(clock.secondsAt(100), c.secondsOf100, 1e-12);
+        }
+    }
+}
+
+TEST(SmfReader, a_header_announcing_other_tracks_than_the_file_holds_is_told) {
+    B file = midiFile(0, {{0x00, 0x90, 0x3C, 0x40}});
+    file[10] = 0xFF;
+    file[11] = 0xFF;
+    const std::vector<FileProblem> p = problemsOf(file);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_NE(p[0].text.find("65535 Spuren"), std::string::npos) << p[0].text;
+    EXPECT_EQ(decodeStream(file).size(), 1u); // what is there still plays
+    EXPECT_TRUE(problemsOf(midiFile(1, {{0x00, 0x90, 0x3C, 0x40}, {}})).empty());
 }
 
 } // namespace
