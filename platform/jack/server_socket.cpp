@@ -1,0 +1,48 @@
+// Looking for a JACK server's socket before any client is opened.
+#include "server_socket.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace win::jack {
+namespace {
+
+bool isSocket(const std::string& path) {
+    struct stat s {};
+    return ::stat(path.c_str(), &s) == 0 && S_ISSOCK(s.st_mode);
+}
+
+// PipeWire serves JACK clients through its own socket when its libjack is the one installed.
+bool pipewireListening() {
+    const char* dir = std::getenv("PIPEWIRE_RUNTIME_DIR");
+    if (!dir || !*dir) dir = std::getenv("XDG_RUNTIME_DIR");
+    if (!dir || !*dir) return false;
+    const char* remote = std::getenv("PIPEWIRE_REMOTE");
+    const std::string name = remote && *remote ? remote : "pipewire-0";
+    // A remote given as a whole path is taken as it is.
+    return isSocket(name.front() == '/' ? name : std::string(dir) + "/" + name);
+}
+
+} // namespace
+
+bool serverSocketExists() {
+#if defined(__linux__)
+    const char* env = std::getenv("JACK_DEFAULT_SERVER");
+    const std::string server = env && *env ? env : "default";
+    // A name the server would rewrite before making its socket: left to libjack.
+    if (server.find_first_of("/\\") != std::string::npos) return true;
+    const std::string uid = std::to_string(::getuid());
+    // jackd 1.9 listens on /dev/shm/jack_<server>_<uid>_0, or without the user's id when it
+    // serves every user ("promiscuous"); JACK 1 on /dev/shm/jack-<uid>/<server>/jack_0.
+    return isSocket("/dev/shm/jack_" + server + "_" + uid + "_0") ||
+           isSocket("/dev/shm/jack_" + server + "_0") ||
+           isSocket("/dev/shm/jack-" + uid + "/" + server + "/jack_0") || pipewireListening();
+#else
+    return true; // where the sockets lie is not known here: libjack is asked
+#endif
+}
+
+} // namespace win::jack
