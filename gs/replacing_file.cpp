@@ -5,11 +5,17 @@
 
 #include <win/files.h>
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <random>
+#include <string_view>
 #include <unistd.h>
 
 namespace orvialst {
@@ -47,6 +53,74 @@ std::string temporaryName(const std::string& target) {
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     return (folder == "/" ? "" : folder) + "/." + base + ".orvial-" +
            std::to_string(random() % 1000000000u) + ".tmp";
+}
+
+// When this process began, in seconds of the wall clock: a file of the temporary pattern that was
+// last written before that cannot belong to a save of this run. Where the system does not say,
+// the first call stands in for it.
+std::time_t runStart() {
+    static const std::time_t start = [] {
+        const std::time_t now = std::time(nullptr);
+        unsigned long long ticks = 0;
+        long long boot = 0;
+        std::FILE* self = std::fopen("/proc/self/stat", "re");
+        if (!self) return now;
+        char text[1024] = {};
+        const std::size_t n = std::fread(text, 1, sizeof text - 1, self);
+        std::fclose(self);
+        text[n] = '\0';
+        // The program's name in parentheses may hold blanks; the fields after it are counted.
+        const char* after = std::strrchr(text, ')');
+        if (!after || std::sscanf(after + 1,
+                                  " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u "
+                                  "%*u %*d %*d %*d %*d %*d %*d %llu",
+                                  &ticks) != 1)
+            return now;
+        std::FILE* stat = std::fopen("/proc/stat", "re");
+        if (!stat) return now;
+        char line[256];
+        while (std::fgets(line, sizeof line, stat))
+            if (std::sscanf(line, "btime %lld", &boot) == 1) break;
+        std::fclose(stat);
+        const long perSecond = ::sysconf(_SC_CLK_TCK);
+        if (boot <= 0 || perSecond <= 0) return now;
+        return static_cast<std::time_t>(boot + static_cast<long long>(ticks / perSecond));
+    }();
+    return start;
+}
+
+// Whether name is what temporaryName() gives for a target called base.
+bool temporaryNameOf(const char* name, const std::string& base) {
+    const std::string head = "." + base + ".orvial-";
+    constexpr std::string_view tail = ".tmp";
+    const std::string_view text(name);
+    if (text.size() <= head.size() + tail.size() || text.compare(0, head.size(), head) != 0 ||
+        text.substr(text.size() - tail.size()) != tail)
+        return false;
+    const std::string_view digits =
+        text.substr(head.size(), text.size() - head.size() - tail.size());
+    return digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A save killed between naming its new file and renaming it over the target leaves that name
+// behind. Removed are only such names of this target, regular files of the user's own with no
+// other name, last written before this run began: never another program's file, nor the file of
+// a save that is going on now.
+void removeLeftovers(const std::string& target) {
+    const auto slash = target.rfind('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* dir = ::opendir(folderOf(target).c_str());
+    if (!dir) return;
+    const std::time_t began = runStart();
+    const uid_t self = ::geteuid();
+    while (const dirent* e = ::readdir(dir)) {
+        if (!temporaryNameOf(e->d_name, base)) continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode) && st.st_uid == self && st.st_nlink == 1 && st.st_mtime < began)
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 bool writeAll(int fd, const char* data, std::size_t size) {
@@ -251,6 +325,7 @@ bool ReplacingFile::linkIntoPlace() {
     file_ = nullptr;
     if (!closed || std::rename(named_.c_str(), target_.c_str()) != 0) return false;
     named_.clear();
+    removeLeftovers(target_);
     return true;
 }
 

@@ -146,8 +146,8 @@ win::UINT midiSendSX(win::HWND hwnd, win::HMIDIOUT hOut, const signed char* data
             tellSendError(hwnd, hOut, result);
             win::midiOutUnprepareHeader(hOut, header, headerSize);
         } else {
-            // The platform sleeps a short slice before each STILLPLAYING answer, so this wait
-            // paces itself to the cable instead of spinning a core. Whatever else it answers
+            // The platform sleeps until the block has left before a STILLPLAYING answer, so this
+            // wait paces itself to the cable instead of spinning a core. Whatever else it answers
             // ends the wait and is not the caller's concern: the block has left.
             while (win::midiOutUnprepareHeader(hOut, header, headerSize) ==
                    win::MIDIERR_STILLPLAYING) {

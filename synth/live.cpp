@@ -139,6 +139,7 @@ class JackOutput final : public Live::Output {
     win::jack::JackOpen connectServer() {
         jack_set_error_function(quietJack);
         jack_set_info_function(quietJack);
+        const win::jack::NoServerMemoryLock unlocked; // released once the speakers are found
         return win::jack::openClient(options_.clientName, &client_);
     }
 

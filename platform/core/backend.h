@@ -54,8 +54,13 @@ class Backend {
     virtual void processPendingEvents() = 0;
     virtual void wakeUp() = 0;
     // While the program's thread waits for something it cannot hurry (a device look-up): the
-    // windows are drawn and exposed, but no input is taken, so nothing of the program runs.
-    virtual void paintWhileWaiting() {}
+    // windows are drawn and exposed, but no input is taken, so nothing of the program runs. Sleeps
+    // until there is something to draw or stopPaintingWhileWaiting() is called, then returns true;
+    // false at once where the calling thread draws nothing (no toolkit, or not its thread).
+    virtual bool paintWhileWaiting() { return false; }
+    // From another thread: the wait in paintWhileWaiting() returns (the next one at once, when
+    // none is in progress), so the waiting thread looks again at what it waits for.
+    virtual void stopPaintingWhileWaiting() {}
 
     // Dialogs: average character width and height of a font (0 = the system font), as Windows
     // measures them for dialog units; and the dialog keys of a control's widget (Tab, Enter,
@@ -195,8 +200,11 @@ inline void waitForEvents() {
 inline void processPendingEvents() {
     currentBackend().processPendingEvents();
 }
-inline void paintWhileWaiting() {
-    currentBackend().paintWhileWaiting();
+inline bool paintWhileWaiting() {
+    return currentBackend().paintWhileWaiting();
+}
+inline void stopPaintingWhileWaiting() {
+    currentBackend().stopPaintingWhileWaiting();
 }
 inline void wakeUp() {
     currentBackend().wakeUp();

@@ -1,7 +1,11 @@
 // Letting go of the JACK server's port memory that libjack mapped into this process.
 #include "server_memory.h"
 
+#include <linux/capability.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -18,7 +22,56 @@ constexpr unsigned long smallestReleased = 1ul << 20;
 std::mutex releasing;
 int holds = 0; // under releasing
 
+// The capability sets of the calling thread alone (capset through the C library would be for the
+// whole process).
+bool threadCapabilities(__user_cap_data_struct (&data)[2]) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capget, &header, data) == 0;
+}
+
+bool setThreadCapabilities(__user_cap_data_struct (&data)[2]) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+constexpr unsigned lockBit = 1u << (CAP_IPC_LOCK % 32);
+constexpr int lockWord = CAP_IPC_LOCK / 32;
+
+// The process's limit, lowered while any guard stands.
+std::mutex limitLock;
+int guards = 0;
+rlimit savedLimit{};
+bool limitLowered = false;
+
 } // namespace
+
+NoServerMemoryLock::NoServerMemoryLock() {
+    __user_cap_data_struct caps[2] = {};
+    if (threadCapabilities(caps) && (caps[lockWord].effective & lockBit)) {
+        caps[lockWord].effective &= ~lockBit;
+        capabilityDropped_ = setThreadCapabilities(caps);
+    }
+    std::lock_guard guard(limitLock);
+    if (guards++ > 0) return;
+    limitLowered = false;
+    if (::getrlimit(RLIMIT_MEMLOCK, &savedLimit) != 0 || savedLimit.rlim_cur == 0) return;
+    rlimit none = savedLimit;
+    none.rlim_cur = 0;
+    limitLowered = ::setrlimit(RLIMIT_MEMLOCK, &none) == 0;
+}
+
+NoServerMemoryLock::~NoServerMemoryLock() {
+    {
+        std::lock_guard guard(limitLock);
+        if (--guards == 0 && limitLowered) ::setrlimit(RLIMIT_MEMLOCK, &savedLimit);
+    }
+    if (!capabilityDropped_) return;
+    __user_cap_data_struct caps[2] = {};
+    if (threadCapabilities(caps)) {
+        caps[lockWord].effective |= lockBit;
+        setThreadCapabilities(caps);
+    }
+}
 
 void releaseServerMemory() {
     std::lock_guard lock(releasing);

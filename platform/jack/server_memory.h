@@ -28,4 +28,21 @@ class RealTimeHold {
     RealTimeHold& operator=(const RealTimeHold&) = delete;
 };
 
+// While one stands, a JACK client opened on this thread does not lock the server's memory:
+// libjack locks the whole port memory in every client's open where the process may lock that
+// much, and releaseServerMemory() gives it back right after, so the locking only costs the time
+// to fault in and pin some 100 MB. For the time it stands the thread leaves off its right to lock
+// memory beyond the limit (threads it starts, the open's own among them, keep it so), and the
+// process's limit is lowered to nothing; both come back when the last one goes.
+class NoServerMemoryLock {
+  public:
+    NoServerMemoryLock();
+    ~NoServerMemoryLock();
+    NoServerMemoryLock(const NoServerMemoryLock&) = delete;
+    NoServerMemoryLock& operator=(const NoServerMemoryLock&) = delete;
+
+  private:
+    bool capabilityDropped_ = false;
+};
+
 } // namespace win::jack

@@ -1,9 +1,6 @@
-// Finding a JACK server's socket in the file system.
+// Looking for a JACK server's socket before any client is opened.
 #include "server_socket.h"
 
-#include <dlfcn.h>
-#include <glob.h>
-#include <jack/jack.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,59 +9,43 @@
 namespace win::jack {
 namespace {
 
-// libjack keeps its sockets, shared memory and database here on Linux.
-constexpr const char* jackFolder = "/dev/shm";
-
 bool isSocket(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+    struct stat s {};
+    return ::stat(path.c_str(), &s) == 0 && S_ISSOCK(s.st_mode);
 }
 
-std::string uid() {
-    return std::to_string(::getuid());
-}
-
-bool jackdSocketExists(const std::string& server) {
-    // A promiscuous server is shared by several users, so its socket may carry another's id.
-    if (std::getenv("JACK_PROMISCUOUS_SERVER")) {
-        const std::string pattern = std::string(jackFolder) + "/jack_" + server + "_*_0";
-        glob_t found{};
-        const bool any = ::glob(pattern.c_str(), GLOB_NOSORT, nullptr, &found) == 0;
-        bool socket = false;
-        for (size_t i = 0; any && i < found.gl_pathc && !socket; ++i)
-            socket = isSocket(found.gl_pathv[i]);
-        ::globfree(&found);
-        return socket;
-    }
-    return isSocket(std::string(jackFolder) + "/jack_" + server + "_" + uid() + "_0");
-}
-
-bool pipewireSocketExists() {
-    std::string folder;
-    if (const char* dir = std::getenv("PIPEWIRE_RUNTIME_DIR"); dir && *dir)
-        folder = dir;
-    else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        folder = runtime;
-    else
-        folder = "/run/user/" + uid();
+// PipeWire serves JACK clients through its own socket when its libjack is the one loaded.
+bool pipewireListening() {
+    const char* dir = std::getenv("PIPEWIRE_RUNTIME_DIR");
+    if (!dir || !*dir) dir = std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder = dir && *dir ? dir : "/run/user/" + std::to_string(::getuid());
     const char* remote = std::getenv("PIPEWIRE_REMOTE");
     const std::string name = remote && *remote ? remote : "pipewire-0";
+    // A remote given as a whole path is taken as it is.
     return isSocket(name.front() == '/' ? name : folder + "/" + name);
-}
-
-// PipeWire's libjack (through pw-jack, or put in jackd's place) talks to the PipeWire daemon.
-bool pipewireLibjack() {
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&jack_client_open), &info) == 0 || !info.dli_fname)
-        return false;
-    return std::string(info.dli_fname).find("pipewire") != std::string::npos;
 }
 
 } // namespace
 
 bool serverSocketExists(const std::string& server) {
-    static const bool pipewire = pipewireLibjack();
-    return pipewire ? pipewireSocketExists() : jackdSocketExists(server);
+#if defined(__linux__)
+    // A name the server would rewrite before making its socket: left to libjack.
+    if (server.find_first_of("/\\") != std::string::npos) return true;
+    const std::string uid = std::to_string(::getuid());
+    // jackd 1.9 listens on /dev/shm/jack_<server>_<uid>_0, or without the user's id when it
+    // serves every user ("promiscuous"); JACK 1 on /dev/shm/jack-<uid>/<server>/jack_0.
+    return isSocket("/dev/shm/jack_" + server + "_" + uid + "_0") ||
+           isSocket("/dev/shm/jack_" + server + "_0") ||
+           isSocket("/dev/shm/jack-" + uid + "/" + server + "/jack_0") || pipewireListening();
+#else
+    (void)server;
+    return true; // where the sockets lie is not known here: libjack is asked
+#endif
+}
+
+bool serverSocketExists() {
+    const char* env = std::getenv("JACK_DEFAULT_SERVER");
+    return serverSocketExists(env && *env ? env : "default");
 }
 
 } // namespace win::jack

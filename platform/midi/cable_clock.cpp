@@ -52,7 +52,7 @@ bool Cable::stillBusy(CableTime doneAt) {
     const CableTime handedOver = doneAt - cableTime(kTransmitBufferBytes);
     const CableTime now = timer_.now();
     if (now >= handedOver) return false;
-    timer_.sleepFor(std::min(handedOver - now, kPollSlice));
+    timer_.sleepFor(std::min(handedOver - now, kLongestPollSleep));
     return true;
 }
 

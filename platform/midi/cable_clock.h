@@ -13,8 +13,10 @@ using CableTime = std::chrono::time_point<std::chrono::steady_clock, CableDurati
 
 // 31 250 baud with a start and a stop bit around each byte.
 constexpr long kCableBytesPerSecond = 3125;
-// Longest single sleep while a caller polls a block that is still on its way.
-constexpr CableDuration kPollSlice = std::chrono::milliseconds(2);
+// Longest single sleep while a caller polls a block that is still on its way: a message of the
+// editor's lists is on the wire for a few milliseconds and is waited for with one wake-up, while a
+// long bulk block still answers its caller several times a second.
+constexpr CableDuration kLongestPollSleep = std::chrono::milliseconds(100);
 // A block counts as sent once its last bytes sit in the interface's transmit buffer, as with a
 // real UART: the sender can hand over the next message while they go out, so its wake-up does
 // not leave the cable idle after every block.
@@ -60,8 +62,8 @@ class Cable {
     CableTime book(CableTime start, std::size_t bytes,
                    CableDuration pauseAfter = CableDuration::zero());
     // For a caller polling a block due at doneAt: false once no more than the transmit buffer
-    // is left of it; otherwise sleeps min(the time until then, kPollSlice) and answers true, so a
-    // loop without a pause of its own still leaves the processor alone.
+    // is left of it; otherwise sleeps until then (at most kLongestPollSleep) and answers true, so
+    // a loop without a pause of its own wakes about once per block and leaves the processor alone.
     bool stillBusy(CableTime doneAt);
 
     CableTime freeAt() const { return freeAt_; }

@@ -78,6 +78,7 @@ bool clientsAbandoned() {
 
 jack_client_t* openJackClient(const std::string& name) {
     jack_client_t* client = nullptr;
+    const win::jack::NoServerMemoryLock unlocked; // given back after the look-up anyway
     win::jack::openClient(name, &client);
     return client;
 }

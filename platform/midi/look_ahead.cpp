@@ -5,9 +5,9 @@
 #include "midi/ports.h"
 #include "win/mmsystem.h"
 
-#include <atomic>
-#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 namespace win::detail::midi {
@@ -15,8 +15,10 @@ namespace {
 
 // Joined by the count that takes its list (or calls it off), else at exit.
 struct LookAhead {
-    bool pending = false;             // started, and nobody has counted since
-    std::atomic<bool> listing{false}; // the thread has not finished its list yet
+    bool pending = false; // started, and nobody has counted since
+    std::mutex listingLock;
+    std::condition_variable listed;
+    bool listing = false; // the thread has not finished its list yet; under listingLock
     std::thread thread;
     ~LookAhead() {
         if (thread.joinable()) thread.join();
@@ -34,12 +36,19 @@ void settleLookAhead() {
     lookAhead().pending = false;
 }
 
+// The thread that draws the windows sleeps in the toolkit's wait, which the listing's end
+// wakes; any other thread sleeps on the condition.
 void awaitLookAhead() {
     LookAhead& state = lookAhead();
-    while (state.listing) {
-        detail::backend::paintWhileWaiting();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (;;) {
+        {
+            std::unique_lock lock(state.listingLock);
+            if (!state.listing) return;
+        }
+        if (!detail::backend::paintWhileWaiting()) break;
     }
+    std::unique_lock lock(state.listingLock);
+    state.listed.wait(lock, [&] { return !state.listing; });
 }
 
 bool lookAheadRunning() {
@@ -69,13 +78,22 @@ void midiOutLookAhead() {
     // with the toolkit reading the environment.
     ::setenv("JACK_NO_START_SERVER", "1", 0);
     state.pending = true;
-    state.listing = true;
+    {
+        std::lock_guard listing(state.listingLock);
+        state.listing = true;
+    }
     state.thread = std::thread([] {
+        LookAhead& ahead = lookAhead();
         {
             std::lock_guard lock(midiLock());
-            if (lookAhead().pending) activeDevices().prepare(false);
+            if (ahead.pending) activeDevices().prepare(false);
         }
-        lookAhead().listing = false;
+        {
+            std::lock_guard listing(ahead.listingLock);
+            ahead.listing = false;
+        }
+        ahead.listed.notify_all();
+        detail::backend::stopPaintingWhileWaiting();
     });
 }
 

@@ -2,6 +2,7 @@
 #include "midi/own_module.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -12,19 +13,28 @@ namespace {
 // product's own below this library's, never among the system's libraries.
 constexpr const char* moduleFolder = ORVIAL_MODULE_FOLDER;
 
+// The module's path in the folder below this library's; empty when this library's is not known.
+std::string pathInFolder(const char* fileName) {
+    Dl_info self{};
+    if (!::dladdr(reinterpret_cast<void*>(&pathInFolder), &self) || !self.dli_fname) return {};
+    const std::string library(self.dli_fname);
+    const auto slash = library.rfind('/');
+    if (slash == std::string::npos) return {};
+    return library.substr(0, slash + 1) + moduleFolder + "/" + fileName;
+}
+
 } // namespace
 
 void* openOwnModule(const char* fileName) {
-    Dl_info self{};
-    if (::dladdr(reinterpret_cast<void*>(&openOwnModule), &self) && self.dli_fname) {
-        std::string path(self.dli_fname);
-        const auto slash = path.rfind('/');
-        if (slash != std::string::npos) {
-            path = path.substr(0, slash + 1) + moduleFolder + "/" + fileName;
-            if (void* module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL)) return module;
-        }
-    }
+    const std::string path = pathInFolder(fileName);
+    if (!path.empty())
+        if (void* module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL)) return module;
     return ::dlopen(fileName, RTLD_LAZY | RTLD_LOCAL);
+}
+
+bool ownModuleInFolder(const char* fileName) {
+    const std::string path = pathInFolder(fileName);
+    return !path.empty() && ::access(path.c_str(), R_OK) == 0;
 }
 
 } // namespace win::detail::midi

@@ -10,6 +10,9 @@ namespace win::detail::midi {
 // loader's lock, which the toolkit's start may be waiting for on another thread. nullptr when it
 // is not there or cannot be loaded.
 void* openOwnModule(const char* fileName);
+// Whether fileName lies in that private folder, found without loading it. false also where the
+// folder is not known; only openOwnModule's search by name can tell then.
+bool ownModuleInFolder(const char* fileName);
 
 // Without its module a tier has no devices; opening one fails as a missing driver does.
 class NoDevices final : public MidiDevices {

@@ -1,11 +1,13 @@
 // The RtMidi devices live in a module of their own (liborvialplatform-rtmidi), loaded from this
 // library's private folder when a program first asks for a device: a program that never touches
 // MIDI does not load RtMidi, JACK and ALSA at all.
+#include "jack/server_socket.h"
 #include "midi/look_ahead.h"
 #include "midi/own_module.h"
 #include "midi/ports.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace win::detail::midi {
 namespace {
@@ -51,11 +53,37 @@ MidiDevices& loadDevices() {
     return m.devices ? *m.devices : none;
 }
 
+// Neither transport can be there: no sequencer device (made at boot, also while its module is not
+// loaded yet) and no JACK server's socket. Loading the library would then only map RtMidi, ALSA,
+// JACK and its database to find nothing; asked again later, it looks again.
+bool noTransportReachable() {
+    return ::access("/dev/snd/seq", F_OK) != 0 && !win::jack::serverSocketExists();
+}
+
+// What the library answers when it finds neither transport, given without it.
+class NoTransports final : public MidiDevices {
+  public:
+    UINT count(bool) override { return 0; }
+    MMRESULT describe(bool input, UINT deviceId, std::string&) override {
+        return !input && deviceId == MIDI_MAPPER ? MMSYSERR_NODRIVER : MMSYSERR_BADDEVICEID;
+    }
+    MMRESULT describeWhole(bool input, UINT deviceId, std::string& label) override {
+        return describe(input, deviceId, label);
+    }
+    MMRESULT open(bool input, UINT deviceId, std::unique_ptr<MidiPort>&) override {
+        return !input && deviceId == MIDI_MAPPER ? MMSYSERR_NODRIVER : MMSYSERR_BADDEVICEID;
+    }
+    bool unused() override { return true; }
+};
+
 } // namespace
 
 MidiDevices& rtmidiDevices() {
     Module& m = module();
-    return m.devices ? *m.devices : loadDevices();
+    if (m.devices) return *m.devices;
+    static NoTransports none;
+    if (!m.handle && noTransportReachable()) return none;
+    return loadDevices();
 }
 
 // Without a sequencer and a JACK server the library would hold some megabytes of ALSA, JACK

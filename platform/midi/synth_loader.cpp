@@ -1,10 +1,11 @@
-// The module's device tier, loaded beside this library on first use like the RtMidi devices, and
-// the table that lists it after the system's devices.
+// The module's device tier, counted from its file and loaded beside this library when its device
+// is opened, and the table that lists it after the system's devices.
 #include "midi/own_module.h"
 #include "midi/synth_tier.h"
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <map>
 
 namespace win::detail::midi {
@@ -12,9 +13,12 @@ namespace {
 
 constexpr const char* moduleName = "liborvialplatform-synth.so";
 
+std::atomic<bool> moduleLoaded{false};
+
 // Kept loaded once found: the SoundFont and the audio client it may hold outlive no call.
 MidiDevices& synthDevices() {
     static MidiDevices* devices = []() -> MidiDevices* {
+        moduleLoaded = true;
         // Found as the RtMidi tier is; loading it binds libjack, so a missing one means no tier.
         void* handle = openOwnModule(moduleName);
         using Entry = MidiDevices* (*)();
@@ -28,6 +32,35 @@ MidiDevices& synthDevices() {
     return devices ? *devices : none;
 }
 
+// The module's one device each way as the table counts and names it. Loading the module binds
+// libjack, and through it ALSA and JACK's database, which a program that only counts or names
+// devices need not carry: where its file lies in the product's folder, the device is counted and
+// named from that, and the module is loaded when the device is opened. A module there that cannot
+// be loaded (a library it binds is missing) then fails its open as a missing driver does.
+class ModuleTier final : public MidiDevices {
+  public:
+    UINT count(bool input) override { return unloadedButThere() ? 1 : synthDevices().count(input); }
+    MMRESULT describe(bool input, UINT id, std::string& name) override {
+        if (!unloadedButThere()) return synthDevices().describe(input, id, name);
+        name = kSynthDeviceName;
+        return MMSYSERR_NOERROR;
+    }
+    MMRESULT describeWhole(bool input, UINT id, std::string& label) override {
+        return describe(input, id, label);
+    }
+    MMRESULT open(bool input, UINT id, std::unique_ptr<MidiPort>& port) override {
+        return synthDevices().open(input, id, port);
+    }
+
+  private:
+    static bool unloadedButThere() { return !moduleLoaded && ownModuleInFolder(moduleName); }
+};
+
+MidiDevices& moduleTier() {
+    static ModuleTier tier;
+    return tier;
+}
+
 // Ids count the system's devices first; the mapper keeps its own id.
 class SystemDevices final : public MidiDevices {
   public:
@@ -35,7 +68,7 @@ class SystemDevices final : public MidiDevices {
         UINT& own = system(input);
         own = base().count(input);
         (input ? inputsCounted_ : outputsCounted_) = true;
-        return own + synthDevices().count(input);
+        return own + moduleTier().count(input);
     }
     MMRESULT describe(bool input, UINT id, std::string& name) override {
         if (MidiDevices* tier = synthFor(input, id)) return tier->describe(input, id, name);
@@ -63,7 +96,7 @@ class SystemDevices final : public MidiDevices {
         if (!(input ? inputsCounted_ : outputsCounted_)) count(input);
         const UINT own = system(input);
         if (id < own) return nullptr;
-        return id - own < synthDevices().count(input) ? &synthDevices() : nullptr;
+        return id - own < moduleTier().count(input) ? &moduleTier() : nullptr;
     }
 
     UINT outputs_ = 0;

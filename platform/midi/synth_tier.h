@@ -12,8 +12,9 @@ namespace win::detail::midi {
 inline constexpr const char* kSynthDeviceName = "Orvial GS-Synthesizer";
 
 // The system's devices (RtMidi's, or the test back-end's) with the module's after them. The
-// module's tier (liborvialplatform-synth) is loaded with the first count; without it there is no
-// such device. Without libfluidsynth the device is there and its open says what to install.
+// module's tier (liborvialplatform-synth) is counted from its file and loaded with the first
+// open; without it there is no such device. Without libfluidsynth the device is there and its
+// open says what to install.
 MidiDevices& systemDevices();
 // How many of the last count's devices were the system's own (the module's are not).
 UINT systemDeviceCount(bool input);

@@ -151,10 +151,20 @@ void QtBackend::processPendingEvents() {
 }
 
 // Timers and posted events may run too, as in any loop; the programs start none of those before
-// their first device look-up.
-void QtBackend::paintWhileWaiting() {
-    if (!qApp || QThread::currentThread() != qApp->thread()) return;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+// their first device look-up. Input that arrives meanwhile waits in the toolkit's queue of its own
+// and does not wake this wait again.
+bool QtBackend::paintWhileWaiting() {
+    if (!qApp || QThread::currentThread() != qApp->thread()) return false;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::WaitForMoreEvents);
+    return true;
+}
+
+// The dispatcher remembers a wake-up that comes before its wait, so none is lost.
+void QtBackend::stopPaintingWhileWaiting() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    if (auto* d = QAbstractEventDispatcher::instance(app->thread())) d->wakeUp();
 }
 
 void QtBackend::wakeUp() {

@@ -29,7 +29,8 @@ class QtBackend final : public Backend {
     void waitForEvents() override;
     void processPendingEvents() override;
     void wakeUp() override;
-    void paintWhileWaiting() override;
+    bool paintWhileWaiting() override;
+    void stopPaintingWhileWaiting() override;
     POINT fontBaseUnits(HFONT font) override;
     HFONT sharedFont(const LOGFONT& font) override;
     void adoptDialogControl(Window& control) override;

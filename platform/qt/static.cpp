@@ -1,9 +1,11 @@
 // The STATIC control and BWCC's "BorStatic": text labels, and the plain rectangles and frames.
 // Mouse input passes through them to the dialog, as it did.
+#include "core/dialog_manager.h"
 #include "qt/control_look.h"
 #include "qt/widgets.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QWidget>
 
 #include <cstdlib>
@@ -52,12 +54,18 @@ void paintSystemIcon(QPainter& p, const QRect& r, const std::string& name) {
         p.drawLine(in.topLeft(), in.bottomRight());
         p.drawLine(in.bottomLeft(), in.topRight());
     } else {
-        QFont f(QStringLiteral("Times New Roman"));
-        f.setPixelSize(r.height() * 3 / 4);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(ink);
-        p.drawText(r, Qt::AlignCenter, sign);
+        // In the face the box's text has open already, its outline drawn thick for a bold sign: a
+        // bold or serif face would be one more font file to find, open and prepare while the box
+        // comes up.
+        QFont f(QString::fromUtf8(sharedDialogFace));
+        f.setPixelSize(r.height() * 5 / 8);
+        QPainterPath path;
+        path.addText(0, 0, f, sign);
+        const QRectF bounds = path.boundingRect();
+        path.translate(QRectF(r).center() - bounds.center());
+        p.setPen(QPen(ink, r.height() / 16.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(ink);
+        p.drawPath(path);
     }
     p.restore();
 }

@@ -68,8 +68,11 @@ class JackMidi {
         if (client_) jack_client_close(client_); // the ports go with it
     }
     bool open() {
-        if (win::jack::openClient(clientName, &client_) != win::jack::JackOpen::Opened)
-            return false;
+        {
+            const win::jack::NoServerMemoryLock unlocked; // released once the ports are up
+            if (win::jack::openClient(clientName, &client_) != win::jack::JackOpen::Opened)
+                return false;
+        }
         in_ = jack_port_register(client_, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
         out_ = jack_port_register(client_, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
         jack_set_process_callback(client_, &JackMidi::process, this);

@@ -136,19 +136,31 @@ TEST(Cable, pause_after_a_block_keeps_the_cable_busy) {
     EXPECT_EQ(cable.book(cable.freeAt(), 3, -5ms), timer.start + 43520us + 960us);
 }
 
-TEST(Cable, polling_sleeps_short_slices_and_never_answers_busy_without_sleeping) {
-    ScriptedTimer timer;
-    Cable cable(timer);
-    const CableTime doneAt = cable.book(cable.waitUntilFree(), 10, 1800us); // 5 ms in all
-    int busyAnswers = 0;
-    while (cable.stillBusy(doneAt))
-        ++busyAnswers;
-    // Done once only the transmit buffer's 4 bytes (1 280 us) are left on the wire.
-    EXPECT_EQ(busyAnswers, 2);
-    EXPECT_EQ(timer.sleeps, (std::vector<CableDuration>{2ms, 1720us}));
-    EXPECT_EQ(timer.now(), doneAt - 1280us);
-    EXPECT_FALSE(cable.stillBusy(doneAt));
-    EXPECT_EQ(timer.sleeps.size(), 2u);
+TEST(Cable, polling_sleeps_until_the_block_has_left_and_never_answers_busy_without_sleeping) {
+    struct Case {
+        std::size_t bytes;
+        CableDuration pause;
+        std::vector<CableDuration> sleeps;
+    } const cases[] = {
+        // 5 ms in all, done once only the transmit buffer's 4 bytes (1 280 us) are left: one sleep.
+        {10, 1800us, {3720us}},
+        // A bulk block of 1 s: the caller is answered at least every 100 ms.
+        {3125, 0us, {100ms, 100ms, 100ms, 100ms, 100ms, 100ms, 100ms, 100ms, 100ms, 98720us}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ScriptedTimer timer;
+        Cable cable(timer);
+        const CableTime doneAt = cable.book(cable.waitUntilFree(), c.bytes, c.pause);
+        std::size_t busyAnswers = 0;
+        while (cable.stillBusy(doneAt))
+            ++busyAnswers;
+        EXPECT_EQ(busyAnswers, c.sleeps.size());
+        EXPECT_EQ(timer.sleeps, c.sleeps);
+        EXPECT_EQ(timer.now(), doneAt - 1280us);
+        EXPECT_FALSE(cable.stillBusy(doneAt));
+        EXPECT_EQ(timer.sleeps.size(), c.sleeps.size());
+    }
 }
 
 double threadCpuMs() {
@@ -172,8 +184,8 @@ TEST(Cable, on_the_steady_clock_waiting_and_polling_sleep) {
     const auto wall = std::chrono::steady_clock::now() - wallStart;
     const double cpu = threadCpuMs() - cpuStart;
     EXPECT_GE(wall, 48ms - 1280us); // the last 4 bytes may still be in the transmit buffer
-    EXPECT_GE(polls, 4);            // 16 ms in slices of at most 2 ms, not one long sleep
-    EXPECT_LT(polls, 20);           // and not a spin either
+    EXPECT_GE(polls, 1);            // 16 ms in one sleep (again, should it end early),
+    EXPECT_LE(polls, 3);            // not in slices and not in a spin
     EXPECT_LT(cpu, 10.0) << "ms of processor time while waiting 48 ms";
 }
 

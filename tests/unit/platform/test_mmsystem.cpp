@@ -13,7 +13,9 @@
 #include <iostream>
 #include <set>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -543,22 +545,79 @@ template <class F> std::string stderrOf(F body) {
     return text;
 }
 
-// Whether RtMidi's library, and with it libjack and libasound, is loaded in this process.
-bool devicesLibraryLoaded() {
+// Whether a library whose file name holds `name` is loaded in this process.
+bool libraryLoaded(const char* name) {
     std::ifstream maps("/proc/self/maps");
     for (std::string line; std::getline(maps, line);)
-        if (line.find("liborvialplatform-rtmidi.so") != std::string::npos) return true;
+        if (line.find(name) != std::string::npos) return true;
     return false;
 }
 
-TEST(RealDevices, a_look_up_that_found_nothing_lets_the_devices_library_go_once) {
-    const std::string server = "orvnone-" + std::to_string(::getpid());
-    ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
-    struct stat st;
-    if (::stat("/dev/snd/seq", &st) == 0) {
-        ::unsetenv("JACK_DEFAULT_SERVER");
-        GTEST_SKIP() << "this machine has an ALSA sequencer, so a look-up finds something";
+// RtMidi's library, and with it libjack and libasound.
+bool devicesLibraryLoaded() {
+    return libraryLoaded("liborvialplatform-rtmidi.so");
+}
+
+// A JACK server name nobody runs, set for the test; with `socketLeft` its socket is there all the
+// same, as a server that stopped without removing it leaves it: a client's open is refused.
+class AbsentServer {
+  public:
+    explicit AbsentServer(bool socketLeft) {
+        const std::string name = "orvnone-" + std::to_string(::getpid());
+        ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+        if (!socketLeft) return;
+        path_ = "/dev/shm/jack_" + name + "_" + std::to_string(::getuid()) + "_0";
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        made_ = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        if (fd >= 0) ::close(fd); // bound and closed: nobody listens on it
     }
+    ~AbsentServer() {
+        if (made_) ::unlink(path_.c_str());
+        ::unsetenv("JACK_DEFAULT_SERVER");
+    }
+    AbsentServer(const AbsentServer&) = delete;
+    AbsentServer& operator=(const AbsentServer&) = delete;
+    bool socketMade() const { return made_; }
+
+  private:
+    std::string path_;
+    bool made_ = false;
+};
+
+bool alsaSequencer() {
+    struct stat st;
+    return ::stat("/dev/snd/seq", &st) == 0;
+}
+
+TEST(RealDevices, without_a_sequencer_or_a_server_socket_no_transport_library_is_loaded) {
+    AbsentServer server(false);
+    if (alsaSequencer()) GTEST_SKIP() << "this machine has an ALSA sequencer to look at";
+    midiOutLookAhead(); // as the editor starts
+    // Only the software sound module, which needs no transport; counted and named without
+    // loading its library either, which binds libjack.
+    EXPECT_EQ(midiOutGetNumDevs(), 1u);
+    EXPECT_EQ(midiInGetNumDevs(), 1u);
+    MIDIOUTCAPS caps;
+    ASSERT_EQ(midiOutGetDevCaps(0, &caps, sizeof caps), MMSYSERR_NOERROR);
+    EXPECT_STREQ(caps.szPname, "Orvial GS-Synthesizer");
+    EXPECT_EQ(midiOutGetDevCaps(MIDI_MAPPER, &caps, sizeof caps), MMSYSERR_NODRIVER);
+    HMIDIOUT mapper = 0;
+    EXPECT_EQ(midiOutOpen(&mapper, MIDI_MAPPER, 0, 0, 0), MMSYSERR_NODRIVER);
+    HMIDIOUT past = 0;
+    EXPECT_EQ(midiOutOpen(&past, 1, 0, 0, 0), MMSYSERR_BADDEVICEID);
+    EXPECT_FALSE(devicesLibraryLoaded());
+    EXPECT_FALSE(libraryLoaded("liborvialplatform-synth.so"));
+    EXPECT_FALSE(libraryLoaded("libjack.so"));
+}
+
+TEST(RealDevices, a_look_up_that_found_nothing_lets_the_devices_library_go_once) {
+    AbsentServer server(true);
+    if (alsaSequencer())
+        GTEST_SKIP() << "this machine has an ALSA sequencer, so a look-up finds something";
+    ASSERT_TRUE(server.socketMade());
     midiOutLookAhead(); // as the editor starts
     // Only the software sound module, which needs no transport.
     EXPECT_EQ(midiOutGetNumDevs(), 1u);
@@ -571,7 +630,6 @@ TEST(RealDevices, a_look_up_that_found_nothing_lets_the_devices_library_go_once)
     EXPECT_EQ(midiInGetNumDevs(), 1u);
     EXPECT_EQ(midiOutGetNumDevs(), 1u);
     EXPECT_TRUE(devicesLibraryLoaded()) << "needed again, it is kept";
-    ::unsetenv("JACK_DEFAULT_SERVER");
 }
 
 TEST(RealDevices, a_count_meeting_a_list_made_ahead_at_any_moment_gives_the_same_answer) {

@@ -282,4 +282,47 @@ TEST_F(SaveTargets, a_save_killed_part_way_leaves_the_old_file_and_nothing_else)
     EXPECT_EQ(readFile(path("alt.orv")), old);
 }
 
+TEST_F(SaveTargets, a_later_save_removes_what_a_killed_save_left_of_ours_and_nothing_else) {
+    // A save killed between giving its new file a name and renaming it over the target leaves
+    // that name behind, hidden beside the target. Made here as such a save leaves it, an hour ago.
+    writeFile(path("alt.orv"), FileBytes{'K', 'X', 0, 0});
+    const auto leave = [&](const std::string& name, bool old = true) {
+        writeFile(path(name), FileBytes{'K', 'X'});
+        const timespec hourAgo{::time(nullptr) - 3600, 0};
+        const timespec times[2] = {hourAgo, hourAgo};
+        if (old) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, path(name).c_str(), times, 0), 0) << name;
+        }
+    };
+    for (const char* name : {".alt.orv.orvial-123456789.tmp", ".alt.orv.orvial-7.tmp"})
+        leave(name);
+    // Not such a leftover: other targets' and other patterns' names, a file written since this run
+    // began (another save going on), one with a second name, a link, another user's file.
+    std::vector<std::string> kept{".neu.orv.orvial-5.tmp", ".alt.orv.orvial-5a.tmp",
+                                  ".alt.orv.orvial-.tmp", "alt.orv.orvial-5.tmp",
+                                  ".alt.orv.orvial-5.tmp~"};
+    for (const std::string& name : kept)
+        leave(name);
+    leave(".alt.orv.orvial-9.tmp", false);
+    leave(".alt.orv.orvial-8.tmp");
+    ASSERT_EQ(::link(path(".alt.orv.orvial-8.tmp").c_str(), path("zweiter-name").c_str()), 0);
+    ASSERT_EQ(::symlink("alt.orv", path(".alt.orv.orvial-6.tmp").c_str()), 0);
+    kept.insert(kept.end(), {".alt.orv.orvial-9.tmp", ".alt.orv.orvial-8.tmp", "zweiter-name",
+                             ".alt.orv.orvial-6.tmp"});
+    if (::geteuid() == 0) {
+        leave(".alt.orv.orvial-10.tmp");
+        ASSERT_EQ(::chown(path(".alt.orv.orvial-10.tmp").c_str(), nobody(), nobody()), 0);
+        kept.push_back(".alt.orv.orvial-10.tmp");
+    }
+
+    boxes.answer(IDYES); // the old file is replaced
+    EXPECT_EQ(saveAs("alt.orv"), WriteResult::written);
+    EXPECT_EQ(readFile(path("alt.orv")), drumSysex);
+    kept.push_back("alt.orv");
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> found = filesInFolder();
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, kept);
+}
+
 } // namespace
