@@ -37,7 +37,10 @@ bool setThreadCapabilities(__user_cap_data_struct (&data)[2]) {
 constexpr unsigned lockBit = 1u << (CAP_IPC_LOCK % 32);
 constexpr int lockWord = CAP_IPC_LOCK / 32;
 
-// The process's limit, lowered while any guard stands.
+// The process's limit, lowered while any guard stands to what a user has by default on Debian:
+// far below the server's port memory, but not to nothing, since an open whose own small locks
+// fail (some 20 to 60 kB) is refused by the server.
+constexpr rlim_t clientLocks = rlim_t{8} << 20;
 std::mutex limitLock;
 int guards = 0;
 rlimit savedLimit{};
@@ -54,10 +57,10 @@ NoServerMemoryLock::NoServerMemoryLock() {
     std::lock_guard guard(limitLock);
     if (guards++ > 0) return;
     limitLowered = false;
-    if (::getrlimit(RLIMIT_MEMLOCK, &savedLimit) != 0 || savedLimit.rlim_cur == 0) return;
-    rlimit none = savedLimit;
-    none.rlim_cur = 0;
-    limitLowered = ::setrlimit(RLIMIT_MEMLOCK, &none) == 0;
+    if (::getrlimit(RLIMIT_MEMLOCK, &savedLimit) != 0 || savedLimit.rlim_cur <= clientLocks) return;
+    rlimit lowered = savedLimit;
+    lowered.rlim_cur = clientLocks;
+    limitLowered = ::setrlimit(RLIMIT_MEMLOCK, &lowered) == 0;
 }
 
 NoServerMemoryLock::~NoServerMemoryLock() {

@@ -33,7 +33,7 @@ class RealTimeHold {
 // much, and releaseServerMemory() gives it back right after, so the locking only costs the time
 // to fault in and pin some 100 MB. For the time it stands the thread leaves off its right to lock
 // memory beyond the limit (threads it starts, the open's own among them, keep it so), and the
-// process's limit is lowered to nothing; both come back when the last one goes.
+// process's limit is lowered to a user's default (8 MB); both come back when the last one goes.
 class NoServerMemoryLock {
   public:
     NoServerMemoryLock();
