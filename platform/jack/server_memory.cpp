@@ -37,10 +37,23 @@ bool setThreadCapabilities(__user_cap_data_struct (&data)[2]) {
 constexpr unsigned lockBit = 1u << (CAP_IPC_LOCK % 32);
 constexpr int lockWord = CAP_IPC_LOCK / 32;
 
-// The process's limit, lowered while any guard stands to what a user has by default on Debian:
-// far below the server's port memory, but not to nothing, since an open whose own small locks
-// fail (some 20 to 60 kB) is refused by the server.
+// The process's limit, lowered while any guard stands to what it has locked already and what a
+// user may lock by default on Debian beyond that: far below the server's port memory, but not
+// to nothing, since an open whose own small locks (some 20 to 60 kB) fail is refused by the
+// server, and the limit counts what the process holds locked (the module's rings, say).
 constexpr rlim_t clientLocks = rlim_t{8} << 20;
+
+rlim_t lockedNow() {
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (!status) return RLIM_INFINITY;
+    char line[256];
+    unsigned long kB = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status))
+        found = std::sscanf(line, "VmLck: %lu kB", &kB) == 1;
+    std::fclose(status);
+    return found ? rlim_t{kB} << 10 : RLIM_INFINITY;
+}
 std::mutex limitLock;
 int guards = 0;
 rlimit savedLimit{};
@@ -48,32 +61,46 @@ bool limitLowered = false;
 
 } // namespace
 
+void setLockRight(bool on) {
+    __user_cap_data_struct caps[2] = {};
+    if (!threadCapabilities(caps)) return;
+    if (on)
+        caps[lockWord].effective |= lockBit;
+    else
+        caps[lockWord].effective &= ~lockBit;
+    setThreadCapabilities(caps);
+}
+
 NoServerMemoryLock::NoServerMemoryLock() {
+    std::lock_guard guard(limitLock);
+    rlimit limit{};
+    const rlim_t locked = lockedNow();
+    if (locked == RLIM_INFINITY || ::getrlimit(RLIMIT_MEMLOCK, &limit) != 0) return;
+    // Without the right to lock beyond the limit the open must still lock its own pieces: past
+    // what the hard limit allows (a module that locked its SoundFont, say), the guard stands back.
+    const rlim_t enough = locked + clientLocks;
+    if (limit.rlim_max != RLIM_INFINITY && enough > limit.rlim_max) return;
+    if (guards == 0) {
+        savedLimit = limit;
+        rlimit lowered = limit;
+        lowered.rlim_cur = enough;
+        limitLowered = ::setrlimit(RLIMIT_MEMLOCK, &lowered) == 0;
+        if (!limitLowered && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < enough) return;
+    }
+    ++guards;
+    active_ = true;
     __user_cap_data_struct caps[2] = {};
     if (threadCapabilities(caps) && (caps[lockWord].effective & lockBit)) {
-        caps[lockWord].effective &= ~lockBit;
-        capabilityDropped_ = setThreadCapabilities(caps);
+        setLockRight(false);
+        capabilityDropped_ = true;
     }
-    std::lock_guard guard(limitLock);
-    if (guards++ > 0) return;
-    limitLowered = false;
-    if (::getrlimit(RLIMIT_MEMLOCK, &savedLimit) != 0 || savedLimit.rlim_cur <= clientLocks) return;
-    rlimit lowered = savedLimit;
-    lowered.rlim_cur = clientLocks;
-    limitLowered = ::setrlimit(RLIMIT_MEMLOCK, &lowered) == 0;
 }
 
 NoServerMemoryLock::~NoServerMemoryLock() {
-    {
-        std::lock_guard guard(limitLock);
-        if (--guards == 0 && limitLowered) ::setrlimit(RLIMIT_MEMLOCK, &savedLimit);
-    }
-    if (!capabilityDropped_) return;
-    __user_cap_data_struct caps[2] = {};
-    if (threadCapabilities(caps)) {
-        caps[lockWord].effective |= lockBit;
-        setThreadCapabilities(caps);
-    }
+    if (!active_) return;
+    if (capabilityDropped_) setLockRight(true);
+    std::lock_guard guard(limitLock);
+    if (--guards == 0 && limitLowered) ::setrlimit(RLIMIT_MEMLOCK, &savedLimit);
 }
 
 void releaseServerMemory() {

@@ -33,7 +33,9 @@ class RealTimeHold {
 // much, and releaseServerMemory() gives it back right after, so the locking only costs the time
 // to fault in and pin some 100 MB. For the time it stands the thread leaves off its right to lock
 // memory beyond the limit (threads it starts, the open's own among them, keep it so), and the
-// process's limit is lowered to a user's default (8 MB); both come back when the last one goes.
+// process's limit is set to what it holds locked and 8 MB more (where the hard limit leaves no
+// room for that, as when a SoundFont is locked, the guard does nothing); both come back when the
+// last one goes.
 class NoServerMemoryLock {
   public:
     NoServerMemoryLock();
@@ -42,6 +44,7 @@ class NoServerMemoryLock {
     NoServerMemoryLock& operator=(const NoServerMemoryLock&) = delete;
 
   private:
+    bool active_ = false; // stands back when the open could not lock its own pieces without it
     bool capabilityDropped_ = false;
 };
 
