@@ -320,6 +320,7 @@ TEST_F(FileDialog, typed_patterns_match_without_case_and_several_are_taken_toget
                       press(dlg, win::IDOK);
                       EXPECT_EQ(text(dlg, idName), k.typed);
                       EXPECT_EQ(filesShown(dlg), k.files);
+                      if (k.typed == "*.mid;*.syx") picture(dlg, "file_dialog_several_patterns");
                       // The pattern keeps filtering in the directory moved to.
                       doubleClick(dlg, idDirs, "[..]");
                       doubleClick(dlg, idDirs, "[Daten]");
