@@ -35,7 +35,6 @@ bool refreshDirectories(win::HWND dialog) {
 void start(win::HWND dialog) {
     TextBuffer& dir = *slot;
     driveCheck();
-    win::AnsiLower(dir.data());
     if (!isDirectory(dir.str())) dir.set("");
     win::SendDlgItemMessage(dialog, idName, win::EM_LIMITTEXT, nameLimit, 0);
     fillDriveBox(dialog, dir.data());
@@ -83,11 +82,12 @@ void ok(win::HWND dialog) {
         return;
     }
     dir.set(whole);
-    win::AnsiLower(dir.data());
     if (const Reach r = reachOf(dir.str()); r != Reach::exists) {
         reportMissing(dialog, r, true);
         return;
     }
+    // As the host spells it, so that a caller on a disk that tells cases apart finds it.
+    dir.set(hostSpelling(dir.str()));
     // A directory the user cannot read would give the caller a place nothing can be found in.
     if (isDirectory(dir.str()) && !canList(dir.str())) {
         reportMissing(dialog, Reach::barred, true);

@@ -142,6 +142,47 @@ std::string normalizedPath(const std::string& path) {
     return out;
 }
 
+namespace {
+
+std::string lowered(std::string text) {
+    win::AnsiLower(text.data());
+    return text;
+}
+
+} // namespace
+
+std::string hostSpelling(const std::string& name) {
+    std::string oem(name.size() + 1, '\0');
+    win::AnsiToOem(name.c_str(), oem.data());
+    const std::string host = win::hostPath(oem.c_str());
+    if (host.empty()) return name;
+    std::vector<char> spelled(host.size() + 1);
+    win::OemToAnsi(host.c_str(), spelled.data());
+    const std::string hostName = spelled.data();
+    // The host path ends in the name's components, one for one, each resolved or as given.
+    std::string out = name;
+    std::size_t end = out.size(), hostEnd = hostName.size();
+    while (end > 0) {
+        const std::size_t cut = out.find_last_of("\\:", end - 1);
+        const std::size_t start = cut == std::string::npos ? 0 : cut + 1;
+        if (start < end) {
+            const std::size_t slash = hostName.rfind('/', hostEnd - 1);
+            const std::size_t hostStart = slash == std::string::npos ? 0 : slash + 1;
+            const std::string part = hostName.substr(hostStart, hostEnd - hostStart);
+            // Only the same name in another case; anything else leaves the rest as given.
+            if (part.size() != end - start ||
+                lowered(part) != lowered(out.substr(start, end - start)))
+                break;
+            out.replace(start, end - start, part);
+            if (slash == std::string::npos) break;
+            hostEnd = slash;
+        }
+        if (cut == std::string::npos || out[cut] == ':') break;
+        end = cut;
+    }
+    return out;
+}
+
 std::string itemText(win::HWND dialog, int id, std::size_t max) {
     std::vector<char> text(max + 1);
     win::GetDlgItemText(dialog, id, text.data(), static_cast<int>(text.size()));

@@ -39,6 +39,11 @@ void reportNotEntered(win::HWND dialog, const std::string& name);
 // drive's current directory.
 std::string normalizedPath(const std::string& path);
 
+// The name with each component that exists spelled as the host spells it ("c:\daten\LIED.ORV"
+// for c:\Daten\Lied.orv); a component that does not exist keeps the spelling given, and a name
+// that several host entries differing only in case could stand for is left as it is.
+std::string hostSpelling(const std::string& name);
+
 // The text of a control, at most max bytes.
 std::string itemText(win::HWND dialog, int id, std::size_t max);
 bool isDriveRoot(const std::string& text); // "x:\"

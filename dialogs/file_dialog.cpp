@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,29 +65,41 @@ void showName(win::HWND dialog) {
     win::SendDlgItemMessage(dialog, idName, win::EM_SETSEL, 0, win::MAKELONG(0, 32767));
 }
 
-// The plain files of the current directory matching prefix + each extension, one search each.
+// The whole patterns a pattern of several stands for: a part without a "." of its own is an
+// extension behind the first part's name ("*.mid;syx": "*.mid", "*.syx"); a part with one
+// ("*.mid;*.syx"), or any part when the first has no "." ("lied*;song*"), is a pattern itself.
+std::vector<std::string> patternsOf(const std::string& pattern) {
+    std::vector<std::string> out;
+    const std::string first = pattern.substr(0, pattern.find(';'));
+    const std::size_t dot = first.rfind('.');
+    const std::string prefix = dot == std::string::npos ? "" : first.substr(0, dot + 1);
+    std::size_t from = 0;
+    while (from <= pattern.size()) {
+        const std::size_t end = std::min(pattern.find(';', from), pattern.size());
+        const std::string part = pattern.substr(from, end - from);
+        if (!part.empty())
+            out.push_back(from == 0 || part.find('.') != std::string::npos ? part : prefix + part);
+        from = end + 1;
+    }
+    return out;
+}
+
+// The plain files of the current directory matching any of the patterns, one search each, each
+// file once and as the host spells it.
 void listSeveral(win::HWND dialog, const std::string& pattern) {
     win::SendDlgItemMessage(dialog, idFiles, win::LB_RESETCONTENT, 0, 0);
-    // Without a "." the whole pattern is the list, each part a name pattern of its own.
-    const std::size_t dot = pattern.rfind('.');
-    const std::string prefix = dot == std::string::npos ? "" : pattern.substr(0, dot + 1);
-    const std::string list = dot == std::string::npos ? pattern : pattern.substr(dot + 1);
+    std::set<std::string> listed;
     std::string last;
-    std::size_t from = 0;
-    while (from <= list.size()) {
-        const std::size_t end = std::min(list.find(';', from), list.size());
-        const std::string extension = list.substr(from, end - from);
-        from = end + 1;
-        if (extension.empty()) continue;
-        last = prefix + extension;
-        std::string oem(last.size() + 1, '\0');
-        win::AnsiToOem(last.c_str(), oem.data());
+    for (const std::string& each : patternsOf(pattern)) {
+        last = each;
+        std::string oem(each.size() + 1, '\0');
+        win::AnsiToOem(each.c_str(), oem.data());
         win::DosFind found;
         for (int r = win::dosFindFirst(oem.c_str(), &found, 0); r == 0;
              r = win::dosFindNext(&found)) {
             char name[sizeof found.name];
             win::OemToAnsi(found.name, name);
-            win::AnsiLower(name);
+            if (!listed.insert(name).second) continue;
             win::SendDlgItemMessage(dialog, idFiles, win::LB_ADDSTRING, 0,
                                     reinterpret_cast<win::LPARAM>(name));
         }
@@ -215,8 +228,6 @@ void start(win::HWND dialog) {
         win::DlgDirList(dialog, spec.data(), 0, 0, 0);
         d.path.set("*." + pattern);
     }
-    win::AnsiLower(d.file.data());
-    win::AnsiLower(d.path.data());
 
     fillDriveBox(dialog, d.path.data());
     showName(dialog);
@@ -253,8 +264,14 @@ win::BOOL ok(win::HWND dialog) {
         return win::TRUE;
     }
     d.path.set(dir);
-    win::AnsiLower(d.path.data());
-    win::AnsiLower(d.file.data());
+    // Returned as the host spells it: "lied.orv" typed names Lied.orv, and a caller on a disk
+    // that tells cases apart must be handed that name to find it.
+    const std::string typed = d.file.str();
+    if (reachOf(typed) == Reach::exists) {
+        d.file.set(hostSpelling(typed));
+    } else if (const std::size_t blank = typed.find(' '); blank != std::string::npos) {
+        d.file.set(hostSpelling(typed.substr(0, blank)) + typed.substr(blank));
+    }
 
     const std::uint16_t flags = d.info->flags;
     if (flags & (DDF_FILEMUSTEXIST | DDF_DIRMUSTEXIST)) {

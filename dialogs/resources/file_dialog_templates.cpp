@@ -14,7 +14,9 @@ using namespace win;
 constexpr DWORD dialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD label = WS_VISIBLE;
 constexpr DWORD pathStyle = WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX;
-constexpr DWORD nameStyle = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_LOWERCASE | ES_AUTOHSCROLL;
+// Letters as typed: forced to lower case, a name would miss its file on a disk that tells cases
+// apart.
+constexpr DWORD nameStyle = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD dropList = WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
 constexpr DWORD listStyle =
     WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_SORT | LBS_NOTIFY;

@@ -1,7 +1,6 @@
 // DlgDirList and its kin: the directory lists of dialogs, filled from the host's folders.
 #include "core/dos_pattern.h"
 #include "core/dos_place.h"
-#include "core/text_fold.h"
 #include "win/dirlist.h"
 #include "win/files.h"
 #include "win/user.h"
@@ -10,7 +9,6 @@
 #include <cctype>
 #include <cstring>
 #include <dirent.h>
-#include <map>
 #include <sys/stat.h>
 #include <vector>
 
@@ -94,32 +92,22 @@ std::vector<std::string> itemsFor(const Target& t, UINT type) {
     if (type != (DDL_DRIVES | DDL_EXCLUSIVE)) {
         const std::string host = hostPath(dosPath(t.drive, t.parts).c_str());
         const bool files = !(type & DDL_EXCLUSIVE);
-        struct Found {
-            std::string name;
-            bool directory;
-        };
-        std::vector<Found> found;
-        std::map<std::string, int> folded; // how many entries each lower-case name stands for
+        // As the host spells them: a name shown folded would name another file, or none, on a
+        // disk that tells cases apart.
         if (DIR* d = ::opendir(host.c_str())) {
             while (dirent* e = ::readdir(d)) {
                 if (e->d_name[0] == '.') continue;
-                const std::string full = host + (host == "/" ? "" : "/") + e->d_name;
+                const std::string name = e->d_name;
+                const std::string full = host + (host == "/" ? "" : "/") + name;
                 struct stat st;
                 if (::stat(full.c_str(), &st) != 0) continue; // a link leading nowhere
-                found.push_back({e->d_name, S_ISDIR(st.st_mode)});
-                ++folded[foldCase(e->d_name)];
+                if (S_ISDIR(st.st_mode)) {
+                    if (type & DDL_DIRECTORY) items.push_back("[" + name + "]");
+                } else if (files && matchesDosPattern(t.pattern, name)) {
+                    items.push_back(name);
+                }
             }
             ::closedir(d);
-        }
-        for (const Found& f : found) {
-            // Names that differ only in case keep the host's spelling, so each can be chosen.
-            const std::string lowered = foldCase(f.name);
-            const std::string& name = folded[lowered] > 1 ? f.name : lowered;
-            if (f.directory) {
-                if (type & DDL_DIRECTORY) items.push_back("[" + name + "]");
-            } else if (files && matchesDosPattern(t.pattern, name)) {
-                items.push_back(name);
-            }
         }
         if ((type & DDL_DIRECTORY) && !t.parts.empty()) items.push_back("[..]");
     }
@@ -164,7 +152,9 @@ BOOL listInto(HWND dialog, LPSTR pathSpec, int controlId, int staticId, UINT typ
             if (at >= 0) SendDlgItemMessage(dialog, controlId, select, static_cast<WPARAM>(at), 0);
         }
     }
-    if (staticId) SetDlgItemText(dialog, staticId, shownDosPath(t.drive, t.parts).c_str());
+    // The place entered, which holds the host's spelling of what was typed ("LIEDER").
+    if (staticId)
+        SetDlgItemText(dialog, staticId, dosPath(t.drive, dosPlace().directories[t.drive]).c_str());
     // Never longer than what came in, or "*.*" where nothing did; callers hold 128 bytes.
     if (pathSpec) std::strcpy(pathSpec, t.pattern.c_str());
     return TRUE;

@@ -6,6 +6,7 @@
 namespace win::detail {
 
 // "*.*" takes every name, with or without an extension, and "name.*" takes "name" as well.
+// Several patterns separated by ";" ("*.mid;*.syx") take a name that any of them takes.
 bool matchesDosPattern(const std::string& pattern, const std::string& name);
 
 } // namespace win::detail

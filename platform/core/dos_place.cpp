@@ -2,7 +2,6 @@
 #include "core/dos_place.h"
 
 #include "core/config.h"
-#include "core/text_fold.h"
 #include "win/dirlist.h"
 #include "win/files.h"
 
@@ -55,10 +54,6 @@ bool isKnownDrive(char drive) {
     return drive == 'c' || !configString("drives", std::string(1, drive), "").empty();
 }
 
-std::string shownDosPath(char drive, const Components& parts) {
-    return foldCase(dosPath(drive, parts));
-}
-
 bool enterPlace(char drive, const Components& parts) {
     const std::string host = hostPath(dosPath(drive, parts).c_str());
     struct stat st;
@@ -87,7 +82,7 @@ using namespace detail;
 std::string getCurrentDosDirectory() {
     const DosPlace& p = dosPlace();
     const auto it = p.directories.find(p.drive);
-    return shownDosPath(p.drive, it == p.directories.end() ? Components{} : it->second);
+    return dosPath(p.drive, it == p.directories.end() ? Components{} : it->second);
 }
 
 int dosGetDisk() {

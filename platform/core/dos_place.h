@@ -18,8 +18,6 @@ struct DosPlace {
 // At first the host's working directory on c:, which is the host's root.
 DosPlace& dosPlace();
 std::string dosPath(char drive, const Components& parts); // "c:\home\Anna", "d:\"
-// The same in lower case, as the dialogs show it; never a name to open.
-std::string shownDosPath(char drive, const Components& parts);
 // c: and the drives mapped in win.ini's [drives], in letter order.
 std::vector<char> knownDrives();
 bool isKnownDrive(char drive);

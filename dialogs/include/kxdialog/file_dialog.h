@@ -29,12 +29,15 @@ struct DateiDlgInfo {
 // Runs the modal file dialog over the parent window (0 for none). The caller passes its types,
 // two buffers and the flags in info; each buffer must hold at least 128 bytes plus the length of
 // the longest pattern, and nothing is ever written past that. On OK (1) file holds the chosen
-// name without directory, path the directory, both in lower case and DOS-style ("c:\daten",
-// "c:" for a root unless DDF_KEEPROOTSLASH), and the current directory is that directory. On
-// cancel (0) both buffers hold working values to be ignored; -1 means no dialog could be made
-// (also while another file dialog of the library is open). Each call adds the library's own
-// type "Alle Dateien" ("*") to the record and counts it in typeCount, so a record passed again
-// shows it twice (at most ten types in all); typeIndex is never written back.
+// name without directory, path the directory, DOS-style and as the host spells them
+// ("c:\Daten", "c:" for a root unless DDF_KEEPROOTSLASH; "Lied.orv" for a file that exists,
+// a new name as typed), and the current directory is that directory. Patterns typed or given
+// match without regard to case, several joined by ";" ("*.mid;*.syx", or "mid;syx" as a
+// type's extensions). On cancel (0) both buffers hold working values to be ignored; -1 means
+// no dialog could be made (also while another file dialog of the library is open). Each call
+// adds the library's own type "Alle Dateien" ("*") to the record and counts it in typeCount, so
+// a record passed again shows it twice (at most ten types in all); typeIndex is never written
+// back.
 KXDIALOG_EXPORT std::int16_t dlgDatei(win::HWND parent, DateiDlgInfo* info);
 
 } // extern "C"

@@ -16,10 +16,11 @@ constexpr UINT DDL_EXCLUSIVE = 0x8000; // only the kinds named: no plain files
 // pathSpec is "[drive:][directory\]pattern"; a drive or directory named in it becomes the
 // current one, and pathSpec is left holding only the pattern ("*.*" when it named none). The list
 // gets the files matching the pattern without regard to case, with DDL_DIRECTORY the
-// subdirectories as "[name]" ("[..]" below the root) and with DDL_DRIVES the drives as "[-c-]";
-// names are shown in lower case (departure: names that differ only in case are shown as the
-// host spells them, so that each can be told apart and chosen). The static gets the current path
-// ("c:\home\anna"). FALSE, with nothing changed, when the directory does not exist. The host's
+// subdirectories as "[name]" ("[..]" below the root) and with DDL_DRIVES the drives as "[-c-]".
+// Several patterns may be joined by ";" ("*.mid;*.syx"). The static gets the current path
+// ("c:\home\Anna"). Departure: names and the path are shown as the host spells them, not in
+// lower case, so that a name picked or copied names that file on a disk that tells cases apart.
+// FALSE, with nothing changed, when the directory does not exist. The host's
 // working directory follows, so relative names (dosOpen) are taken from the directory listed last.
 // listId or staticId 0: that control is left. Departure: names beginning with "." are host hidden
 // files and are not listed, nor are links that lead nowhere.
@@ -38,8 +39,8 @@ BOOL DlgDirSelect(HWND dialog, LPSTR buffer, int listId);
 // DlgDirSelect for a combo box: a drive "[-d-]" gives "d:".
 BOOL DlgDirSelectComboBox(HWND dialog, LPSTR buffer, int comboId);
 
-// The current drive and directory as the dialogs show it, in lower case, "c:\home\anna"; at
-// first the host's working directory on c:.
+// The current drive and directory as the dialogs show it, as the host spells it,
+// "c:\home\Anna"; at first the host's working directory on c:.
 std::string getCurrentDosDirectory();
 
 // The run-time library's current drive, 0 for a:, 2 for c:.

@@ -52,7 +52,8 @@ struct DosFind {
     long size = 0;
     std::vector<Entry> rest;
 };
-// The first entry matching "[drive:][directory\]pattern" (DOS wildcards, without regard to case).
+// The first entry matching "[drive:][directory\]pattern" (DOS wildcards, without regard to case;
+// several patterns may be joined by ";").
 // attributes 0 finds plain files only; FA_DIREC adds directories, FA_HIDDEN hidden names. 0 when
 // one was found, -1 (errno ENOENT) when none is or the directory cannot be read.
 int dosFindFirst(const char* pattern, DosFind* find, int attributes);

@@ -24,10 +24,11 @@ namespace fs = std::filesystem;
 using Step = std::function<void(win::HWND)>;
 using Rows = std::vector<std::string>;
 
+// The DOS name of a host path as the dialogs show it, in the host's spelling.
 inline std::string dosOf(const fs::path& p) {
     std::string s = "c:" + p.string();
     for (char& c : s)
-        c = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c == '/') c = '\\';
     return s;
 }
 

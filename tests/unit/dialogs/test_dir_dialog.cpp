@@ -41,7 +41,7 @@ class DirDialog : public DirTree {
 TEST_F(DirDialog, starts_in_the_directory_given_or_else_in_the_current_one) {
     const std::string d = dosDaten();
     const std::pair<std::string, std::string> cases[] = {
-        {d + "\\MUSIK", d + "\\musik"},
+        {d + "\\MUSIK", d + "\\Musik"},
         {"d:\\dsub", "d:\\dsub"},
         {d + "\\lied.orv", d},
         {d + "\\fehlt", d},
@@ -62,7 +62,7 @@ TEST_F(DirDialog, starts_in_the_directory_given_or_else_in_the_current_one) {
     ASSERT_TRUE(enterDos(d));
     Caller c;
     verz(c, {[&](win::HWND dlg) {
-             EXPECT_EQ(rows(dlg, idDirs), (Rows{"[..]", "[musik]", "[noten]"}))
+             EXPECT_EQ(rows(dlg, idDirs), (Rows{"[..]", "[Musik]", "[Noten]"}))
                  << "directories only, and no link that leads nowhere";
              press(dlg, win::IDCANCEL);
          }});
@@ -77,15 +77,15 @@ TEST_F(DirDialog, ok_returns_the_typed_or_the_current_directory_once_it_exists) 
     };
     const Case cases[] = {
         {"", d, ""},
-        {"musik", d + "\\musik", ""},
-        {"MUSIK\\TIEF", d + "\\musik\\tief", ""},
+        {"musik", d + "\\Musik", ""},
+        {"MUSIK\\TIEF", d + "\\Musik\\Tief", ""},
         {"lied.orv", d + "\\lied.orv", ""}, // existence is all that is asked
         {"d:\\", "d:\\", ""},
         {"d:\\dsub", "d:\\dsub", ""},
         // "." and ".." steps are taken: the caller gets the directory itself.
-        {"musik\\..\\noten", d + "\\noten", ""},
+        {"musik\\..\\noten", d + "\\Noten", ""},
         {"musik\\tief\\..\\..", d, ""},
-        {"..\\daten\\.\\musik", d + "\\musik", ""},
+        {"..\\daten\\.\\musik", d + "\\Musik", ""},
         {"d:\\dsub\\..", "d:\\", ""},
         {"d:dsub", "d:\\dsub", ""},
         {"fehlt", "", "Verzeichnis existiert nicht !!!"},
@@ -171,7 +171,7 @@ TEST_F(DirDialog, a_typed_drive_or_name_ending_in_a_backslash_moves_there_and_em
     ASSERT_TRUE(enterDos(dosDaten()));
     const std::string d = dosDaten();
     const std::pair<std::string, std::string> cases[] = {
-        {"musik\\", d + "\\musik"},
+        {"musik\\", d + "\\Musik"},
         {"..\\", dosOf(root)},
         {"d:", "d:\\dsub"},
         {"fehlt\\", d}, // cannot be entered: everything stays but the field
@@ -228,15 +228,15 @@ TEST_F(DirDialog, enter_on_a_selected_directory_enters_it_and_a_click_on_ok_acce
     const std::string d = dosDaten();
     Caller c;
     const int result = verz(c, {[&](win::HWND dlg) {
-                                choose(dlg, idDirs, "[musik]");
+                                choose(dlg, idDirs, "[Musik]");
                                 enter(dlg, idDirs);
-                                EXPECT_EQ(text(dlg, idPath), d + "\\musik");
-                                choose(dlg, idDirs, "[tief]");
+                                EXPECT_EQ(text(dlg, idPath), d + "\\Musik");
+                                choose(dlg, idDirs, "[Tief]");
                                 press(dlg, win::IDOK);
                             }});
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(c.text(), d + "\\musik");
-    EXPECT_EQ(win::getCurrentDosDirectory(), d + "\\musik");
+    EXPECT_EQ(c.text(), d + "\\Musik");
+    EXPECT_EQ(win::getCurrentDosDirectory(), d + "\\Musik");
 }
 
 TEST_F(DirDialog, enter_in_the_name_field_is_ok_and_escape_cancels) {
@@ -246,7 +246,7 @@ TEST_F(DirDialog, enter_in_the_name_field_is_ok_and_escape_cancels) {
                        enter(dlg, idName);
                    }}),
               1);
-    EXPECT_EQ(c.text(), dosDaten() + "\\noten");
+    EXPECT_EQ(c.text(), dosDaten() + "\\Noten");
     EXPECT_EQ(verz(c, {[&](win::HWND dlg) {
                        wt::keyDown(win::GetDlgItem(dlg, idName), win::VK_ESCAPE);
                    }}),
@@ -255,7 +255,7 @@ TEST_F(DirDialog, enter_in_the_name_field_is_ok_and_escape_cancels) {
 
 TEST_F(DirDialog, double_clicks_and_the_drive_box_move_through_directories_and_drives) {
     ASSERT_TRUE(enterDos("d:\\dsub"));
-    ASSERT_TRUE(enterDos(dosDaten() + "\\musik"));
+    ASSERT_TRUE(enterDos(dosDaten() + "\\Musik"));
     Caller c;
     const int result = verz(c, {[&](win::HWND dlg) {
                                 doubleClick(dlg, idDirs, "[..]");

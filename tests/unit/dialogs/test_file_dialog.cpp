@@ -68,21 +68,21 @@ TEST_F(FileDialog, starts_where_the_buffers_say_with_the_types_pattern_in_the_na
     };
     const std::string d = dosDaten();
     const Case cases[] = {
-        {"", "", 0, "*.orv", d, {"alt.orv", "lied.orv", "über lied.orv"}},
-        {d + "\\lied.orv", "", 0, "lied.orv", d, {"alt.orv", "lied.orv", "über lied.orv"}},
-        {d + "\\musik", "", 1, "*.mid;syx", d + "\\musik", {"stueck.mid"}},
-        {"", d + "\\musik", 0, "*.orv", d + "\\musik", {}},
-        {"", d + "\\fehlt", 0, "*.orv", d, {"alt.orv", "lied.orv", "über lied.orv"}},
-        {"", d + "\\lied.orv", 0, "*.orv", d, {"alt.orv", "lied.orv", "über lied.orv"}},
+        {"", "", 0, "*.orv", d, {"Alt.ORV", "lied.orv", "Über Lied.orv"}},
+        {d + "\\lied.orv", "", 0, "lied.orv", d, {"Alt.ORV", "lied.orv", "Über Lied.orv"}},
+        {d + "\\musik", "", 1, "*.mid;syx", d + "\\Musik", {"stueck.mid"}},
+        {"", d + "\\musik", 0, "*.orv", d + "\\Musik", {}},
+        {"", d + "\\fehlt", 0, "*.orv", d, {"Alt.ORV", "lied.orv", "Über Lied.orv"}},
+        {"", d + "\\lied.orv", 0, "*.orv", d, {"Alt.ORV", "lied.orv", "Über Lied.orv"}},
         {"", "d:", 0, "*.orv", "d:\\", {"d.orv"}},
-        {"", "", -3, "*.orv", d, {"alt.orv", "lied.orv", "über lied.orv"}},
+        {"", "", -3, "*.orv", d, {"Alt.ORV", "lied.orv", "Über Lied.orv"}},
         {"",
          "",
          7,
          "*.*",
          d,
-         {"alt.orv", "drums.syx", "lied.mid", "lied.orv", "notiz.txt", "song.mid",
-          "über lied.orv"}},
+         {"Alt.ORV", "drums.syx", "lied.mid", "lied.orv", "notiz.txt", "song.mid",
+          "Über Lied.orv"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.file + " | " + k.path + " | " + std::to_string(k.typeIndex));
@@ -155,9 +155,9 @@ TEST_F(FileDialog, a_typed_pattern_directory_or_drive_moves_the_lists_and_keeps_
     const Case cases[] = {
         {"*.txt", "*.txt", d, {"notiz.txt"}},
         {"lied*;song*", "lied*;song*", d, {"lied.mid", "lied.orv", "song.mid"}}, // no "."
-        {"MUSIK", "*.orv", d + "\\musik", {}}, // the name shows what the list is filtered by
-        {"musik\\", "*.orv", d + "\\musik", {}},
-        {d + "\\musik\\*.mid", "*.mid", d + "\\musik", {"stueck.mid"}},
+        {"MUSIK", "*.orv", d + "\\Musik", {}}, // the name shows what the list is filtered by
+        {"musik\\", "*.orv", d + "\\Musik", {}},
+        {d + "\\musik\\*.mid", "*.mid", d + "\\Musik", {"stueck.mid"}},
         {"d:", "*.orv", "d:\\", {"d.orv"}},
         {"..", "*.orv", dosOf(root), {}},
     };
@@ -188,13 +188,13 @@ TEST_F(FileDialog, a_typed_pattern_keeps_filtering_the_lists_wherever_the_dialog
               type(dlg, "*.mid");
               press(dlg, win::IDOK);
               EXPECT_EQ(filesShown(dlg), (Rows{"lied.mid", "song.mid"}));
-              doubleClick(dlg, idDirs, "[musik]");
+              doubleClick(dlg, idDirs, "[Musik]");
               EXPECT_EQ(filesShown(dlg), Rows{"stueck.mid"});
               EXPECT_EQ(text(dlg, idName), "*.mid");
               doubleClick(dlg, idDirs, "[..]");
               type(dlg, "musik");
               press(dlg, win::IDOK);
-              EXPECT_EQ(text(dlg, idPath), dosDaten() + "\\musik");
+              EXPECT_EQ(text(dlg, idPath), dosDaten() + "\\Musik");
               EXPECT_EQ(filesShown(dlg), Rows{"stueck.mid"});
               EXPECT_EQ(text(dlg, idName), "*.mid")
                   << "the name shows what the list is filtered by";
@@ -222,12 +222,12 @@ TEST_F(FileDialog, a_typed_name_with_its_directory_closes_in_that_directory_or_w
         std::string path, file;
     };
     const Case cases[] = {
-        {d + "\\musik\\stueck.mid", DDF_FILEMUSTEXIST, d + "\\musik", "stueck.mid"},
-        {"LIED.ORV", 0, d, "lied.orv"}, // the field takes letters in lower case only
+        {d + "\\musik\\stueck.mid", DDF_FILEMUSTEXIST, d + "\\Musik", "stueck.mid"},
+        {"LIED.ORV", 0, d, "lied.orv"}, // the one file of that name, as the host spells it
         {d + "\\fehlt\\neu.orv", 0, d, "neu.orv"},
         {"neu.orv -x", DDF_DIRMUSTEXIST, d, "neu.orv -x"},
         {"lied.orv -x", DDF_FILEMUSTEXIST, d, "lied.orv -x"},
-        {"über lied.orv", DDF_FILEMUSTEXIST, d, "über lied.orv"}, // a blank of its own
+        {"über lied.orv", DDF_FILEMUSTEXIST, d, "Über Lied.orv"}, // a blank of its own
         {"d:\\d.orv", DDF_FILEMUSTEXIST, "d:", "d.orv"},
         {"d:\\d.orv", DDF_KEEPROOTSLASH, "d:\\", "d.orv"},
         {"c:\\neu.orv", 0, "c:", "neu.orv"},
@@ -247,6 +247,86 @@ TEST_F(FileDialog, a_typed_name_with_its_directory_closes_in_that_directory_or_w
         EXPECT_EQ(c.fileText(), k.file);
         const std::string current = k.path.size() == 2 ? k.path + "\\" : k.path;
         EXPECT_EQ(win::getCurrentDosDirectory(), current);
+    }
+}
+
+// What the lists show and OK returns is the host's own spelling, so a caller can open it on a
+// disk that tells cases apart; a name typed for a new file keeps the case it was typed in.
+TEST_F(FileDialog, shows_and_returns_names_as_the_host_spells_them) {
+    const fs::path eins = daten / "Eins";
+    fs::create_directories(eins / "Tiefer");
+    std::ofstream(eins / "Lied.orv") << "x";
+    const std::string shown = dosOf(eins);
+    struct Case {
+        std::string typed; // empty: picked from the list
+        std::uint16_t flags;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"", 0, "Lied.orv"},
+        {"", DDF_FILEMUSTEXIST, "Lied.orv"},
+        {"lied.orv", 0, "Lied.orv"}, // the one file of that name, whatever the case typed
+        {"LIED.ORV -x", DDF_FILEMUSTEXIST, "Lied.orv -x"},
+        {"Neu.ORV", 0, "Neu.ORV"}, // a new file as typed
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        ASSERT_TRUE(enterDos(dosDaten() + "\\eins"));
+        Caller c(k.flags);
+        wt::BoxScript boxes;
+        const int result = datei(c, {[&](win::HWND dlg) {
+                                     EXPECT_EQ(text(dlg, idPath), shown);
+                                     EXPECT_EQ(filesShown(dlg), Rows{"Lied.orv"});
+                                     EXPECT_EQ(rows(dlg, idDirs), (Rows{"[..]", "[Tiefer]"}));
+                                     if (k.typed.empty()) {
+                                         choose(dlg, idFiles, "Lied.orv");
+                                         EXPECT_EQ(text(dlg, idName), "Lied.orv");
+                                         picture(dlg, "file_dialog_host_spelling");
+                                     } else {
+                                         type(dlg, k.typed);
+                                         EXPECT_EQ(text(dlg, idName), k.typed);
+                                     }
+                                     press(dlg, win::IDOK);
+                                 }});
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_EQ(c.fileText(), k.file);
+        EXPECT_EQ(c.pathText(), shown);
+    }
+}
+
+// A pattern matches a name whatever the case of either, and ";" joins several: whole patterns,
+// or extensions that take the first pattern's name part.
+TEST_F(FileDialog, typed_patterns_match_without_case_and_several_are_taken_together) {
+    std::ofstream(daten / "TANZ.MID") << "x";
+    struct Case {
+        std::string typed;
+        Rows files;
+    };
+    const Case cases[] = {
+        {"*.MID", {"lied.mid", "song.mid", "TANZ.MID"}},
+        {"*.mid;*.syx", {"drums.syx", "lied.mid", "song.mid", "TANZ.MID"}},
+        {"*.MID;SYX", {"drums.syx", "lied.mid", "song.mid", "TANZ.MID"}},
+        {"LIED.*", {"lied.mid", "lied.orv"}},
+        {"a*.orv;über*.*;*.txt", {"Alt.ORV", "notiz.txt", "Über Lied.orv"}},
+        {"*.mid;;*.MID", {"lied.mid", "song.mid", "TANZ.MID"}}, // each file once
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        ASSERT_TRUE(enterDos(dosDaten()));
+        Caller c;
+        datei(c, {[&](win::HWND dlg) {
+                      type(dlg, k.typed);
+                      press(dlg, win::IDOK);
+                      EXPECT_EQ(text(dlg, idName), k.typed);
+                      EXPECT_EQ(filesShown(dlg), k.files);
+                      if (k.typed == "*.mid;*.syx") picture(dlg, "file_dialog_several_patterns");
+                      // The pattern keeps filtering in the directory moved to.
+                      doubleClick(dlg, idDirs, "[..]");
+                      doubleClick(dlg, idDirs, "[Daten]");
+                      EXPECT_EQ(filesShown(dlg), k.files);
+                  },
+                  [](win::HWND dlg) { press(dlg, win::IDCANCEL); }});
     }
 }
 
@@ -275,7 +355,7 @@ TEST_F(FileDialog, the_checks_at_ok_tell_a_missing_name_from_a_barred_one_and_ke
     for (const Case& k : cases) {
         SCOPED_TRACE(k.message);
         fs::create_directories(musik);
-        ASSERT_TRUE(enterDos(dosDaten() + "\\musik"));
+        ASSERT_TRUE(enterDos(dosDaten() + "\\Musik"));
         Caller c(k.flags);
         wt::BoxScript boxes;
         boxes.answer(win::IDOK);
@@ -303,18 +383,18 @@ TEST_F(FileDialog, enter_on_a_selected_directory_enters_it_and_a_click_on_ok_acc
     Caller c;
     const int result = datei(c, {[&](win::HWND dlg) {
                                  type(dlg, "neu.orv");
-                                 choose(dlg, idDirs, "[musik]");
+                                 choose(dlg, idDirs, "[Musik]");
                                  enter(dlg, idDirs);
-                                 EXPECT_EQ(text(dlg, idPath), d + "\\musik");
+                                 EXPECT_EQ(text(dlg, idPath), d + "\\Musik");
                                  EXPECT_EQ(text(dlg, idName), "neu.orv");
                                  EXPECT_EQ(selection(dlg, idDirs), -1);
 
                                  // The click takes the focus, and with it the selection.
-                                 choose(dlg, idDirs, "[tief]");
+                                 choose(dlg, idDirs, "[Tief]");
                                  press(dlg, win::IDOK);
                              }});
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(c.pathText(), d + "\\musik");
+    EXPECT_EQ(c.pathText(), d + "\\Musik");
     EXPECT_EQ(c.fileText(), "neu.orv");
 }
 
@@ -332,17 +412,17 @@ TEST_F(FileDialog, a_double_click_enters_a_directory_or_closes_with_a_file) {
     const std::string d = dosDaten();
     Caller c;
     const int result = datei(c, {[&](win::HWND dlg) {
-                                 doubleClick(dlg, idDirs, "[musik]");
-                                 EXPECT_EQ(text(dlg, idPath), d + "\\musik");
+                                 doubleClick(dlg, idDirs, "[Musik]");
+                                 EXPECT_EQ(text(dlg, idPath), d + "\\Musik");
                                  doubleClick(dlg, idDirs, "[..]");
                                  EXPECT_EQ(text(dlg, idPath), d);
-                                 choose(dlg, idFiles, "alt.orv");
-                                 EXPECT_EQ(text(dlg, idName), "alt.orv");
-                                 doubleClick(dlg, idFiles, "über lied.orv");
+                                 choose(dlg, idFiles, "Alt.ORV");
+                                 EXPECT_EQ(text(dlg, idName), "Alt.ORV");
+                                 doubleClick(dlg, idFiles, "Über Lied.orv");
                              }});
     EXPECT_EQ(result, 1);
     EXPECT_EQ(c.pathText(), d);
-    EXPECT_EQ(c.fileText(), "über lied.orv");
+    EXPECT_EQ(c.fileText(), "Über Lied.orv");
 }
 
 TEST_F(FileDialog, a_type_of_several_extensions_lists_them_together_and_renames_the_typed_name) {
@@ -361,7 +441,7 @@ TEST_F(FileDialog, a_type_of_several_extensions_lists_them_together_and_renames_
 
               wt::chooseItem(win::GetDlgItem(dlg, idTypes), 0);
               EXPECT_EQ(text(dlg, idName), "konzert.orv");
-              EXPECT_EQ(filesShown(dlg), (Rows{"alt.orv", "lied.orv", "über lied.orv"}));
+              EXPECT_EQ(filesShown(dlg), (Rows{"Alt.ORV", "lied.orv", "Über Lied.orv"}));
               press(dlg, win::IDCANCEL);
           }});
 }
@@ -410,7 +490,7 @@ TEST_F(FileDialog, a_drive_that_cannot_be_reached_is_told_and_never_left_in_the_
                           s(dlg);
                       EXPECT_EQ(selection(dlg, idDrives), 0);
                       EXPECT_EQ(text(dlg, idPath), dosDaten());
-                      EXPECT_EQ(filesShown(dlg), (Rows{"alt.orv", "lied.orv", "über lied.orv"}));
+                      EXPECT_EQ(filesShown(dlg), (Rows{"Alt.ORV", "lied.orv", "Über Lied.orv"}));
                   },
                   [](win::HWND dlg) { press(dlg, win::IDCANCEL); }});
         ASSERT_EQ(boxes.shown().size(), 1u);

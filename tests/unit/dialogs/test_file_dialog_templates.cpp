@@ -34,7 +34,7 @@ void expectControls(const win::DialogTemplate& t, const std::vector<Control>& ex
 }
 
 constexpr DWORD tab = win::WS_TABSTOP;
-constexpr DWORD name = win::WS_BORDER | tab | win::ES_LOWERCASE | win::ES_AUTOHSCROLL;
+constexpr DWORD name = win::WS_BORDER | tab | win::ES_AUTOHSCROLL;
 constexpr DWORD dropList = win::CBS_DROPDOWNLIST | win::WS_VSCROLL | tab;
 constexpr DWORD list = win::LBS_SORT | win::LBS_NOTIFY | win::WS_BORDER | win::WS_VSCROLL | tab;
 

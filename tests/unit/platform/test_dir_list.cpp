@@ -86,11 +86,6 @@ class DirListTest : public ::testing::Test {
         GetDlgItemText(parent, pathId, buf, sizeof buf);
         return buf;
     }
-    std::string lower(std::string s) const {
-        for (char& c : s)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    }
     int rowOf(const std::string& text) const {
         const std::vector<std::string> r = rows();
         for (std::size_t i = 0; i < r.size(); ++i)
@@ -107,23 +102,28 @@ class DirListTest : public ::testing::Test {
 TEST_F(DirListTest, lists_matching_files_subdirectories_parent_and_drives_and_moves_there) {
     ASSERT_TRUE(list(dos + "\\*.orv"));
     EXPECT_EQ(rows(),
-              (std::vector<std::string>{"[-c-]", "[..]", "[lieder]", "[sub]", "a.orv", "b.orv"}));
-    EXPECT_EQ(shownPath(), lower(dos));
-    EXPECT_EQ(getCurrentDosDirectory(), lower(dos));
+              (std::vector<std::string>{"[-c-]", "[..]", "[Lieder]", "[sub]", "a.orv", "B.ORV"}))
+        << "names as the host spells them";
+    EXPECT_EQ(shownPath(), dos);
+    EXPECT_EQ(getCurrentDosDirectory(), dos);
     EXPECT_EQ(leftPattern, "*.orv"); // only the pattern is left
 }
 
-TEST_F(DirListTest, filters_files_by_a_dos_pattern_without_regard_to_case) {
+TEST_F(DirListTest, filters_files_by_dos_patterns_without_regard_to_case) {
     struct Case {
         const char* pattern;
         std::vector<std::string> files;
     };
     const Case cases[] = {
-        {"*.ORV", {"a.orv", "b.orv"}},
+        {"*.ORV", {"a.orv", "B.ORV"}},
         {"?.mid", {"c.mid"}},
-        {"b*", {"b.orv"}},
-        {"*.*", {"a.orv", "b.orv", "c.mid", "d.syx", "noext"}},
+        {"b*", {"B.ORV"}},
+        {"*.*", {"a.orv", "B.ORV", "c.mid", "d.syx", "noext"}},
         {"*.txt", {}},
+        // Several joined by ";": a file that any of them takes, once.
+        {"*.MID;*.syx", {"c.mid", "d.syx"}},
+        {"a*;*.orv;;noext", {"a.orv", "B.ORV", "noext"}},
+        {"*.txt;*.wav", {}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(list(dos + "\\" + c.pattern, DDL_READWRITE)) << c.pattern;
@@ -134,17 +134,17 @@ TEST_F(DirListTest, filters_files_by_a_dos_pattern_without_regard_to_case) {
 TEST_F(DirListTest, moves_by_relative_names_and_finds_directories_whatever_their_case) {
     ASSERT_TRUE(list(dos + "\\*.orv"));
     ASSERT_TRUE(list("LIEDER\\*.mid"));
-    EXPECT_EQ(shownPath(), lower(dos) + "\\lieder");
-    EXPECT_EQ(rows(), (std::vector<std::string>{"[-c-]", "[..]", "[alt]", "song.mid"}));
+    EXPECT_EQ(shownPath(), dos + "\\Lieder") << "the directory entered, as the host spells it";
+    EXPECT_EQ(rows(), (std::vector<std::string>{"[-c-]", "[..]", "[Alt]", "Song.Mid"}));
     EXPECT_TRUE(dosExists("SONG.MID")) << "a relative name is taken from the listed directory";
 
     ASSERT_TRUE(list("..\\*.syx"));
-    EXPECT_EQ(shownPath(), lower(dos));
+    EXPECT_EQ(shownPath(), dos);
     EXPECT_EQ(rowOf("d.syx") >= 0, true);
 
     // A bare directory name moves into it and lists everything.
     ASSERT_TRUE(list("sub"));
-    EXPECT_EQ(shownPath(), lower(dos) + "\\sub");
+    EXPECT_EQ(shownPath(), dos + "\\sub");
     EXPECT_EQ(leftPattern, "*.*");
 
     ASSERT_TRUE(list("c:\\*.*"));
@@ -159,8 +159,8 @@ TEST_F(DirListTest, a_missing_directory_fails_and_changes_nothing) {
         EXPECT_FALSE(list(pattern)) << pattern;
         EXPECT_EQ(leftPattern, pattern) << "the pattern stays as it was";
         EXPECT_EQ(rows(), before) << pattern;
-        EXPECT_EQ(shownPath(), lower(dos)) << pattern;
-        EXPECT_EQ(getCurrentDosDirectory(), lower(dos)) << pattern;
+        EXPECT_EQ(shownPath(), dos) << pattern;
+        EXPECT_EQ(getCurrentDosDirectory(), dos) << pattern;
     }
 }
 
@@ -183,7 +183,7 @@ TEST_F(DirListTest, a_mapped_drive_is_listed_and_can_be_entered) {
     EXPECT_GE(rowOf("e.orv"), 0);
     // Each drive keeps its own directory: back on c: the listing is where c: was left.
     ASSERT_TRUE(list("c:*.orv"));
-    EXPECT_EQ(shownPath(), lower(dos));
+    EXPECT_EQ(shownPath(), dos);
 
     if (old)
         ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
@@ -347,7 +347,7 @@ TEST_F(DirListTest, the_current_drive_keeps_a_directory_for_each_drive) {
     ASSERT_TRUE(dosGetCurDir(4, dir, sizeof dir));
     EXPECT_STREQ(dir, "tief");
     ASSERT_TRUE(dosGetCurDir(0, dir, sizeof dir));
-    EXPECT_EQ("c:\\" + std::string(dir), lower(dos));
+    EXPECT_EQ("c:\\" + std::string(dir), dos);
     EXPECT_FALSE(dosGetCurDir(0, dir, 3)) << "a buffer too small is refused, not overrun";
 
     ASSERT_TRUE(dosSetDisk(3));

@@ -125,12 +125,12 @@ TEST_F(CaseNames, the_current_directory_stays_the_one_entered_when_another_diffe
     char dir[512] = {};
     ASSERT_TRUE(dosGetCurDir(0, dir, sizeof dir));
     EXPECT_TRUE(std::string(dir).ends_with("\\ORDNER")) << dir;
-    EXPECT_TRUE(getCurrentDosDirectory().ends_with("\\ordner")) << "shown in lower case";
+    EXPECT_TRUE(getCurrentDosDirectory().ends_with("\\ORDNER")) << "shown as the host spells it";
 }
 
-// Two entries that would both be shown as "lied.orv" are shown as the host spells them, so the
-// list offers each of them; every other name is shown in lower case.
-TEST_F(CaseNames, a_list_shows_names_that_differ_only_in_case_as_the_host_spells_them) {
+// Every name is shown as the host spells it, so two that differ only in case are both offered
+// and each names its own file.
+TEST_F(CaseNames, a_list_shows_every_name_as_the_host_spells_it) {
     WNDCLASS wc;
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "CaseNamesParent";
@@ -151,8 +151,8 @@ TEST_F(CaseNames, a_list_shows_names_that_differ_only_in_case_as_the_host_spells
     }
     DestroyWindow(parent);
     std::sort(rows.begin(), rows.end()); // names equal without case have no order of their own
-    EXPECT_EQ(rows, (std::vector<std::string>{"Lied.orv", "[..]", "[ORDNER]", "[alt]", "[ordner]",
-                                              "lied.orv", "song.mid"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Lied.orv", "Song.Mid", "[..]", "[Alt]", "[ORDNER]",
+                                              "[ordner]", "lied.orv"}));
 }
 
 } // namespace

@@ -15,7 +15,7 @@ using win::HWND;
 namespace {
 
 using Rows = std::vector<std::string>;
-const Rows orvRows{"[-c-]", "[..]", "[lieder]", "[sub]", "a.orv", "b.orv"};
+const Rows orvRows{"[-c-]", "[..]", "[Lieder]", "[sub]", "a.orv", "B.ORV"};
 
 class OpenSaveDialogTest : public OpenSaveFixture {};
 
@@ -45,7 +45,7 @@ TEST_F(OpenSaveDialogTest, type_radios_change_the_extension_the_listing_and_the_
             type(d, "Konzert.orv");
             press(d, 126);
             EXPECT_EQ(text(d, 120), "Konzert.mid");
-            EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "[lieder]", "[sub]"}))
+            EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "[Lieder]", "[sub]"}))
                 << "only konzert.mid would match, and it does not exist";
             EXPECT_TRUE(ticked(d, 123));
             for (int content : {122, 123, 124})
@@ -68,7 +68,7 @@ TEST_F(OpenSaveDialogTest, type_radios_change_the_extension_the_listing_and_the_
 
             type(d, "*.mid");
             press(d, 126);
-            EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "[lieder]", "[sub]", "c.mid"}));
+            EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "[Lieder]", "[sub]", "c.mid"}));
 
             // A directory picked in the list leaves only the mask of the type.
             choose(d, "[sub]");
@@ -197,10 +197,10 @@ TEST_F(OpenSaveDialogTest, moves_between_directories_by_typing_and_double_clicki
                       press(d, 1);
                       EXPECT_EQ(text(d, 121), top);
                       EXPECT_EQ(rows(d), orvRows);
-                      doubleClick(d, "[lieder]");
+                      doubleClick(d, "[Lieder]");
                   },
                   [&](HWND d) {
-                      EXPECT_EQ(text(d, 121), top + "\\lieder");
+                      EXPECT_EQ(text(d, 121), top + "\\Lieder");
                       EXPECT_EQ(text(d, 120), "*.orv");
                       EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "alt.orv"}));
                       doubleClick(d, "[..]");
@@ -213,12 +213,12 @@ TEST_F(OpenSaveDialogTest, moves_between_directories_by_typing_and_double_clicki
                       EXPECT_EQ(text(d, 121), "c:\\");
                       type(d, top + "\\LIEDER"); // a directory typed with its whole path
                       press(d, 1);
-                      EXPECT_EQ(text(d, 121), top + "\\lieder");
+                      EXPECT_EQ(text(d, 121), top + "\\Lieder");
                       doubleClick(d, "alt.orv"); // a file is accepted
                   }});
     EXPECT_EQ(result, 1);
     EXPECT_EQ(editor.filePath, top + "\\Lieder\\alt.orv"); // the folder as the host spells it
-    EXPECT_EQ(win::getCurrentDosDirectory(), top + "\\lieder");
+    EXPECT_EQ(win::getCurrentDosDirectory(), top + "\\Lieder");
 }
 
 TEST_F(OpenSaveDialogTest, patterns_list_without_closing_and_a_missing_path_keeps_the_dialog) {
@@ -234,7 +234,7 @@ TEST_F(OpenSaveDialogTest, patterns_list_without_closing_and_a_missing_path_keep
                     {"*.MID", "*.mid", {"c.mid"}},
                     {"?.syx", "?.syx", {"d.syx"}},
                     {"*", "*", {"d.syx"}}, // no extension: the type the last name ticked
-                    {"*.*", "*.*", {"a.orv", "b.orv", "c.mid", "d.syx", "notiz.txt"}},
+                    {"*.*", "*.*", {"a.orv", "B.ORV", "c.mid", "d.syx", "notiz.txt"}},
                 };
                 for (const Case& c : cases) {
                     type(d, c.typed);
@@ -251,10 +251,38 @@ TEST_F(OpenSaveDialogTest, patterns_list_without_closing_and_a_missing_path_keep
                 press(d, 1);
                 EXPECT_EQ(text(d, 120), "fehlt\\*.txt");
                 EXPECT_EQ(text(d, 121), top);
-                EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "[lieder]", "[sub]", "d.syx"}));
+                EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "[Lieder]", "[sub]", "d.syx"}));
                 press(d, 2);
             }});
     EXPECT_EQ(result, 2);
+}
+
+// A listed name is the host's own, so picking it names that file; a pattern matches whatever
+// the case, and ";" joins several.
+TEST_F(OpenSaveDialogTest, both_dialogs_list_names_as_the_host_spells_them_and_take_patterns) {
+    const std::string top = dosOf(folder);
+    for (int id : {123, 133}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(enterDos(top));
+        run(id, {[&](HWND d) {
+                EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "[Lieder]", "[sub]", "a.orv", "B.ORV"}));
+                choose(d, "B.ORV");
+                EXPECT_EQ(text(d, 120), "B.ORV");
+                if (const char* dir = std::getenv("ORVIAL_SCREENSHOT_DIR"); dir && id == 133) {
+                    EXPECT_TRUE(win::testing::saveScreenshot(
+                        d, std::string(dir) + "/save_dialog_host_spelling.png"));
+                }
+                type(d, "*.mid;*.SYX");
+                press(d, 1);
+                EXPECT_EQ(text(d, 120), "*.mid;*.SYX");
+                EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "[Lieder]", "[sub]", "c.mid", "d.syx"}));
+                type(d, "LIEDER\\*.MID");
+                press(d, 1);
+                EXPECT_EQ(text(d, 121), top + "\\Lieder");
+                EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "Song.Mid"}));
+                press(d, 2);
+            }});
+    }
 }
 
 // Said in the dialog, the name can be mended at once; nothing is taken.
@@ -327,9 +355,9 @@ TEST_F(OpenSaveDialogTest, cancelling_keeps_the_state_but_not_the_directory) {
 TEST_F(OpenSaveDialogTest, a_name_with_its_directory_starts_the_dialog_there) {
     std::strcpy(editor.filePath, (dosOf(folder) + "\\LIEDER\\Song.Mid").c_str());
     run(123, {[&](HWND d) {
-            EXPECT_EQ(text(d, 121), dosOf(folder) + "\\lieder");
+            EXPECT_EQ(text(d, 121), dosOf(folder) + "\\Lieder");
             EXPECT_EQ(text(d, 120), "Song.Mid") << "the name as it was spelled";
-            EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "song.mid"}));
+            EXPECT_EQ(rows(d), (Rows{"[-c-]", "[..]", "Song.Mid"}));
             EXPECT_TRUE(
                 win::testing::saveScreenshot(d, orvtest::screenshotFolder() + "/open_dialog.png"));
             press(d, 2);

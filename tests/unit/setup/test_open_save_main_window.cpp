@@ -100,17 +100,17 @@ TEST_F(OpenSaveCommands, saving_as_settings_and_midi_then_opening_shows_the_rows
             // The dialog starts from the name accepted last, listing only that file.
             EXPECT_EQ(OpenSaveFixture::text(d, 120), "LIED.mid");
             EXPECT_EQ(OpenSaveFixture::text(d, 121), dosOf(tree.folder));
-            EXPECT_EQ(OpenSaveFixture::rowOf(d, "lied.orv"), -1);
+            EXPECT_EQ(OpenSaveFixture::rowOf(d, "Lied.orv"), -1);
             OpenSaveFixture::type(d, "*.orv");
             OpenSaveFixture::press(d, 1);
-            OpenSaveFixture::doubleClick(d, "lied.orv");
+            OpenSaveFixture::doubleClick(d, "Lied.orv"); // as the host spells it
         });
         boxes.answer(win::IDNO); // replace the list rather than add to it
         press(cmdOpenFile);
         EXPECT_EQ(script.pending(), 0);
         EXPECT_EQ(script.unexpected(), 0);
     }
-    EXPECT_EQ(editor.filePath, dosOf(tree.folder) + "\\lied.orv");
+    EXPECT_EQ(editor.filePath, dosOf(tree.folder) + "\\Lied.orv");
     EXPECT_EQ(shownRows(), before);
     EXPECT_EQ(editor.listSaved, 1);
 }
