@@ -98,6 +98,7 @@ class Live::Output {
     Audio audio = Audio::Auto;
     int rate_ = orvsynth::sampleRate;
     std::atomic<std::size_t> xruns{0};
+    std::atomic<bool> lost{false}; // the server went away: nothing plays any more
 
   protected:
     LiveOptions options_;
@@ -116,8 +117,9 @@ class JackOutput final : public Live::Output {
   public:
     using Output::Output;
     ~JackOutput() override {
-        // Closing deactivates first: no process call runs once it returns.
-        if (client_) jack_client_close(client_);
+        // Closing deactivates first: no process call runs once it returns. A client whose server
+        // went away is left as it is: libjack (1.9.21) can crash closing it.
+        if (client_ && !lost) jack_client_close(client_);
     }
 
     // Without a server, or with one that does not answer, the caller may try another output.
@@ -137,6 +139,7 @@ class JackOutput final : public Live::Output {
         if (!loadSynth(static_cast<int>(jack_get_sample_rate(client_)), error)) return false;
         jack_set_process_callback(client_, &JackOutput::process, this);
         jack_set_xrun_callback(client_, &JackOutput::xrun, this);
+        jack_on_shutdown(client_, &JackOutput::shutdown, this);
         if (jack_activate(client_) != 0) {
             *error = texts::jackPortsFailed;
             return false;
@@ -168,6 +171,7 @@ class JackOutput final : public Live::Output {
         ++static_cast<JackOutput*>(self)->xruns;
         return 0;
     }
+    static void shutdown(void* self) { static_cast<JackOutput*>(self)->lost = true; }
 
     jack_client_t* client_ = nullptr;
     jack_port_t* left_ = nullptr;
@@ -283,6 +287,10 @@ int Live::sampleRate() const {
 
 std::size_t Live::xruns() const {
     return output_->xruns.load();
+}
+
+bool Live::playing() const {
+    return !output_->lost.load();
 }
 
 } // namespace orvsynth

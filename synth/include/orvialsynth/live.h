@@ -47,6 +47,9 @@ class Live {
     int sampleRate() const;
     // Periods the JACK server reported late since open (0 for the other outputs).
     std::size_t xruns() const;
+    // False once the audio output went away (the JACK server stopped): the module is silent and
+    // answers nothing from then on.
+    bool playing() const;
 
     class Output;
 
