@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace win;
@@ -37,14 +38,19 @@ TEST(SynthDevice, a_module_that_cannot_play_fails_at_open_and_says_why) {
     // No server of that name runs anywhere: JACK is not there.
     const std::string server = "orvnoserver-" + std::to_string(::getpid());
     ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+    // A pipe nobody writes to would keep a reader waiting for ever.
+    const std::filesystem::path pipe = dir / "klang.sf2";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         const char* name;
-        const char* ini;
+        std::string ini;
         const char* says; // a part of the text
     } const cases[] = {
         {"JACK asked for without a server", "[synth]\naudio=jack\n", "kein JACK-Server"},
         {"an output the module does not know", "[synth]\naudio=oss\n", "audio=oss"},
         {"a missing SoundFont", "[synth]\nsoundfont=/nirgends/klang.sf2\n", "/nirgends/klang.sf2"},
+        {"a named pipe as SoundFont", "[synth]\nsoundfont=" + pipe.string() + "\n",
+         "keine gewöhnliche Datei"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
