@@ -52,6 +52,9 @@ class Synth {
 
     // Messages it received and had no use for.
     std::size_t ignoredMessages() const;
+    // Of those, the System Exclusive messages longer than the longest it takes (522 bytes: a
+    // data set of 512), dropped as they arrived without being held. Any thread may ask.
+    std::size_t tooLongMessages() const;
 
     class Module;
 
