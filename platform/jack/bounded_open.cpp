@@ -2,6 +2,7 @@
 #include "bounded_open.h"
 
 #include "jack_texts.h"
+#include "open_state.h"
 
 #include <atomic>
 #include <cerrno>
@@ -24,17 +25,22 @@ struct PendingOpen {
     jack_client_t* client = nullptr;
 };
 
-std::atomic<int> stuckOpens{0};
-std::atomic<bool> everStuck{false};
-std::once_flag toldStuck;
+// The platform library's state when this copy sits in one of its modules, else its own: an open
+// stuck in one tier makes the other's answer at once, and the line is said once per process.
+OpenState& opens() {
+    static OpenState* const state = [] {
+        OpenState* shared = orvialJackOpenState ? orvialJackOpenState() : nullptr;
+        return shared ? shared : new OpenState;
+    }();
+    return *state;
+}
 
 void tellNotAnswering(std::chrono::milliseconds bound) {
-    std::call_once(toldStuck, [bound] {
-        char line[512];
-        std::snprintf(line, sizeof line, textNotAnswering, serverName().c_str(),
-                      static_cast<int>((bound.count() + 999) / 1000));
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line);
-    });
+    if (opens().told.exchange(true)) return;
+    char line[512];
+    std::snprintf(line, sizeof line, textNotAnswering, serverName().c_str(),
+                  static_cast<int>((bound.count() + 999) / 1000));
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line);
 }
 
 } // namespace
@@ -47,7 +53,7 @@ std::string serverName() {
 JackOpen openClient(const std::string& name, jack_client_t** client,
                     std::chrono::milliseconds bound) {
     *client = nullptr;
-    if (stuckOpens > 0) return JackOpen::NotAnswering; // the last one has not come back yet
+    if (opens().stuckOpens > 0) return JackOpen::NotAnswering; // the last one has not come back yet
     auto pending = std::make_shared<PendingOpen>();
     std::thread opener([pending, name] {
         jack_client_t* opened = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
@@ -55,7 +61,7 @@ JackOpen openClient(const std::string& name, jack_client_t** client,
         pending->done = true;
         if (pending->abandoned) {
             if (opened) jack_client_close(opened);
-            --stuckOpens;
+            --opens().stuckOpens;
             return;
         }
         pending->client = opened;
@@ -69,8 +75,8 @@ JackOpen openClient(const std::string& name, jack_client_t** client,
         return *client ? JackOpen::Opened : JackOpen::NoServer;
     }
     pending->abandoned = true;
-    ++stuckOpens;
-    everStuck = true;
+    ++opens().stuckOpens;
+    opens().everStuck = true;
     wait.unlock();
     opener.detach();
     tellNotAnswering(bound);
@@ -78,14 +84,14 @@ JackOpen openClient(const std::string& name, jack_client_t** client,
 }
 
 bool openEverStuck() {
-    return everStuck;
+    return opens().everStuck;
 }
 
 bool waitForOpens(std::chrono::milliseconds bound) {
     const auto until = std::chrono::steady_clock::now() + bound;
-    while (stuckOpens > 0 && std::chrono::steady_clock::now() < until)
+    while (opens().stuckOpens > 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return stuckOpens == 0;
+    return opens().stuckOpens == 0;
 }
 
 } // namespace win::jack
