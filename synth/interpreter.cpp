@@ -28,9 +28,8 @@ namespace {
 constexpr std::size_t requestSize = 13;     // F0 41 dev model 11 a a a s s s sum F7
 constexpr std::size_t largestRequest = 512; // bytes one request is answered with at most
 constexpr std::size_t answerChunk = 128;    // data bytes per answering data set
-// The longest System Exclusive message taken: a data set of as many bytes as a request is
-// answered with. A longer one is dropped as it arrives, so a sender cannot fill the memory.
-constexpr std::size_t longestSysex = 10 + largestRequest;
+// A longer System Exclusive message is dropped as it arrives, so a sender cannot fill the memory.
+static_assert(longestSysexTaken == 10 + largestRequest, "a data set as large as an answer");
 constexpr int broadcastDevice = 0x7F;
 
 // Part address 0..15 of a channel 1..16 (channel 10 is part 0).
@@ -68,7 +67,7 @@ std::vector<std::uint8_t> dataSet(int model, int address, const std::uint8_t* da
 class Synth::Module {
   public:
     Module() : decoder_([this](const MidiMessage& m) { take(m); }) {
-        decoder_.limitLength(longestSysex);
+        decoder_.limitLength(longestSysexTaken);
     }
 
     Engine engine;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 
@@ -95,10 +96,25 @@ class Live::Output {
             }
     }
 
+    std::size_t tooLong() const { return synth_ ? synth_->tooLongMessages() : 0; }
+
     Audio audio = Audio::Auto;
     int rate_ = orvsynth::sampleRate;
     std::atomic<std::size_t> xruns{0};
     std::atomic<bool> lost{false}; // the server went away: nothing plays any more
+    // Frames in a row below the silence line since the last sound or feed.
+    std::atomic<std::size_t> quietFrames{0};
+
+    // After each period, on the audio thread.
+    void heard(const float* left, const float* right, std::size_t frames) {
+        constexpr float silence = 1e-4f; // -80 dBFS
+        for (std::size_t i = 0; i < frames; ++i)
+            if (std::fabs(left[i]) > silence || std::fabs(right[i]) > silence) {
+                quietFrames = 0;
+                return;
+            }
+        quietFrames += frames;
+    }
 
   protected:
     LiveOptions options_;
@@ -165,6 +181,7 @@ class JackOutput final : public Live::Output {
         auto* l = static_cast<float*>(jack_port_get_buffer(out->left_, frames));
         auto* r = static_cast<float*>(jack_port_get_buffer(out->right_, frames));
         out->period(l, r, frames);
+        out->heard(l, r, frames);
         return 0;
     }
     static int xrun(void* self) {
@@ -223,7 +240,9 @@ class DriverOutput final : public Live::Output {
   private:
     static int process(void* self, int len, int, float**, int nout, float** out) {
         if (nout < 2 || len <= 0) return FLUID_FAILED;
-        static_cast<DriverOutput*>(self)->period(out[0], out[1], static_cast<std::size_t>(len));
+        auto* output = static_cast<DriverOutput*>(self);
+        output->period(out[0], out[1], static_cast<std::size_t>(len));
+        output->heard(out[0], out[1], static_cast<std::size_t>(len));
         return FLUID_OK;
     }
 
@@ -249,9 +268,15 @@ std::unique_ptr<Live> Live::open(LiveOptions options, std::string* error) {
             return live;
         }
         if (wanted == Audio::Jack) {
-            *error = opened == win::jack::JackOpen::NotAnswering
-                         ? formatted(texts::jackServerNotAnswering, win::jack::serverName().c_str())
-                         : texts::jackMissing;
+            const std::string other =
+                options.otherAudio.empty() ? texts::otherAudioInWinIni : options.otherAudio;
+            char text[1024];
+            if (opened == win::jack::JackOpen::NotAnswering)
+                std::snprintf(text, sizeof text, texts::jackServerNotAnswering,
+                              win::jack::serverName().c_str(), other.c_str());
+            else
+                std::snprintf(text, sizeof text, texts::jackMissing, other.c_str());
+            *error = text;
             return nullptr;
         }
     }
@@ -274,6 +299,7 @@ std::unique_ptr<Live> Live::open(LiveOptions options, std::string* error) {
 Live::~Live() = default;
 
 void Live::feed(const std::uint8_t* data, std::size_t size) {
+    output_->quietFrames = 0;
     output_->feed(data, size);
 }
 
@@ -287,6 +313,14 @@ int Live::sampleRate() const {
 
 std::size_t Live::xruns() const {
     return output_->xruns.load();
+}
+
+std::size_t Live::tooLongMessages() const {
+    return output_->tooLong();
+}
+
+double Live::silentFor() const {
+    return static_cast<double>(output_->quietFrames.load()) / output_->rate_;
 }
 
 bool Live::playing() const {

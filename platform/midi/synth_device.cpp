@@ -50,6 +50,10 @@ std::vector<std::string> configuredSoundFonts() {
 // How long an open waits for the SoundFonts: the Debian ones take a second or two, a file on a
 // slow disk longer; a load that takes more is left to finish for a later open.
 constexpr std::chrono::seconds kLoadBound{30};
+// At exit: silent this long, the sound has ended; a tail is not waited for longer than that
+// (a note held on an organ tone never ends).
+constexpr double kSilentEnd = 0.25;
+constexpr std::chrono::seconds kLongestTail{10};
 
 // The module itself, kept for the life of the process, as a sound module keeps what it was sent
 // when a program lets go of its port: the editor's next send, the keyboard and the organ find
@@ -83,12 +87,19 @@ ModuleState& module() { // under midiLock()
 class SynthOutPort;
 SynthOutPort* openOutput = nullptr; // under midiLock()
 
-// A program that ends with the module made closes its JACK client on the way out: a server
-// stopped just after a client vanished without saying goodbye can hang.
+// A program that ends with the module made lets what still sounds die away (the notes a send
+// played, their reverb), then closes the JACK client on the way out: a server stopped just after
+// a client vanished without saying goodbye can hang.
 struct ClosedAtExit {
     ~ClosedAtExit() {
         std::unique_lock lock(midiLock(), std::try_to_lock);
-        if (lock.owns_lock()) module().kept.live.reset();
+        if (!lock.owns_lock()) return;
+        std::unique_ptr<orvsynth::Live>& live = module().kept.live;
+        const auto until = std::chrono::steady_clock::now() + kLongestTail;
+        while (live && live->playing() && live->silentFor() < kSilentEnd &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        live.reset();
     }
 };
 

@@ -199,6 +199,7 @@ class AlsaMidi {
 int main(int argc, char** argv) {
     orvsynth::LiveOptions options;
     options.clientName = std::string(clientName) + "-audio";
+    options.otherAudio = orvklang::texts::otherAudio;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -266,7 +267,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, orvklang::texts::playing, audio,
                      onJack ? jack.inputName().c_str() : "", onJack && onAlsa ? ", " : "",
                      alsaName.c_str());
+        bool toldTooLong = false;
         while (!stopping) {
+            if (!toldTooLong && live->tooLongMessages() > 0) {
+                std::fprintf(stderr, orvklang::texts::tooLong, orvsynth::longestSysexTaken);
+                toldTooLong = true;
+            }
             for (const Bytes& message : answers.take()) {
                 if (onJack) jack.send(message);
                 if (onAlsa) alsa.send(message);

@@ -23,6 +23,9 @@ struct LiveOptions {
     Options synth;
     Audio audio = Audio::Auto;
     std::string clientName = "orvklang"; // the JACK client's name
+    // How the user chooses another output, told when JACK was asked for and is not there;
+    // empty: audio=auto in [synth] of win.ini, as for the device.
+    std::string otherAudio;
     // Each whole message the module sends on its MIDI out (answers to data requests). Called on
     // the audio thread: it must not wait long.
     std::function<void(std::vector<std::uint8_t>)> answer;
@@ -50,6 +53,10 @@ class Live {
     // False once the audio output went away (the JACK server stopped): the module is silent and
     // answers nothing from then on.
     bool playing() const;
+    // System Exclusive messages longer than longestSysexTaken, dropped (Synth::tooLongMessages).
+    std::size_t tooLongMessages() const;
+    // Seconds the output has been silent (below -80 dBFS) since it last sounded or was fed.
+    double silentFor() const;
 
     class Output;
 
