@@ -4,6 +4,7 @@
 #include "bounded_open.h"
 #include "fluid_api.h"
 #include "live_texts.h"
+#include "pulse_stream.h"
 #include "server_memory.h"
 #include "texts.h"
 
@@ -13,9 +14,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 namespace orvsynth {
 
@@ -43,6 +47,17 @@ std::string formatted(const char* pattern, const char* value) {
     std::snprintf(text, sizeof text, pattern, value);
     return text;
 }
+
+// %s: the output; the bound in whole seconds.
+std::string notAnswering(const char* output) {
+    char text[512];
+    std::snprintf(text, sizeof text, texts::driverNotAnswering, output,
+                  static_cast<int>((win::jack::answerBound.count() + 999) / 1000));
+    return text;
+}
+
+// What the desktop's mixer shows beside the program's name.
+constexpr const char* kModuleName = "Orvial GS-Synthesizer";
 
 void quietJack(const char*) {}
 // A machine without a sound card is no reason to litter the user's terminal.
@@ -97,6 +112,11 @@ class Live::Output {
     }
 
     std::size_t tooLong() const { return synth_ ? synth_->tooLongMessages() : 0; }
+    // The engine another output loaded, so that it is not loaded twice.
+    void takeSynth(Output& from) {
+        synth_ = std::move(from.synth_);
+        rate_ = from.rate_;
+    }
 
     Audio audio = Audio::Auto;
     int rate_ = orvsynth::sampleRate;
@@ -232,9 +252,43 @@ class DriverOutput final : public Live::Output {
         return true;
     }
 
-    // The synth must be there before the driver calls.
-    static bool ready(DriverOutput& out, std::string* error) {
-        return out.loadSynth(orvsynth::sampleRate, error);
+    // start(Audio::Alsa) with the bound of every audio open: a driver that does not come back
+    // keeps its output (its callback may still come) and deletes both once it is back.
+    static PulseStream::Opened startBounded(std::unique_ptr<DriverOutput> out,
+                                            std::unique_ptr<Live::Output>& started,
+                                            std::string* error) {
+        struct Attempt {
+            std::mutex lock;
+            std::condition_variable done;
+            bool finished = false, abandoned = false, ok = false;
+            std::string why;
+        };
+        auto attempt = std::make_shared<Attempt>();
+        DriverOutput* raw = out.release();
+        std::thread([attempt, raw] {
+            std::string why;
+            const bool ok = raw->start(Audio::Alsa, &why);
+            std::lock_guard guard(attempt->lock);
+            attempt->finished = true;
+            attempt->ok = ok;
+            attempt->why = why;
+            if (attempt->abandoned) delete raw;
+            attempt->done.notify_all();
+        }).detach();
+        std::unique_lock wait(attempt->lock);
+        if (!attempt->done.wait_for(wait, win::jack::answerBound,
+                                    [&] { return attempt->finished; })) {
+            attempt->abandoned = true;
+            *error = notAnswering("ALSA");
+            return PulseStream::Opened::notAnswering;
+        }
+        std::unique_ptr<DriverOutput> back(raw);
+        if (!attempt->ok) {
+            *error = attempt->why;
+            return PulseStream::Opened::unavailable;
+        }
+        started = std::move(back);
+        return PulseStream::Opened::opened;
     }
 
   private:
@@ -249,6 +303,29 @@ class DriverOutput final : public Live::Output {
     const FluidApi* fl_ = nullptr; // set before any settings or driver exist
     fluid_settings_t* settings_ = nullptr;
     fluid_audio_driver_t* driver_ = nullptr;
+};
+
+// The module's own stream on PulseAudio (PipeWire's too): the desktop's mixer shows the program
+// and the device, where fluidsynth's driver says "FluidSynth".
+class PulseOutput final : public Live::Output {
+  public:
+    using Output::Output;
+    ~PulseOutput() override { stream_.reset(); } // no period runs once it is gone
+
+    PulseStream::Opened start() {
+        const PulseStream::Opened opened = PulseStream::open(
+            program_invocation_short_name, kModuleName, rate_,
+            [this](float* left, float* right, std::size_t frames) {
+                period(left, right, frames);
+                heard(left, right, frames);
+            },
+            &lost, stream_, win::jack::answerBound);
+        if (opened == PulseStream::Opened::opened) audio = Audio::PulseAudio;
+        return opened;
+    }
+
+  private:
+    std::unique_ptr<PulseStream> stream_;
 };
 
 } // namespace
@@ -281,17 +358,35 @@ std::unique_ptr<Live> Live::open(LiveOptions options, std::string* error) {
         }
     }
 
-    // The SoundFont's failure says more than any driver's: it is told first.
-    std::vector<Audio> drivers;
-    if (wanted == Audio::Auto || wanted == Audio::PulseAudio) drivers.push_back(Audio::PulseAudio);
-    if (wanted == Audio::Auto || wanted == Audio::Alsa) drivers.push_back(Audio::Alsa);
-    auto out = std::make_unique<DriverOutput>(options);
-    if (!DriverOutput::ready(*out, error)) return nullptr;
-    for (Audio which : drivers)
-        if (out->start(which, error)) {
-            live->output_ = std::move(out);
+    // The SoundFont's failure says more than any output's: it is told first. A server that does
+    // not answer ends the search: ALSA's default device would lead to the same frozen server.
+    auto pulse = std::make_unique<PulseOutput>(options);
+    if (!pulse->loadSynth(orvsynth::sampleRate, error)) return nullptr;
+    if (wanted == Audio::Auto || wanted == Audio::PulseAudio) {
+        switch (pulse->start()) {
+        case PulseStream::Opened::opened:
+            live->output_ = std::move(pulse);
             return live;
+        case PulseStream::Opened::notAnswering:
+            *error = notAnswering("PulseAudio");
+            return nullptr;
+        case PulseStream::Opened::unavailable:
+            *error = formatted(texts::driverFailed, "PulseAudio");
+            break;
         }
+    }
+    if (wanted == Audio::Auto || wanted == Audio::Alsa) {
+        auto alsa = std::make_unique<DriverOutput>(options);
+        alsa->takeSynth(*pulse);
+        switch (DriverOutput::startBounded(std::move(alsa), live->output_, error)) {
+        case PulseStream::Opened::opened:
+            return live;
+        case PulseStream::Opened::notAnswering:
+            return nullptr;
+        case PulseStream::Opened::unavailable:
+            break;
+        }
+    }
     if (wanted == Audio::Auto) *error = texts::noAudioAtAll;
     return nullptr;
 }

@@ -21,6 +21,10 @@ inline constexpr const char* jackPortsFailed =
 // %s: the output ("PulseAudio", "ALSA")
 inline constexpr const char* driverFailed =
     "Die Audio-Ausgabe über %s kann nicht gestartet werden: kein Tonausgang erreichbar.";
+// %s: the output ("PulseAudio", "ALSA"); %d: the seconds waited
+inline constexpr const char* driverNotAnswering =
+    "Die Audio-Ausgabe über %s antwortet nicht (%d s gewartet): der Klangerzeuger kann nicht "
+    "spielen.";
 inline constexpr const char* noAudioAtAll =
     "Keine Audio-Ausgabe erreichbar: weder ein JACK-Server noch PulseAudio/PipeWire noch ein "
     "ALSA-Gerät. Der Klangerzeuger kann nicht spielen.";
