@@ -44,11 +44,13 @@ void quietTransports() {
         // RtMidi asks JACK not to start a server; this covers every other client in the
         // process, ours included.
         ::setenv("JACK_NO_START_SERVER", "1", 0);
-        jack_set_error_function(discardJackText);
-        jack_set_info_function(discardJackText);
-        snd_lib_error_set_handler(discardAlsaText);
         closeTransportsAtExit();
     });
+    // Each time: a release of this library gave the printers back to libjack and libasound,
+    // which stay loaded with the sound module, and a library loaded again may keep its statics.
+    jack_set_error_function(discardJackText);
+    jack_set_info_function(discardJackText);
+    snd_lib_error_set_handler(discardAlsaText);
 }
 
 // RtMidi's constructors report a failing back-end on std::cerr before a callback can be set.
