@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -33,6 +34,7 @@ constexpr int exitUsage = 2;
 constexpr const char* clientName = "orvklang";
 
 std::atomic<bool> stopping{false};
+std::atomic<bool> closed{false}; // the clients are closed after Ctrl+C
 
 void onSignal(int) {
     stopping = true;
@@ -279,11 +281,19 @@ int main(int argc, char** argv) {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        // A server that stopped answering holds the clients' close: Ctrl+C ends orvklang anyway.
+        std::thread([] {
+            std::this_thread::sleep_for(win::jack::answerBound);
+            if (closed) return;
+            std::fputs(orvklang::texts::closeNotAnswered, stderr);
+            std::_Exit(exitOk);
+        }).detach();
     }
     // Told at the end of a JACK run: a late period is heard as a click.
     if (live->audio() == orvsynth::Audio::Jack)
         std::fprintf(stderr, orvklang::texts::xruns, live->xruns());
     live.reset();
+    closed = true;
     win::jack::waitForOpens(win::jack::answerBound);
     return exitOk;
 }

@@ -40,6 +40,9 @@ inline constexpr const char* tooLong =
     "orvklang: Eine System-Exclusive-Meldung war länger als %zu Bytes, die längste, die der "
     "Klangerzeuger nimmt: sie wurde verworfen (weitere werden nur gezählt).\n";
 
+inline constexpr const char* closeNotAnswered =
+    "orvklang: Der Audio-Server antwortet nicht; orvklang endet, ohne sich abzumelden.\n";
+
 // %zu: the periods the JACK server missed while it played
 inline constexpr const char* xruns = "orvklang: %zu Aussetzer (JACK-Xruns) während des Spiels.\n";
 
