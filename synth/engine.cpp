@@ -169,6 +169,7 @@ bool Engine::start(const Options& options, std::string* error) {
                        shape == SoundFontFile::cut ? texts::reasonCut : texts::reasonNotSoundFont);
             return false;
         }
+        GlibQuiet quiet;
         if (shape != SoundFontFile::fits ||
             fl->fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) {
             *error =

@@ -2,6 +2,7 @@
 // another shape one of them (libinstpatch's) prints glib assertions into the user's terminal.
 #include "soundfont_file.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,7 +93,42 @@ SoundFontFile checkFrame(int fd, std::uint64_t fileSize) {
     return SoundFontFile::fits;
 }
 
+// glib's log functions, bound from the copy libfluidsynth brought (never loaded here).
+struct GlibLog {
+    using Handler = void (*)(const char* domain, int level, const char* message, void* data);
+    unsigned (*setHandler)(const char* domain, int levels, Handler handler, void* data) = nullptr;
+    void (*removeHandler)(const char* domain, unsigned id) = nullptr;
+};
+
+const GlibLog* glibLog() {
+    static const GlibLog* const log = []() -> const GlibLog* {
+        void* glib = ::dlopen("libglib-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+        if (!glib) return nullptr;
+        static GlibLog bound;
+        bound.setHandler =
+            reinterpret_cast<decltype(bound.setHandler)>(::dlsym(glib, "g_log_set_handler"));
+        bound.removeHandler =
+            reinterpret_cast<decltype(bound.removeHandler)>(::dlsym(glib, "g_log_remove_handler"));
+        return bound.setHandler && bound.removeHandler ? &bound : nullptr;
+    }();
+    return log;
+}
+
+constexpr int glibCritical = 1 << 3; // G_LOG_LEVEL_CRITICAL
+constexpr int glibWarning = 1 << 4;  // G_LOG_LEVEL_WARNING
+
+void dropped(const char*, int, const char*, void*) {}
+
 } // namespace
+
+GlibQuiet::GlibQuiet() {
+    if (const GlibLog* log = glibLog())
+        handler_ = log->setHandler(nullptr, glibCritical | glibWarning, &dropped, nullptr);
+}
+
+GlibQuiet::~GlibQuiet() {
+    if (handler_ != 0) glibLog()->removeHandler(nullptr, handler_);
+}
 
 SoundFontFile checkSoundFontFile(const std::string& path, int* error) {
     *error = 0;

@@ -17,4 +17,19 @@ enum class SoundFontFile {
 // opened at all, 0 otherwise. Reads only the frame's headers, never blocks on the file.
 SoundFontFile checkSoundFontFile(const std::string& path, int* error);
 
+// While it lives, glib's warnings and assertions of the default domain are dropped: a file whose
+// frame is whole but whose records fluidsynth refuses goes on to libinstpatch, fluidsynth's second
+// loader, which prints them into the user's terminal. glib comes with libfluidsynth; without it
+// loaded this does nothing. The engine says what was wrong, in German.
+class GlibQuiet {
+  public:
+    GlibQuiet();
+    ~GlibQuiet();
+    GlibQuiet(const GlibQuiet&) = delete;
+    GlibQuiet& operator=(const GlibQuiet&) = delete;
+
+  private:
+    unsigned handler_ = 0;
+};
+
 } // namespace orvsynth

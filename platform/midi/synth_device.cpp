@@ -91,16 +91,7 @@ SynthOutPort* openOutput = nullptr; // under midiLock()
 // played, their reverb), then closes the JACK client on the way out: a server stopped just after
 // a client vanished without saying goodbye can hang.
 struct ClosedAtExit {
-    ~ClosedAtExit() {
-        std::unique_lock lock(midiLock(), std::try_to_lock);
-        if (!lock.owns_lock()) return;
-        std::unique_ptr<orvsynth::Live>& live = module().kept.live;
-        const auto until = std::chrono::steady_clock::now() + kLongestTail;
-        while (live && live->playing() && live->silentFor() < kSilentEnd &&
-               std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        live.reset();
-    }
+    ~ClosedAtExit();
 };
 
 std::string stillLoading() {
@@ -234,6 +225,19 @@ class SynthOutPort final : public MidiPort {
 
     orvsynth::Live* live_ = nullptr; // the kept module while this port is open
 };
+
+ClosedAtExit::~ClosedAtExit() {
+    std::unique_lock lock(midiLock(), std::try_to_lock);
+    if (!lock.owns_lock()) return;
+    std::unique_ptr<orvsynth::Live>& live = module().kept.live;
+    const auto until = std::chrono::steady_clock::now() + kLongestTail;
+    while (live && live->playing() && live->silentFor() < kSilentEnd &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A port still open lets go too: a late close must not feed a module that is gone.
+    if (openOutput) openOutput->releaseTransport();
+    live.reset();
+}
 
 class SynthInPort final : public MidiPort {
   public:

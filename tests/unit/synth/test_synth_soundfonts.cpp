@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -124,6 +126,28 @@ TEST_F(ChosenSoundFont, a_pipe_or_a_broken_file_is_refused_at_once_and_only_our_
     };
     std::string wrongList = whole;
     wrongList.replace(wrongList.find("pdta"), 4, "pdtx");
+    // A whole frame of records all zero: fluidsynth refuses them, its second loader is asked.
+    auto chunk = [](const std::string& id, const std::string& body) {
+        const auto n = static_cast<std::uint32_t>(body.size());
+        std::string c =
+            id + std::string{static_cast<char>(n & 0xFF), static_cast<char>(n >> 8 & 0xFF),
+                             static_cast<char>(n >> 16 & 0xFF), static_cast<char>(n >> 24)};
+        return c + body + (n % 2 ? std::string(1, '\0') : std::string());
+    };
+    std::string records;
+    for (const auto& [id, size] : {std::pair<const char*, int>{"phdr", 38},
+                                   {"pbag", 4},
+                                   {"pmod", 10},
+                                   {"pgen", 4},
+                                   {"inst", 22},
+                                   {"ibag", 4},
+                                   {"imod", 10},
+                                   {"igen", 4},
+                                   {"shdr", 46}})
+        records += chunk(id, std::string(2 * static_cast<std::size_t>(size), '\0'));
+    const std::string zeros =
+        chunk("RIFF", "sfbk" + chunk("LIST", "INFO" + chunk("ifil", std::string("\2\0\1\0", 4))) +
+                          chunk("LIST", "sdta") + chunk("LIST", "pdta" + records));
     struct Case {
         const char* name;
         fs::path file;
@@ -137,6 +161,8 @@ TEST_F(ChosenSoundFont, a_pipe_or_a_broken_file_is_refused_at_once_and_only_our_
          "sie ist abgeschnitten, kürzer als ihr Kopf angibt"},
         {"five bytes", write("five.sf2", "hallo"), "sie ist keine gültige .sf2- oder .sf3-Datei"},
         {"a list of another name", write("list.sf2", wrongList),
+         "sie ist keine gültige .sf2- oder .sf3-Datei"},
+        {"a whole frame of empty records", write("leer.sf2", zeros),
          "sie ist keine gültige .sf2- oder .sf3-Datei"},
     };
     for (const Case& c : cases) {
