@@ -158,6 +158,7 @@ class SynthOutPort final : public MidiPort {
             }
         }
         live_ = m.kept.live.get();
+        static ClosedAtExit atExit; // made with the first module, whichever open made it
         return MMSYSERR_NOERROR;
     }
 
@@ -219,7 +220,6 @@ class SynthOutPort final : public MidiPort {
         ModuleState& m = module();
         m.kept.live = std::move(loading->live);
         m.kept.madeWith = madeWith;
-        static ClosedAtExit atExit;
         return true;
     }
 
