@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -71,6 +72,11 @@ PulseStream::Opened PulseStream::open(const std::string& application, const std:
     const PulseApi* pa = pulseApi();
     if (!pa) return Opened::unavailable;
     if (stuckOpens > 0) return Opened::notAnswering;
+    // Music, for the server's policy (ducking, routing, the volume it restores); libpulse takes
+    // the client's properties from the environment, as fluidsynth's driver set it too. A role
+    // the user set is kept.
+    static std::once_flag role;
+    std::call_once(role, [] { ::setenv("PULSE_PROP_media.role", "music", 0); });
     auto shared = std::make_shared<Shared>();
     shared->render = std::move(render);
     shared->lost = lost;
