@@ -205,8 +205,9 @@ and the software sound module's device, which plays through libfluidsynth.")
 # That device binds libfluidsynth only when it is first opened, so dpkg-shlibdeps cannot see it.
 # Recommended, not required: without it every other device works and the module's open says
 # which package to install, while a system without sound (orvtool on a server) is spared the
-# audio libraries fluidsynth brings. 2.2 is the oldest whose functions the module binds.
-set(CPACK_DEBIAN_PLATFORM_PACKAGE_RECOMMENDS "libfluidsynth3 (>= 2.2.0)")
+# audio libraries fluidsynth brings. 2.2 is the oldest whose functions the module binds. Its
+# PulseAudio stream binds libpulse-simple the same way (without it the module plays over ALSA).
+set(CPACK_DEBIAN_PLATFORM_PACKAGE_RECOMMENDS "libfluidsynth3 (>= 2.2.0), libpulse0")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_DESCRIPTION "${orvial_dev_summary}

@@ -486,6 +486,9 @@ std::string problemText(const MidiMessage& msg) {
     case MessageProblem::incomplete:
         return "unvollständige Meldung (abgebrochen an Position " +
                std::to_string(msg.problemPosition) + "), nicht übernommen";
+    case MessageProblem::sysexTooLong:
+        return "System Exclusive zu lang (" + std::to_string(msg.size + msg.droppedBytes) +
+               " Bytes, mehr als " + std::to_string(msg.size) + "), nicht übernommen";
     case MessageProblem::none:
         break;
     }

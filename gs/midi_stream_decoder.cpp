@@ -1,6 +1,7 @@
 // The decoder's state machine: running status, System Exclusive, the selected parameters.
 #include "midi_stream_decoder.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace orvialst {
@@ -116,9 +117,15 @@ void MidiStreamDecoder::deliverPending(MessageProblem problem, std::size_t probl
     m.runningStatus = pendingRunning_;
     m.problem = problem;
     m.problemPosition = problemAt;
+    if (dropped_ > 0) { // too long says more than however it ended
+        m.problem = MessageProblem::sysexTooLong;
+        m.problemPosition = droppedAt_;
+        m.droppedBytes = dropped_;
+    }
     deliver(m);
     pending_.clear();
     pieces_.clear();
+    dropped_ = 0;
     inSysex_ = false;
     expected_ = 0;
     pendingRunning_ = false;
@@ -162,11 +169,20 @@ void MidiStreamDecoder::feed(const std::uint8_t* data, std::size_t size, std::si
                 std::size_t end = i + 1;
                 while (end < size && data[end] < 0x80)
                     ++end;
-                if (pieces_.empty() ||
-                    pieces_.back().offset + (pending_.size() - pieces_.back().index) != at) {
-                    pieces_.push_back({pending_.size(), at});
+                const std::size_t room =
+                    longest_ > pending_.size() ? longest_ - pending_.size() : 0;
+                const std::size_t kept = std::min(room, end - i);
+                if (kept > 0) {
+                    if (pieces_.empty() ||
+                        pieces_.back().offset + (pending_.size() - pieces_.back().index) != at) {
+                        pieces_.push_back({pending_.size(), at});
+                    }
+                    pending_.insert(pending_.end(), data + i, data + i + kept);
                 }
-                pending_.insert(pending_.end(), data + i, data + end);
+                if (kept < end - i) {
+                    if (dropped_ == 0) droppedAt_ = at + kept;
+                    dropped_ += end - i - kept;
+                }
                 i = end - 1;
                 continue;
             }
@@ -186,6 +202,7 @@ void MidiStreamDecoder::feed(const std::uint8_t* data, std::size_t size, std::si
                 expected_ = messageLength(running_);
                 if (pending_.size() == expected_) deliverPending(MessageProblem::none, 0);
             } else {
+                if (stray_.size() >= longest_) deliverStray();
                 if (stray_.empty()) strayAt_ = at;
                 stray_.push_back(b);
             }
@@ -195,7 +212,12 @@ void MidiStreamDecoder::feed(const std::uint8_t* data, std::size_t size, std::si
         deliverStray();
         if (b == 0xF7) {
             if (inSysex_) {
-                append(b, at);
+                if (pending_.size() < longest_) {
+                    append(b, at);
+                } else {
+                    if (dropped_ == 0) droppedAt_ = at;
+                    ++dropped_;
+                }
                 deliverPending(MessageProblem::none, 0);
             } else {
                 if (expected_ > 0) deliverPending(MessageProblem::incomplete, at);

@@ -23,6 +23,7 @@ enum class MessageProblem {
     strayEnd,          // F7 with no System Exclusive open
     strayData,         // data bytes with no status byte to belong to
     incomplete,        // the input ended inside a channel or system message
+    sysexTooLong,      // longer than the decoder's limit: only its head is kept
 };
 
 // The parameter a data entry controller applies to: the last RPN or NRPN selected on its channel.
@@ -50,6 +51,7 @@ struct MidiMessage {
     MessageProblem problem = MessageProblem::none;
     std::size_t problemPosition = 0; // input offset where the problem showed
     SelectedParameter parameter;     // control changes: the channel's selection after this one
+    std::size_t droppedBytes = 0;    // sysexTooLong: the bytes after the head, not kept
 
     std::uint8_t status() const { return size ? bytes[0] : 0; }
     bool isSysex() const { return size && bytes[0] == 0xF0; }
@@ -64,6 +66,12 @@ using MessageSink = std::function<void(const MidiMessage&)>;
 class MidiStreamDecoder {
   public:
     explicit MidiStreamDecoder(MessageSink sink);
+
+    // A System Exclusive message longer than `longest` bytes keeps only its first `longest` and
+    // is delivered, when it ends, as sysexTooLong; data bytes without a status are delivered in
+    // runs of at most `longest`. So a reader of a port holds no more than that, whatever a sender
+    // sends. Without a call there is no limit (a file's bytes are in memory anyway).
+    void limitLength(std::size_t longest) { longest_ = longest; }
 
     // Raw MIDI bytes as a port or a System Exclusive file carries them; `offset` is the input
     // offset of data[0]. A message may run on into the next call.
@@ -97,6 +105,9 @@ class MidiStreamDecoder {
     std::uint8_t running_ = 0; // running status, 0 = none
     std::vector<std::uint8_t> stray_;
     std::size_t strayAt_ = 0;
+    std::size_t longest_ = static_cast<std::size_t>(-1);
+    std::size_t dropped_ = 0;   // bytes of the open System Exclusive past longest_
+    std::size_t droppedAt_ = 0; // where it grew too long
     std::int64_t tick_ = -1;
     int track_ = -1;
     SelectedParameter channels_[16];

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -78,11 +79,24 @@ bool forwardsOnly(const char* name) {
     return false;
 }
 
-bool opens(midiSetup_tag& setup, const AutoOpening& side, win::UINT deviceId) {
-    if (kxmidi::openDevice(setup, side.direction, deviceId) != win::MMSYSERR_NOERROR) return false;
+// The sound module's refusal, kept so that "nothing opened" can say why the module did not play.
+bool opens(midiSetup_tag& setup, const AutoOpening& side, win::UINT deviceId,
+           win::MMRESULT* refused = nullptr) {
+    const win::MMRESULT result = kxmidi::openDevice(setup, side.direction, deviceId);
+    if (result == win::MIDIERR_NOAUDIO && refused) *refused = result;
+    if (result != win::MMSYSERR_NOERROR) return false;
     setup.*side.direction.device = deviceId;
     kxmidi::rememberDevice(setup, side.direction, deviceId);
     return true;
+}
+
+std::string nothingOpened(const AutoOpening& side, win::MMRESULT refused) {
+    std::string text = side.nothingOpenedText;
+    char why[1024] = {};
+    if (refused != win::MMSYSERR_NOERROR &&
+        win::midiOutGetErrorText(refused, why, sizeof why) == win::MMSYSERR_NOERROR && why[0])
+        text += std::string("\n\n") + why;
+    return text;
 }
 
 // Closes what the caller has open in this direction, after asking unless told to close.
@@ -160,16 +174,17 @@ int openAutomatically(win::HWND hwnd, midiSetup_tag& setup, const AutoOpening& s
     }
     if (flags & (MSF_CARDONLY | MSF_FINDONLY))
         return askYes(hwnd, side.cardMissingText, win::MB_ICONQUESTION) ? side.wantsDialog : 0;
-    if (mpuId && opens(setup, side, *mpuId)) return 0;
+    win::MMRESULT refused = win::MMSYSERR_NOERROR;
+    if (mpuId && opens(setup, side, *mpuId, &refused)) return 0;
     for (win::UINT id = 0; id < count; ++id) {
         if (id == cardId || id == mpuId) continue;
         if (std::find(throughPorts.begin(), throughPorts.end(), id) != throughPorts.end()) continue;
-        if (opens(setup, side, id)) return 0;
+        if (opens(setup, side, id, &refused)) return 0;
     }
     for (win::UINT id : throughPorts)
-        if (opens(setup, side, id)) return 0;
-    if (direction.hasMapper && opens(setup, side, win::MIDI_MAPPER)) return 0;
-    win::BWCCMessageBox(hwnd, side.nothingOpenedText, kxmidi::errorCaption,
+        if (opens(setup, side, id, &refused)) return 0;
+    if (direction.hasMapper && opens(setup, side, win::MIDI_MAPPER, &refused)) return 0;
+    win::BWCCMessageBox(hwnd, nothingOpened(side, refused).c_str(), kxmidi::errorCaption,
                         win::MB_OK | win::MB_ICONEXCLAMATION);
     return 0;
 }

@@ -8,7 +8,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev librtmidi-dev libasound2-dev libjack-jackd2-dev
   fonts-liberation
-  libfluidsynth-dev fluid-soundfont-gm fluid-soundfont-gs
+  libfluidsynth-dev libpulse-dev fluid-soundfont-gm fluid-soundfont-gs
 )
 if [ "${1:-}" = "--package" ]; then
   packages+=(dpkg-dev file)

@@ -5,9 +5,8 @@
 #include "fluid_api.h"
 #include "midi_numbers.h"
 #include "setting_entry.h"
+#include "soundfont_file.h"
 #include "texts.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -71,16 +70,6 @@ std::string reasonOf(int error) {
     default:
         return std::strerror(error);
     }
-}
-
-// Why the file cannot be opened for reading, or 0 when it can.
-int openError(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return EISDIR;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return errno != 0 ? errno : EIO;
-    std::fclose(f);
-    return 0;
 }
 
 // Channel numbers 1..16 of a part address 0..15: part 0 is channel 10.
@@ -168,13 +157,27 @@ bool Engine::start(const Options& options, std::string* error) {
         // Only for the files we chose is the package to install a help; a file the user named
         // is told with its reason.
         const char* package = packageOf(font);
-        if (const int why = openError(font); why != 0) {
+        int why = 0;
+        const SoundFontFile shape = checkSoundFontFile(font, &why);
+        if (why != 0) {
             *error = package && why != EISDIR
                          ? format(texts::soundFontMissing, font, package)
                          : format(texts::chosenSoundFontUnreadable, font, reasonOf(why).c_str());
             return false;
         }
-        if (fl->fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) {
+        if (shape == SoundFontFile::notRegular) {
+            *error = format(texts::chosenSoundFontUnreadable, font, texts::reasonNotRegular);
+            return false;
+        }
+        if (shape != SoundFontFile::fits && !package) {
+            *error =
+                format(texts::chosenSoundFontUnreadable, font,
+                       shape == SoundFontFile::cut ? texts::reasonCut : texts::reasonNotSoundFont);
+            return false;
+        }
+        GlibQuiet quiet;
+        if (shape != SoundFontFile::fits ||
+            fl->fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) {
             *error =
                 package ? format(texts::soundFontUnreadable, font, package)
                         : format(texts::chosenSoundFontUnreadable, font, texts::reasonNotSoundFont);

@@ -10,6 +10,7 @@
 #include <orvialsynth/synth.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace orvsynth {
 
@@ -27,6 +28,8 @@ namespace {
 constexpr std::size_t requestSize = 13;     // F0 41 dev model 11 a a a s s s sum F7
 constexpr std::size_t largestRequest = 512; // bytes one request is answered with at most
 constexpr std::size_t answerChunk = 128;    // data bytes per answering data set
+// A longer System Exclusive message is dropped as it arrives, so a sender cannot fill the memory.
+static_assert(longestSysexTaken == 10 + largestRequest, "a data set as large as an answer");
 constexpr int broadcastDevice = 0x7F;
 
 // Part address 0..15 of a channel 1..16 (channel 10 is part 0).
@@ -64,7 +67,9 @@ std::vector<std::uint8_t> dataSet(int model, int address, const std::uint8_t* da
 
 class Synth::Module {
   public:
-    Module() : decoder_([this](const MidiMessage& m) { take(m); }) {}
+    Module() : decoder_([this](const MidiMessage& m) { take(m); }) {
+        decoder_.limitLength(longestSysexTaken);
+    }
 
     Engine engine;
 
@@ -84,10 +89,14 @@ class Synth::Module {
     MessageMeaning meaning_;
     MessageMeaning probe_;
     std::size_t fed_ = 0;
+
+  public:
+    std::atomic<std::size_t> tooLong{0}; // read from any thread
 };
 
 void Synth::Module::take(const MidiMessage& m) {
     if (m.problem != orvialst::MessageProblem::none) {
+        if (m.problem == orvialst::MessageProblem::sysexTooLong) ++tooLong;
         ++engine.ignored;
         return;
     }
@@ -414,6 +423,10 @@ void Synth::takeAnswers(std::vector<std::uint8_t>& into) {
 
 std::size_t Synth::ignoredMessages() const {
     return module_->engine.ignored;
+}
+
+std::size_t Synth::tooLongMessages() const {
+    return module_->tooLong.load();
 }
 
 } // namespace orvsynth

@@ -5,6 +5,7 @@
 #include "fluid_api.h"
 #include "live_player.h"
 #include "live_texts.h"
+#include "pulse_stream.h"
 #include "server_memory.h"
 #include "texts.h"
 
@@ -14,8 +15,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 namespace orvsynth {
@@ -44,6 +49,21 @@ std::string formatted(const char* pattern, const char* value) {
     std::snprintf(text, sizeof text, pattern, value);
     return text;
 }
+
+// PulseAudio and ALSA keep no database that a stopping server makes others wait for, as JACK's
+// does: an output silent this long is not coming.
+constexpr std::chrono::milliseconds driverAnswerBound{3000};
+
+// %s: the output; the bound in whole seconds.
+std::string notAnswering(const char* output) {
+    char text[512];
+    std::snprintf(text, sizeof text, texts::driverNotAnswering, output,
+                  static_cast<int>((driverAnswerBound.count() + 999) / 1000));
+    return text;
+}
+
+// What the desktop's mixer shows beside the program's name.
+constexpr const char* kModuleName = "Orvial GS-Synthesizer";
 
 void quietJack(const char*) {}
 // A machine without a sound card is no reason to litter the user's terminal.
@@ -89,9 +109,30 @@ class Live::Output {
         return arrivalFrame();
     }
 
+    std::size_t tooLong() const { return synth_ ? synth_->tooLongMessages() : 0; }
+    // The engine another output loaded, so that it is not loaded twice.
+    void takeSynth(Output& from) {
+        synth_ = std::move(from.synth_);
+        rate_ = from.rate_;
+    }
+
     Audio audio = Audio::Auto;
     int rate_ = orvsynth::sampleRate;
     std::atomic<std::size_t> xruns{0};
+    std::atomic<bool> lost{false}; // the server went away: nothing plays any more
+    // Frames in a row below the silence line since the last sound or feed.
+    std::atomic<std::size_t> quietFrames{0};
+
+    // After each period, on the audio thread.
+    void heard(const float* left, const float* right, std::size_t frames) {
+        constexpr float silence = 1e-4f; // -80 dBFS
+        for (std::size_t i = 0; i < frames; ++i)
+            if (std::fabs(left[i]) > silence || std::fabs(right[i]) > silence) {
+                quietFrames = 0;
+                return;
+            }
+        quietFrames += frames;
+    }
 
   protected:
     // One audio period from frame `start` of the output's clock on.
@@ -130,8 +171,9 @@ class JackOutput final : public Live::Output {
   public:
     using Output::Output;
     ~JackOutput() override {
-        // Closing deactivates first: no process call runs once it returns.
-        if (client_) jack_client_close(client_);
+        // Closing deactivates first: no process call runs once it returns. A client whose server
+        // went away is left as it is: libjack (1.9.21) can crash closing it.
+        if (client_ && !lost) jack_client_close(client_);
         hold_.reset();
     }
 
@@ -166,6 +208,7 @@ class JackOutput final : public Live::Output {
         }
         win::jack::releaseServerMemory();
         hold_ = std::make_unique<win::jack::RealTimeHold>();
+        jack_on_shutdown(client_, &JackOutput::shutdown, this);
         if (jack_activate(client_) != 0) {
             *error = texts::jackPortsFailed;
             return false;
@@ -192,12 +235,14 @@ class JackOutput final : public Live::Output {
         auto* r = static_cast<float*>(jack_port_get_buffer(out->right_, frames));
         out->period_.store(frames, std::memory_order_relaxed);
         out->period(l, r, frames, jack_last_frame_time(out->client_));
+        out->heard(l, r, frames);
         return 0;
     }
     static int xrun(void* self) {
         ++static_cast<JackOutput*>(self)->xruns;
         return 0;
     }
+    static void shutdown(void* self) { static_cast<JackOutput*>(self)->lost = true; }
 
     jack_client_t* client_ = nullptr;
     jack_port_t* left_ = nullptr;
@@ -206,10 +251,50 @@ class JackOutput final : public Live::Output {
     std::unique_ptr<win::jack::RealTimeHold> hold_; // given up after the close
 };
 
-// One of fluidsynth's audio drivers, calling back for each period.
-class DriverOutput final : public Live::Output {
+// An output whose periods have no clock of their own (fluidsynth's drivers, our PulseAudio
+// stream): each one's start is counted in frames and noted with the time it began, from which a
+// feeding thread tells how far the period is.
+class CountedOutput : public Live::Output {
   public:
     using Output::Output;
+
+  protected:
+    // One period, on the audio thread.
+    void countedPeriod(float* left, float* right, std::size_t frames) {
+        period_.store(static_cast<std::uint32_t>(frames), std::memory_order_relaxed);
+        began_.store(std::uint64_t{frames_} << 32 | micros(), std::memory_order_release);
+        period(left, right, frames, frames_);
+        frames_ += static_cast<std::uint32_t>(frames);
+        heard(left, right, frames);
+    }
+
+  private:
+    std::uint32_t arrivalFrame() const override {
+        const std::uint64_t began = began_.load(std::memory_order_acquire);
+        const auto start = static_cast<std::uint32_t>(began >> 32);
+        const auto elapsedUs =
+            static_cast<std::uint32_t>(micros() - static_cast<std::uint32_t>(began));
+        const std::uint32_t n = period_.load(std::memory_order_relaxed);
+        const auto elapsed = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+            n, std::uint64_t{elapsedUs} * static_cast<unsigned>(rate_) / 1000000));
+        return start + elapsed + n;
+    }
+
+    static std::uint32_t micros() {
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
+    }
+
+    std::uint32_t frames_ = 0;            // on the audio thread
+    std::atomic<std::uint64_t> began_{0}; // the period's first frame, and its start in microseconds
+    std::atomic<std::uint32_t> period_{256};
+};
+
+// One of fluidsynth's audio drivers, calling back for each period.
+class DriverOutput final : public CountedOutput {
+  public:
+    using CountedOutput::CountedOutput;
     ~DriverOutput() override {
         if (driver_) fl_->delete_fluid_audio_driver(driver_);
         if (settings_) fl_->delete_fluid_settings(settings_);
@@ -243,47 +328,77 @@ class DriverOutput final : public Live::Output {
         return true;
     }
 
-    // The synth must be there before the driver calls.
-    static bool ready(DriverOutput& out, std::string* error) {
-        return out.loadSynth(orvsynth::sampleRate, error);
+    // start(Audio::Alsa) with the bound of every audio open: a driver that does not come back
+    // keeps its output (its callback may still come) and deletes both once it is back.
+    static PulseStream::Opened startBounded(std::unique_ptr<DriverOutput> out,
+                                            std::unique_ptr<Live::Output>& started,
+                                            std::string* error) {
+        struct Attempt {
+            std::mutex lock;
+            std::condition_variable done;
+            bool finished = false, abandoned = false, ok = false;
+            std::string why;
+        };
+        auto attempt = std::make_shared<Attempt>();
+        DriverOutput* raw = out.release();
+        std::thread([attempt, raw] {
+            std::string why;
+            const bool ok = raw->start(Audio::Alsa, &why);
+            std::lock_guard guard(attempt->lock);
+            attempt->finished = true;
+            attempt->ok = ok;
+            attempt->why = why;
+            if (attempt->abandoned) delete raw;
+            attempt->done.notify_all();
+        }).detach();
+        std::unique_lock wait(attempt->lock);
+        if (!attempt->done.wait_for(wait, driverAnswerBound, [&] { return attempt->finished; })) {
+            attempt->abandoned = true;
+            *error = notAnswering("ALSA");
+            return PulseStream::Opened::notAnswering;
+        }
+        std::unique_ptr<DriverOutput> back(raw);
+        if (!attempt->ok) {
+            *error = attempt->why;
+            return PulseStream::Opened::unavailable;
+        }
+        started = std::move(back);
+        return PulseStream::Opened::opened;
     }
 
   private:
-    // The driver's periods have no clock of their own: each one's start is counted in frames and
-    // noted with the time it began, from which a feeding thread tells how far the period is.
-    std::uint32_t arrivalFrame() const override {
-        const std::uint64_t began = began_.load(std::memory_order_acquire);
-        const auto start = static_cast<std::uint32_t>(began >> 32);
-        const auto elapsedUs =
-            static_cast<std::uint32_t>(micros() - static_cast<std::uint32_t>(began));
-        const std::uint32_t n = period_.load(std::memory_order_relaxed);
-        const auto elapsed = static_cast<std::uint32_t>(std::min<std::uint64_t>(
-            n, std::uint64_t{elapsedUs} * static_cast<unsigned>(rate_) / 1000000));
-        return start + elapsed + n;
-    }
-
     static int process(void* self, int len, int, float**, int nout, float** out) {
         if (nout < 2 || len <= 0) return FLUID_FAILED;
-        auto* o = static_cast<DriverOutput*>(self);
-        o->period_.store(static_cast<std::uint32_t>(len), std::memory_order_relaxed);
-        o->began_.store(std::uint64_t{o->frames_} << 32 | micros(), std::memory_order_release);
-        o->period(out[0], out[1], static_cast<std::size_t>(len), o->frames_);
-        o->frames_ += static_cast<std::uint32_t>(len);
+        static_cast<DriverOutput*>(self)->countedPeriod(out[0], out[1],
+                                                        static_cast<std::size_t>(len));
         return FLUID_OK;
-    }
-
-    static std::uint32_t micros() {
-        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                              std::chrono::steady_clock::now().time_since_epoch())
-                                              .count());
     }
 
     const FluidApi* fl_ = nullptr; // set before any settings or driver exist
     fluid_settings_t* settings_ = nullptr;
     fluid_audio_driver_t* driver_ = nullptr;
-    std::uint32_t frames_ = 0;            // on the audio thread
-    std::atomic<std::uint64_t> began_{0}; // the period's first frame, and its start in microseconds
-    std::atomic<std::uint32_t> period_{256};
+};
+
+// The module's own stream on PulseAudio (PipeWire's too): the desktop's mixer shows the program
+// and the device, where fluidsynth's driver says "FluidSynth".
+class PulseOutput final : public CountedOutput {
+  public:
+    using CountedOutput::CountedOutput;
+    ~PulseOutput() override { stream_.reset(); } // no period runs once it is gone
+
+    PulseStream::Opened start() {
+        const PulseStream::Opened opened = PulseStream::open(
+            program_invocation_short_name, kModuleName, rate_,
+            [this](float* left, float* right, std::size_t frames) {
+                countedPeriod(left, right, frames);
+            },
+            &lost, stream_, driverAnswerBound);
+        if (opened == PulseStream::Opened::opened) audio = Audio::PulseAudio;
+        return opened;
+    }
+
+  private:
+    std::unique_ptr<PulseStream> stream_;
 };
 
 } // namespace
@@ -303,24 +418,48 @@ std::unique_ptr<Live> Live::open(LiveOptions options, std::string* error) {
             return live;
         }
         if (wanted == Audio::Jack) {
-            *error = opened == win::jack::JackOpen::NotAnswering
-                         ? formatted(texts::jackServerNotAnswering, win::jack::serverName().c_str())
-                         : texts::jackMissing;
+            const std::string other =
+                options.otherAudio.empty() ? texts::otherAudioInWinIni : options.otherAudio;
+            char text[1024];
+            if (opened == win::jack::JackOpen::NotAnswering)
+                std::snprintf(text, sizeof text, texts::jackServerNotAnswering,
+                              win::jack::serverName().c_str(), other.c_str());
+            else
+                std::snprintf(text, sizeof text, texts::jackMissing, other.c_str());
+            *error = text;
             return nullptr;
         }
     }
 
-    // The SoundFont's failure says more than any driver's: it is told first.
-    std::vector<Audio> drivers;
-    if (wanted == Audio::Auto || wanted == Audio::PulseAudio) drivers.push_back(Audio::PulseAudio);
-    if (wanted == Audio::Auto || wanted == Audio::Alsa) drivers.push_back(Audio::Alsa);
-    auto out = std::make_unique<DriverOutput>(options);
-    if (!DriverOutput::ready(*out, error)) return nullptr;
-    for (Audio which : drivers)
-        if (out->start(which, error)) {
-            live->output_ = std::move(out);
+    // The SoundFont's failure says more than any output's: it is told first. A server that does
+    // not answer ends the search: ALSA's default device would lead to the same frozen server.
+    auto pulse = std::make_unique<PulseOutput>(options);
+    if (!pulse->loadSynth(orvsynth::sampleRate, error)) return nullptr;
+    if (wanted == Audio::Auto || wanted == Audio::PulseAudio) {
+        switch (pulse->start()) {
+        case PulseStream::Opened::opened:
+            live->output_ = std::move(pulse);
             return live;
+        case PulseStream::Opened::notAnswering:
+            *error = notAnswering("PulseAudio");
+            return nullptr;
+        case PulseStream::Opened::unavailable:
+            *error = formatted(texts::driverFailed, "PulseAudio");
+            break;
         }
+    }
+    if (wanted == Audio::Auto || wanted == Audio::Alsa) {
+        auto alsa = std::make_unique<DriverOutput>(options);
+        alsa->takeSynth(*pulse);
+        switch (DriverOutput::startBounded(std::move(alsa), live->output_, error)) {
+        case PulseStream::Opened::opened:
+            return live;
+        case PulseStream::Opened::notAnswering:
+            return nullptr;
+        case PulseStream::Opened::unavailable:
+            break;
+        }
+    }
     if (wanted == Audio::Auto) *error = texts::noAudioAtAll;
     return nullptr;
 }
@@ -328,10 +467,12 @@ std::unique_ptr<Live> Live::open(LiveOptions options, std::string* error) {
 Live::~Live() = default;
 
 void Live::feed(const std::uint8_t* data, std::size_t size) {
+    output_->quietFrames = 0;
     output_->feedAt(data, size, output_->arrivalFrame(), 0);
 }
 
 void Live::feedAt(const std::uint8_t* data, std::size_t size, std::uint32_t jackFrame) {
+    output_->quietFrames = 0;
     output_->feedAt(data, size, output_->jackFrame(jackFrame), 1);
 }
 
@@ -345,6 +486,18 @@ int Live::sampleRate() const {
 
 std::size_t Live::xruns() const {
     return output_->xruns.load();
+}
+
+std::size_t Live::tooLongMessages() const {
+    return output_->tooLong();
+}
+
+double Live::silentFor() const {
+    return static_cast<double>(output_->quietFrames.load()) / output_->rate_;
+}
+
+bool Live::playing() const {
+    return !output_->lost.load();
 }
 
 } // namespace orvsynth

@@ -19,6 +19,9 @@ inline constexpr const char* reasonMissing = "die Datei fehlt";
 inline constexpr const char* reasonNoPermission = "keine Leseberechtigung";
 inline constexpr const char* reasonDirectory = "das ist ein Verzeichnis";
 inline constexpr const char* reasonNotSoundFont = "sie ist keine gültige .sf2- oder .sf3-Datei";
+inline constexpr const char* reasonNotRegular =
+    "sie ist keine gewöhnliche Datei (eine benannte Pipe, ein Gerät oder ein Socket)";
+inline constexpr const char* reasonCut = "sie ist abgeschnitten, kürzer als ihr Kopf angibt";
 inline constexpr const char* libraryMissing =
     "Die Bibliothek libfluidsynth.so.3 fehlt oder ist zu alt. Bitte das Paket libfluidsynth3 "
     "installieren.";

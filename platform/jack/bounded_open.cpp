@@ -2,6 +2,7 @@
 #include "bounded_open.h"
 
 #include "jack_texts.h"
+#include "open_state.h"
 #include "server_socket.h"
 
 #include <sys/syscall.h>
@@ -29,17 +30,22 @@ struct PendingOpen {
     std::atomic<pid_t> thread{0}; // the opener's thread id, for a look at where it waits
 };
 
-std::atomic<int> stuckOpens{0};
-std::atomic<bool> everStuck{false};
-std::once_flag toldStuck;
+// The platform library's state when this copy sits in one of its modules, else its own: an open
+// stuck in one tier makes the other's answer at once, and the line is said once per process.
+OpenState& opens() {
+    static OpenState* const state = [] {
+        OpenState* shared = orvialJackOpenState ? orvialJackOpenState() : nullptr;
+        return shared ? shared : new OpenState;
+    }();
+    return *state;
+}
 
 void tellNotAnswering(std::chrono::milliseconds waited) {
-    std::call_once(toldStuck, [waited] {
-        char line[512];
-        std::snprintf(line, sizeof line, textNotAnswering, serverName().c_str(),
-                      static_cast<int>((waited.count() + 500) / 1000));
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line);
-    });
+    if (opens().told.exchange(true)) return;
+    char line[512];
+    std::snprintf(line, sizeof line, textNotAnswering, serverName().c_str(),
+                  static_cast<int>((waited.count() + 500) / 1000));
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line);
 }
 
 // A server stopping anywhere on the machine deletes JACK's shared database; of the clients that
@@ -84,7 +90,7 @@ std::string serverName() {
 JackOpen openClient(const std::string& name, jack_client_t** client,
                     std::chrono::milliseconds bound) {
     *client = nullptr;
-    if (stuckOpens > 0) return JackOpen::NotAnswering; // the last one has not come back yet
+    if (opens().stuckOpens > 0) return JackOpen::NotAnswering; // the last one has not come back yet
     if (!serverSocketExists(serverName())) return JackOpen::NoServer;
     const auto waitStart = std::chrono::steady_clock::now();
     auto pending = std::make_shared<PendingOpen>();
@@ -95,7 +101,7 @@ JackOpen openClient(const std::string& name, jack_client_t** client,
         pending->done = true;
         if (pending->abandoned) {
             if (opened) jack_client_close(opened);
-            --stuckOpens;
+            --opens().stuckOpens;
             return;
         }
         pending->client = opened;
@@ -114,8 +120,8 @@ JackOpen openClient(const std::string& name, jack_client_t** client,
         return *client ? JackOpen::Opened : JackOpen::NoServer;
     }
     pending->abandoned = true;
-    ++stuckOpens;
-    everStuck = true;
+    ++opens().stuckOpens;
+    opens().everStuck = true;
     wait.unlock();
     opener.detach();
     tellNotAnswering(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -124,14 +130,14 @@ JackOpen openClient(const std::string& name, jack_client_t** client,
 }
 
 bool openEverStuck() {
-    return everStuck;
+    return opens().everStuck;
 }
 
 bool waitForOpens(std::chrono::milliseconds bound) {
     const auto until = std::chrono::steady_clock::now() + bound;
-    while (stuckOpens > 0 && std::chrono::steady_clock::now() < until)
+    while (opens().stuckOpens > 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return stuckOpens == 0;
+    return opens().stuckOpens == 0;
 }
 
 } // namespace win::jack

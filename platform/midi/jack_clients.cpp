@@ -173,14 +173,15 @@ void clientFreed(jack_client_t* client) {
     std::erase_if(c.inUse, [&](const Clients::InUse& used) { return used.client == client; });
 }
 
-std::vector<std::string> ownJackClients() {
+bool ownJackPort(jack_client_t* lister, const char* name) {
+    jack_port_t* port = jack_port_by_name(lister, name);
+    if (!port) return false;
     Clients& c = clients();
     std::lock_guard guard(c.lock);
-    std::vector<std::string> names;
+    const std::string server = win::jack::serverName();
     for (const Clients::InUse& used : c.inUse)
-        names.emplace_back(jack_get_client_name(used.client));
-    if (c.kept) names.emplace_back(jack_get_client_name(c.kept));
-    return names;
+        if (used.server == server && jack_port_is_mine(used.client, port) > 0) return true;
+    return c.kept && c.keptServer == server && jack_port_is_mine(c.kept, port) > 0;
 }
 
 } // namespace win::detail::midi

@@ -1,6 +1,6 @@
 // The JACK clients of the process: each opened with a bound on the wait for the server, at most
-// one kept between a listing and the port it is listed for, and the names of all of them, which
-// are the ports the device table leaves out.
+// one kept between a listing and the port it is listed for; their ports are the ones the device
+// table leaves out.
 #pragma once
 
 #include <jack/jack.h>
@@ -41,7 +41,9 @@ void freeJackClients();
 // A port's client while the port is open: listings go through it and its name marks our ports.
 void clientInUse(jack_client_t* client);
 void clientFreed(jack_client_t* client);
-// The names of the clients this process has open (kept or in use), as JACK gave them.
-std::vector<std::string> ownJackClients();
+// Whether the port of that whole name, as `lister` sees it, belongs to a client this process has
+// open (kept or in use). Told by the port's owner, not by names: PipeWire's JACK gives two
+// processes of one program the same client name.
+bool ownJackPort(jack_client_t* lister, const char* name);
 
 } // namespace win::detail::midi

@@ -39,13 +39,6 @@ std::string deviceName(const std::string& label) {
     return std::string(buffer, n);
 }
 
-bool isOwnPort(const std::string& label, const std::vector<std::string>& ownClients) {
-    const std::size_t colon = label.find(':');
-    if (colon == std::string::npos) return false;
-    const std::string client = label.substr(0, colon);
-    return std::find(ownClients.begin(), ownClients.end(), client) != ownClients.end();
-}
-
 std::optional<int> alsaClientNumber(const std::string& rtmidiName) {
     const std::size_t space = rtmidiName.rfind(' ');
     if (space == std::string::npos) return std::nullopt;

@@ -17,12 +17,6 @@ std::string portLabel(PortSystem system, const std::string& rtmidiName);
 // What fits into szPname: at most 31 bytes, cut before a character that would not fit whole.
 std::string deviceName(const std::string& label);
 
-// A port of a client this process has open (ownClients, as the transport named them: JACK adds
-// "-01", "-02" ... to a name already taken) is one of ours: the mapper's virtual port or the far
-// end of a connection we hold. Offering those as devices would let a program talk to itself.
-// Another process of the same program is a device like any other.
-bool isOwnPort(const std::string& label, const std::vector<std::string>& ownClients);
-
 // The sequencer client number in an ALSA port name as RtMidi gives it ("... 14:0" gives 14).
 std::optional<int> alsaClientNumber(const std::string& rtmidiName);
 

@@ -44,11 +44,13 @@ void quietTransports() {
         // RtMidi asks JACK not to start a server; this covers every other client in the
         // process, ours included.
         ::setenv("JACK_NO_START_SERVER", "1", 0);
-        jack_set_error_function(discardJackText);
-        jack_set_info_function(discardJackText);
-        snd_lib_error_set_handler(discardAlsaText);
         closeTransportsAtExit();
     });
+    // Each time: a release of this library gave the printers back to libjack and libasound,
+    // which stay loaded with the sound module, and a library loaded again may keep its statics.
+    jack_set_error_function(discardJackText);
+    jack_set_info_function(discardJackText);
+    snd_lib_error_set_handler(discardAlsaText);
 }
 
 // RtMidi's constructors report a failing back-end on std::cerr before a callback can be set.
@@ -169,8 +171,8 @@ template <class Rt> class Client {
 // past the open it was listed for (see jack_clients.h): every JACK client maps the server's
 // shared memory, which a program that opened nothing should not carry.
 
-// The MIDI ports that take data (sinks) or give it, named as RtMidi names them; nullopt when no
-// server answers.
+// The MIDI ports that take data (sinks) or give it, named as RtMidi names them, but for the
+// process's own; nullopt when no server answers.
 std::optional<std::vector<std::string>> jackMidiPorts(bool sinks) {
     quietTransports();
     jack_client_t* client = listingClient();
@@ -180,7 +182,7 @@ std::optional<std::vector<std::string>> jackMidiPorts(bool sinks) {
                                         sinks ? JackPortIsInput : JackPortIsOutput);
     if (found) {
         for (const char** p = found; *p; ++p)
-            names.emplace_back(*p);
+            if (!ownJackPort(client, *p)) names.emplace_back(*p);
         jack_free(found);
     }
     listingDone();
@@ -454,9 +456,7 @@ class RtMidiDevices final : public MidiDevices {
             for (const std::string& raw : *names) {
                 if (raw.empty()) continue;
                 const std::string label = portLabel(transport.system, raw);
-                if (transport.system == PortSystem::Jack) {
-                    if (isOwnPort(label, ownJackClients())) continue;
-                } else {
+                if (transport.system != PortSystem::Jack) { // JACK's own are left out already
                     if (!ownAlsa) ownAlsa = alsaClientsOfProcess();
                     const std::optional<int> number = alsaClientNumber(raw);
                     if (number &&

@@ -15,6 +15,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -35,6 +36,7 @@ constexpr int exitUsage = 2;
 constexpr const char* clientName = "orvklang";
 
 std::atomic<bool> stopping{false};
+std::atomic<bool> closed{false}; // the clients are closed after Ctrl+C
 
 void onSignal(int) {
     stopping = true;
@@ -212,6 +214,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_MESSAGES, ""), std::setlocale(LC_CTYPE, ""); // strerror with its umlauts
     orvsynth::LiveOptions options;
     options.clientName = std::string(clientName) + "-audio";
+    options.otherAudio = orvklang::texts::otherAudio;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -279,18 +282,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, orvklang::texts::playing, audio,
                      onJack ? jack.inputName().c_str() : "", onJack && onAlsa ? ", " : "",
                      alsaName.c_str());
+        bool toldTooLong = false;
         while (!stopping) {
+            if (!toldTooLong && live->tooLongMessages() > 0) {
+                std::fprintf(stderr, orvklang::texts::tooLong, orvsynth::longestSysexTaken);
+                toldTooLong = true;
+            }
             for (const Bytes& message : answers.take()) {
                 if (onJack) jack.send(message);
                 if (onAlsa) alsa.send(message);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        // A server that stopped answering holds the clients' close: Ctrl+C ends orvklang anyway.
+        std::thread([] {
+            std::this_thread::sleep_for(win::jack::answerBound);
+            if (closed) return;
+            std::fputs(orvklang::texts::closeNotAnswered, stderr);
+            std::_Exit(exitOk);
+        }).detach();
     }
     // Told at the end of a JACK run: a late period is heard as a click.
     if (live->audio() == orvsynth::Audio::Jack)
         std::fprintf(stderr, orvklang::texts::xruns, live->xruns());
     live.reset();
+    closed = true;
     win::jack::waitForOpens(win::jack::answerBound);
     return exitOk;
 }

@@ -26,12 +26,22 @@ inline constexpr const char* missingValue = "orvklang: Zu %s fehlt der Wert (orv
 inline constexpr const char* unknownOption =
     "orvklang: Unbekannte Option \"%s\" (orvklang --help).\n";
 inline constexpr const char* failed = "orvklang: %s\n";
+// Where orvklang's user chooses another audio output.
+inline constexpr const char* otherAudio = "orvklang --audio auto";
 inline constexpr const char* noMidiInput =
     "orvklang: Weder ein JACK-Server noch der ALSA-Sequencer ist erreichbar: es gibt keinen "
     "MIDI-Eingang.\n";
 // %s: the JACK input, or a dash
 inline constexpr const char* playing =
     "orvklang spielt über %s. MIDI-Eingänge: %s%s%s. Strg+C beendet.\n";
+
+// Said the first time; %zu: the longest the module takes
+inline constexpr const char* tooLong =
+    "orvklang: Eine System-Exclusive-Meldung war länger als %zu Bytes, die längste, die der "
+    "Klangerzeuger nimmt: sie wurde verworfen (weitere werden nur gezählt).\n";
+
+inline constexpr const char* closeNotAnswered =
+    "orvklang: Der Audio-Server antwortet nicht; orvklang endet, ohne sich abzumelden.\n";
 
 // %zu: the periods the JACK server missed while it played
 inline constexpr const char* xruns = "orvklang: %zu Aussetzer (JACK-Xruns) während des Spiels.\n";

@@ -1,12 +1,13 @@
 #!/bin/sh
 # Builds one of the file readers with the fuzzer and AddressSanitizer and runs it for the given
 # number of seconds (default 20): the settings reader (default), the MIDI file reader, the
-# byte-stream reader of System Exclusive files, the launcher's shell link reader or the sound
-# module's interpreter (with the GS SoundFont, fluid-soundfont-gs). Needs the
+# byte-stream reader of System Exclusive files, the launcher's shell link reader, the sound
+# module's interpreter (with the GS SoundFont, fluid-soundfont-gs) or its SoundFont frame check.
+# Needs the
 # normal build in build/ (the platform and KXMIDI libraries) and clang++-14 with its runtime
 # (scripts/install-deps.sh installs both).
 #   tests/fuzz/run_fuzz.sh [seconds] [build directory]
-#       [settings_reader|smf_reader|sysex_reader|link_reader|synth_interpreter]
+#       [settings_reader|smf_reader|sysex_reader|link_reader|synth_interpreter|soundfont_file]
 set -eu
 seconds=${1:-20}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,10 +37,25 @@ smf_reader | sysex_reader)
 link_reader)
   python3 "$here/make_link_seeds.py" "$work/seeds"
   ;;
+soundfont_file)
+  # The head of the GS SoundFont, and a whole frame of the smallest kind.
+  head -c 4096 /usr/share/sounds/sf2/FluidR3_GS.sf2 >"$work/seeds/gs_head.sf2" 2>/dev/null || true
+  python3 - "$work/seeds/frame.sf2" <<'PY'
+import struct, sys
+def chunk(i, b): return i + struct.pack("<I", len(b)) + b + (b"\0" if len(b) % 2 else b"")
+def lst(t, b): return chunk(b"LIST", t + b)
+sizes = [(b"phdr", 38), (b"pbag", 4), (b"pmod", 10), (b"pgen", 4), (b"inst", 22),
+         (b"ibag", 4), (b"imod", 10), (b"igen", 4), (b"shdr", 46)]
+pdta = b"".join(chunk(n, b"\0" * (2 * s)) for n, s in sizes)
+body = b"sfbk" + lst(b"INFO", chunk(b"ifil", b"\2\0\1\0")) + lst(b"sdta", b"") + lst(b"pdta", pdta)
+open(sys.argv[1], "wb").write(chunk(b"RIFF", body))
+PY
+  ;;
 synth_interpreter)
   python3 "$here/make_midi_seeds.py" "$work/seeds" syx
   y=$root/synth
-  sources="$y/engine.cpp $y/echo.cpp $y/effect_macros.cpp $y/gs_part_block.cpp $y/interpreter.cpp $y/fluid_api.cpp
+  sources="$y/engine.cpp $y/echo.cpp $y/soundfont_file.cpp $y/effect_macros.cpp $y/gs_part_block.cpp
+    $y/interpreter.cpp $y/fluid_api.cpp
     $g/midi_stream_decoder.cpp $g/gs_message_reader.cpp $g/message_meaning.cpp"
   extra="-I$y -I$y/include $(pkg-config --cflags fluidsynth) -ldl"
   ;;
@@ -49,7 +65,12 @@ synth_interpreter)
   ;;
 esac
 
-if [ "$target" = link_reader ]; then
+if [ "$target" = soundfont_file ]; then
+  # A check over a file's bytes: no library, no toolkit.
+  clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address -fno-omit-frame-pointer \
+    -I"$root/synth" "$here/fuzz_soundfont_file.cpp" "$root/synth/soundfont_file.cpp" \
+    -o "$work/fuzz_$target"
+elif [ "$target" = link_reader ]; then
   # A pure function over the file's bytes: no library, no toolkit.
   clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address -fno-omit-frame-pointer \
     -I"$root/dialogs" "$here/fuzz_link_reader.cpp" "$root/dialogs/shell_link.cpp" \

@@ -191,4 +191,50 @@ TEST(LiveOrvorgel, the_organ_without_other_outputs_plays_on_the_module) {
     EXPECT_TRUE(listener.audioOutputs("orvorgel-synth").empty());
 }
 
+// A note sent to the built-in module from the command line is heard to its end: orvtool lets the
+// sound die away before it ends, and closes its audio client then.
+TEST(LiveOrvtoolModule, a_note_sent_to_the_module_is_heard_before_orvtool_ends) {
+    orvtest::AudioCapture listener;
+    ASSERT_TRUE(listener.running());
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl(ORVTOOL_PATH, "orvtool", "send", "--device", "Orvial GS-Synthesizer", "--audio",
+                "jack", "--hex", "C0 49 90 45 64", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    bool wired = false;
+    int status = 0;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() - started < 20s) {
+        wired = wired || listener.connectFrom("orvtool-synth:left", "orvtool-synth:right");
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(2ms);
+    }
+    if (!ended) {
+        ::kill(pid, SIGINT);
+        ::waitpid(pid, &status, 0);
+    }
+    const std::vector<float> heard = listener.record(0);
+    ASSERT_TRUE(ended) << "orvtool did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(wired) << "the module's ports were never there to wire";
+    // The flute's A4, let go when the send closes the device, then its tail to silence.
+    const std::size_t block = 1024;
+    std::size_t sounding = 0, lastSound = 0;
+    for (std::size_t at = 0; at + block <= heard.size(); at += block)
+        if (orvtest::rms(std::vector<float>(heard.begin() + static_cast<long>(at),
+                                            heard.begin() + static_cast<long>(at + block))) >
+            1e-3) {
+            sounding += block;
+            lastSound = at + block;
+        }
+    const double rate = listener.sampleRate();
+    EXPECT_GT(sounding / rate, 0.05);
+    EXPECT_GT((heard.size() - lastSound) / rate, 0.1) << "the tail was cut off";
+    EXPECT_NEAR(orvtest::pitchOf(heard, listener.sampleRate()), 440.0, 440.0 * 0.01);
+    EXPECT_TRUE(listener.audioOutputs("orvtool-synth").empty()) << "its client is closed";
+}
+
 } // namespace

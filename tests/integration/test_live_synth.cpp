@@ -115,14 +115,20 @@ TEST_F(LiveSynth, notes_played_on_the_module_are_heard_at_their_pitch) {
         EXPECT_NEAR(orvtest::pitchOf(heard, listener.sampleRate()), c.hertz, c.hertz * 0.01);
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
-    // Closing takes the audio client away with its ports.
+    // The module outlives the close, as a sound module outlives its cable: its client stays.
     EXPECT_EQ(midiOutClose(out), 0u);
-    EXPECT_TRUE(listener.audioOutputs("live_synth_tests-synth:").empty());
+    EXPECT_EQ(listener.audioOutputs("live_synth_tests-synth:").size(), 2u);
 }
 
 TEST_F(LiveSynth, silence_is_silence_and_a_bend_moves_the_pitch) {
     HMIDIOUT out = openModule();
     ASSERT_NE(out, 0u);
+    // What an earlier test played dies away in the module that outlived it; then nothing sounds.
+    double quiet = 1;
+    for (int i = 0; i < 50 && quiet >= 1e-4; ++i) {
+        listener.clear();
+        quiet = orvtest::rms(listener.record(0.1));
+    }
     listener.clear();
     EXPECT_LT(orvtest::rms(listener.record(0.3)), 1e-4);
     ASSERT_EQ(midiOutShortMsg(out, shortMessage(0xC0, 73, 0)), 0u);

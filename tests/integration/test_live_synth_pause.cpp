@@ -139,4 +139,44 @@ TEST_F(ServerPause, ServerPause_orvklang_gives_up_on_a_silent_server_and_ends_wi
         << told;
 }
 
+// Ctrl+C ends orvklang also when its server stops answering while it plays: the close that the
+// server would have to answer is given up on after the bound.
+TEST_F(ServerPause, ServerPause_orvklang_ends_on_ctrl_c_while_its_server_is_stopped) {
+    if (!soundFontInstalled()) GTEST_SKIP() << "FluidR3_GM.sf2 fehlt (Paket fluid-soundfont-gm)";
+    resume();
+    const std::filesystem::path err = std::filesystem::temp_directory_path() /
+                                      ("orvklang-stop-" + std::to_string(::getpid()) + ".err");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::execl(ORVKLANG_PATH, "orvklang", "--audio", "jack", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    bool playing = false;
+    for (int i = 0; i < 150 && !playing; ++i) {
+        playing = fileText(err).find("orvklang spielt") != std::string::npos;
+        if (!playing) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_EQ(::kill(jackd, SIGSTOP), 0);
+    ::kill(pid, SIGINT);
+    const auto before = std::chrono::steady_clock::now();
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - before < 10s)
+        std::this_thread::sleep_for(20ms);
+    const auto took = std::chrono::steady_clock::now() - before;
+    resume(); // before anything can fail: a client of it may still be waiting
+    if (ended == 0) ::waitpid(pid, &status, 0);
+    const std::string told = fileText(err);
+    std::filesystem::remove(err);
+    EXPECT_TRUE(playing) << told;
+    EXPECT_NE(ended, 0) << "orvklang did not end on Ctrl+C: " << told;
+    EXPECT_LT(took, win::jack::answerBound + 2s) << told;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << told;
+    EXPECT_NE(told.find("antwortet nicht; orvklang endet"), std::string::npos) << told;
+}
+
 } // namespace

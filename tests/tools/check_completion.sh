@@ -62,6 +62,8 @@ check '--messages=sysex' '' orvtool export --messages=sy
 check 'FILES' ja orvtool send --device=0 ''
 # fetch asks for its input device by --input; render takes wav and a SoundFont.
 check 'Keyboard:in' ja orvtool fetch --input K
+check 'pulseaudio' '' orvtool fetch --audio p
+check '--soundfont' '' orvtool send --so
 check '--input=0|--input=Keyboard:in' ja orvtool fetch --input=
 check "$fluid" ja orvtool fetch --device FL
 check 'wav' '' orvtool render --format ''

@@ -580,7 +580,8 @@ TEST_F(Orvtool, malformed_bytes_are_refused_naming_the_byte_before_any_device_is
 
 } // namespace
 
-TEST_F(Orvtool, send_to_the_sound_module_that_cannot_play_tells_why_and_sends_nothing) {
+// fetch takes the module's options as send does; what libjack would say in English is not said.
+TEST_F(Orvtool, send_or_fetch_with_the_sound_module_that_cannot_play_tells_why_only_in_german) {
     const struct {
         std::vector<std::string> options;
         int exitCode;
@@ -592,15 +593,20 @@ TEST_F(Orvtool, send_to_the_sound_module_that_cannot_play_tells_why_and_sends_no
          "fehlt.sf2\" kann nicht gelesen werden: die Datei fehlt"},
         {{"--audio", "oss"}, 2, "--audio erwartet auto, jack, pulseaudio oder alsa."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.told);
-        std::vector<std::string> args = {"send", "--device", "Orvial GS-Synthesizer"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        args.insert(args.end(), {"--hex", "90 45 64"});
-        const ToolRun r = run(args, noMidiSystem());
-        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
-        EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
-    }
+    const std::vector<std::string> commands[] = {{"send", "--hex", "90 45 64"},
+                                                 {"fetch", path("geholt.orv")}};
+    for (const std::vector<std::string>& command : commands)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(command[0] + ": " + c.told);
+            std::vector<std::string> args = {command[0], "--device", "Orvial GS-Synthesizer"};
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            args.insert(args.end(), command.begin() + 1, command.end());
+            const ToolRun r = run(args, noMidiSystem());
+            EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+            EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
+            for (const char* english : {"Cannot connect", "jack server", "JackShm"})
+                EXPECT_EQ(r.err.find(english), std::string::npos) << r.err;
+        }
 }
 
 TEST_F(Orvtool, without_libfluidsynth_the_sound_module_is_listed_and_a_send_names_the_package) {

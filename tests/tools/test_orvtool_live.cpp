@@ -633,6 +633,30 @@ TEST_F(OrvtoolLive, ServerPause_a_server_that_does_not_answer_counts_as_not_runn
     EXPECT_NE(err.find(std::getenv("JACK_DEFAULT_SERVER")), std::string::npos) << err;
     EXPECT_NE(err.find("antwortet nicht"), std::string::npos) << err;
 
+    // The sound module's open waits no second time for the same server, nor tells it twice:
+    // the device list's look-up has waited its 6 s already.
+    ASSERT_EQ(::kill(jackd, SIGSTOP), 0);
+    const auto sendStarted = std::chrono::steady_clock::now();
+    auto send = start({"send", "--device", "Orvial GS-Synthesizer", "--audio", "jack", "--hex",
+                       "F0 7E 7F 09 01 F7"});
+    ended = 0;
+    while ((ended = ::waitpid(send->pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - sendStarted < 15s)
+        std::this_thread::sleep_for(20ms);
+    const auto sendTook = std::chrono::steady_clock::now() - sendStarted;
+    ::kill(jackd, SIGCONT);
+    if (ended == 0) {
+        EXPECT_EQ(send->finish(), 1);
+        FAIL() << "orvtool send waited for the stopped server";
+    }
+    send->pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_LT(sendTook, 9s); // one bound of 6 s, not two
+    const std::string sendErr = fileText(send->errPath);
+    const std::string waited = "antwortet nicht (";
+    ASSERT_NE(sendErr.find(waited), std::string::npos) << sendErr;
+    EXPECT_EQ(sendErr.find(waited), sendErr.rfind(waited)) << "told once: " << sendErr;
+
     // Resumed, the server is found again.
     const ToolRun again = run({"ports"});
     EXPECT_EQ(again.exitCode, 0) << again.err;

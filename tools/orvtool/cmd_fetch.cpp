@@ -27,7 +27,8 @@ namespace {
 
 const char* const helpFetch =
     "Aufruf: orvtool fetch [--device NUMMER|NAME] [--input NUMMER|NAME] [--kinds K,...]\n"
-    "                      [--timeout S] [--json] [--force] AUS.orv\n"
+    "                      [--timeout S] [--json] [--force] [--soundfont F] [--audio A]\n"
+    "                      AUS.orv\n"
     "\n"
     "Fragt das Gerät nach allen Werten, die ein Eintrag der gewählten Arten halten kann (mit\n"
     "Datenanforderungen, RQ1), und schreibt, was es mit Datensätzen (DT1) beantwortet, als\n"
@@ -42,6 +43,9 @@ const char* const helpFetch =
     "  --timeout S    so lange auf die Antwort einer Anfrage warten; Vorgabe: 1 Sekunde.\n"
     "  --json         je Anfrage ein JSON-Objekt in einer Zeile.\n"
     "  --force        eine vorhandene Datei AUS überschreiben.\n"
+    "  --soundfont F  für das Gerät \"Orvial GS-Synthesizer\": diese .sf2- oder .sf3-Datei.\n"
+    "  --audio A      für dasselbe Gerät: auto, jack, pulseaudio oder alsa (sonst gilt\n"
+    "                 [synth] in der win.ini).\n"
     "Ende mit 0 nur, wenn jede Anfrage ganz beantwortet und jeder Wert übernommen wurde.\n";
 
 constexpr double defaultTimeout = 1.0;
@@ -121,8 +125,11 @@ int fetchCommand(int argc, char** argv) {
     Options o;
     o.timeout = defaultTimeout;
     if (!parseOptions(argc, argv,
-                      {"--device", "--input", "--kinds", "--timeout", "--json", "--force"}, &o))
+                      {"--device", "--input", "--kinds", "--timeout", "--json", "--force",
+                       "--soundfont", "--audio"},
+                      &o))
         return exitUsage;
+    applySynthOptions(o);
     if (o.help) {
         std::fputs(helpFetch, stdout);
         return exitOk;

@@ -23,6 +23,9 @@ struct LiveOptions {
     Options synth;
     Audio audio = Audio::Auto;
     std::string clientName = "orvklang"; // the JACK client's name
+    // How the user chooses another output, told when JACK was asked for and is not there;
+    // empty: audio=auto in [synth] of win.ini, as for the device.
+    std::string otherAudio;
     // Each whole message the module sends on its MIDI out (answers to data requests). Called on
     // a thread of the module's own, never the audio thread; answers wait while it runs.
     std::function<void(std::vector<std::uint8_t>)> answer;
@@ -54,6 +57,13 @@ class Live {
     int sampleRate() const;
     // Periods the JACK server reported late since open (0 for the other outputs).
     std::size_t xruns() const;
+    // False once the audio output went away (the JACK server stopped): the module is silent and
+    // answers nothing from then on.
+    bool playing() const;
+    // System Exclusive messages longer than longestSysexTaken, dropped (Synth::tooLongMessages).
+    std::size_t tooLongMessages() const;
+    // Seconds the output has been silent (below -80 dBFS) since it last sounded or was fed.
+    double silentFor() const;
 
     class Output;
 

@@ -11,6 +11,9 @@ namespace orvsynth {
 
 inline constexpr int sampleRate = 44100;
 inline constexpr int cardVoices = 26; // what the card has; Options::voices allows more
+// The longest System Exclusive message the module takes: a data set of 512 bytes, as many as it
+// answers a request with. A longer one is dropped as it arrives (tooLongMessages).
+inline constexpr std::size_t longestSysexTaken = 522;
 
 struct Options {
     // Loaded in this order, the last one on top; empty: the Debian GM SoundFont with the GS one
@@ -55,6 +58,9 @@ class Synth {
 
     // Messages it received and had no use for.
     std::size_t ignoredMessages() const;
+    // Of those, the System Exclusive messages longer than longestSysexTaken, dropped as they
+    // arrived without being held. Any thread may ask.
+    std::size_t tooLongMessages() const;
 
     class Module;
 

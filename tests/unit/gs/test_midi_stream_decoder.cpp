@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace orvialst;
 
 namespace {
@@ -72,6 +74,54 @@ TEST(MidiStreamDecoder, broken_input_is_delivered_with_its_problem_and_where_it_
             EXPECT_EQ(m[0].problemPosition, c.problemAt);
         }
     }
+}
+
+// A port's reader holds at most the limit, however long a sender goes on: a System Exclusive
+// message past it keeps its head and is told as too long, stray data comes in runs of the limit.
+TEST(MidiStreamDecoder, a_limited_decoder_holds_no_more_than_its_limit_of_any_message) {
+    std::vector<Decoded> out;
+    std::size_t largest = 0;
+    MidiStreamDecoder decoder([&](const MidiMessage& m) {
+        largest = std::max(largest, m.size);
+        out.push_back({std::vector<std::uint8_t>(m.bytes, m.bytes + m.size), m.position,
+                       m.runningStatus, m.problem, m.problemPosition, m.tick, m.track,
+                       m.parameter});
+        if (m.problem == MessageProblem::sysexTooLong) {
+            EXPECT_EQ(m.droppedBytes, 2 + 100000u + 1 - 16); // F7 too
+        }
+    });
+    decoder.limitLength(16);
+    const B open = {0xF0, 0x41};
+    const B data(1000, 0x7F);
+    std::size_t at = 0;
+    auto feed = [&](const B& b) {
+        decoder.feed(b.data(), b.size(), at);
+        at += b.size();
+    };
+    feed(open);
+    for (int i = 0; i < 100; ++i) // in the pieces a port delivers
+        feed(data);
+    feed({0xF7, 0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0xF1, 0x00});
+    for (int i = 0; i < 10; ++i)
+        feed(data); // a time code quarter frame, then data with no status
+    feed({0x90, 60, 100});
+    decoder.finish();
+
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[0].problem, MessageProblem::sysexTooLong);
+    EXPECT_EQ(out[0].bytes.size(), 16u);
+    EXPECT_EQ(out[0].problemPosition, 16u); // where it grew too long
+    EXPECT_EQ(out[1].bytes, (B{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}));
+    EXPECT_EQ(out[1].problem, MessageProblem::none);
+    EXPECT_EQ(out[2].bytes, (B{0xF1, 0x00}));
+    std::size_t stray = 0;
+    for (std::size_t i = 3; i + 1 < out.size(); ++i) {
+        EXPECT_EQ(out[i].problem, MessageProblem::strayData);
+        stray += out[i].bytes.size();
+    }
+    EXPECT_EQ(stray, 10000u);
+    EXPECT_EQ(out.back().bytes, (B{0x90, 60, 100}));
+    EXPECT_LE(largest, 16u);
 }
 
 TEST(MidiStreamDecoder, each_channel_keeps_its_own_parameter_selection_until_the_null_number) {

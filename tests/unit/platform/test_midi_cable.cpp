@@ -317,25 +317,6 @@ TEST(PortNames, device_names_fit_thirty_one_bytes_and_keep_characters_whole) {
     EXPECT_EQ(deviceName(euros), euros.substr(0, 31));
 }
 
-struct OwnCase {
-    std::string label;
-    bool own;
-};
-
-TEST(PortNames, own_ports_are_those_of_the_clients_this_process_has_open) {
-    // This process holds "orvtool-01" (JACK renamed it: another orvtool holds "orvtool").
-    const std::vector<std::string> ours = {"orvtool-01"};
-    const OwnCase cases[] = {
-        {"orvtool-01:out", true},           {"orvtool-01:orvtool", true},
-        {"orvtool:orvtool", false},         {"orvtool-02:in", false},
-        {"orvtool-0:out", false},           {"orvtool-011:out", false},
-        {"Midi Through:orvtool-01", false}, {"orvtool-01", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(isOwnPort(c.label, ours), c.own) << c.label;
-    EXPECT_FALSE(isOwnPort("orvtool:out", {}));
-}
-
 TEST(PortNames, the_alsa_client_number_is_read_from_the_address_rtmidi_appends) {
     struct Case {
         const char* name;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace win;
@@ -43,7 +44,8 @@ class SynthDevice : public ::testing::Test {
         std::filesystem::remove_all(dir_);
         detail::reloadConfig();
     }
-    void configure(const char* ini) {
+    const std::filesystem::path& folder() const { return dir_; }
+    void configure(const std::string& ini) {
         std::ofstream(dir_ / "orvial" / "win.ini") << ini;
         detail::reloadConfig();
     }
@@ -54,14 +56,19 @@ class SynthDevice : public ::testing::Test {
 };
 
 TEST_F(SynthDevice, a_module_that_cannot_play_fails_at_open_and_says_why) {
+    // A pipe nobody writes to would keep a reader waiting for ever.
+    const std::filesystem::path pipe = folder() / "klang.sf2";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         const char* name;
-        const char* ini;
+        std::string ini;
         const char* says; // a part of the text
     } const cases[] = {
         {"JACK asked for without a server", "[synth]\naudio=jack\n", "kein JACK-Server"},
         {"an output the module does not know", "[synth]\naudio=oss\n", "audio=oss"},
         {"a missing SoundFont", "[synth]\nsoundfont=/nirgends/klang.sf2\n", "/nirgends/klang.sf2"},
+        {"a named pipe as SoundFont", "[synth]\nsoundfont=" + pipe.string() + "\n",
+         "keine gewöhnliche Datei"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

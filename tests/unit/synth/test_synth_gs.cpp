@@ -198,7 +198,9 @@ TEST(SynthGs, master_volume_and_master_pan_set_the_whole_output) {
         const double l = decibels(rms(s.span(0.3, 1.5)) / level);
         EXPECT_GE(l, c.lo);
         EXPECT_LE(l, c.hi);
-        if (c.balanceMin > -400) EXPECT_GE(balanceOf(s, 0.3, 1.5) - balance, c.balanceMin);
+        if (c.balanceMin > -400) {
+            EXPECT_GE(balanceOf(s, 0.3, 1.5) - balance, c.balanceMin);
+        }
     }
 }
 

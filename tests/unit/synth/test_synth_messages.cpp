@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 using namespace orvtest;
 
 namespace {
@@ -127,5 +130,51 @@ TEST(SynthMessages, messages_without_use_are_counted_and_change_nothing) {
         p.note(1, 69, 100, at, at + 0.5);
         EXPECT_GT(rms(p.audio.span(at + 0.2, at + 0.5)), 1e-3);
         at += 0.6;
+    }
+}
+
+namespace {
+
+// The module's resident memory in bytes.
+std::size_t residentBytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    unsigned long size = 0, resident = 0;
+    const int read = std::fscanf(f, "%lu %lu", &size, &resident);
+    std::fclose(f);
+    return read == 2 ? resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+} // namespace
+
+// Any MIDI sender could fill the memory of a program with the module open: an endless System
+// Exclusive message or endless data without a status is dropped as it comes.
+TEST(SynthMessages, an_endless_message_is_dropped_as_it_comes_and_the_module_goes_on) {
+    SKIP_WITHOUT_SOUNDFONT();
+    SynthPlayer p;
+    ASSERT_TRUE(p.ready());
+    const Bytes piece(1 << 20, 0x7F);
+    struct Case {
+        const char* name;
+        Bytes opening;
+        std::size_t tooLong; // counted so far
+    } const cases[] = {
+        {"an F0 that goes on", {0xF0, 0x41, 0x10, 0x42, 0x12}, 1},
+        {"data after a time code quarter frame", {0xF1, 0x00}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.send(c.opening);
+        const std::size_t before = residentBytes();
+        for (int i = 0; i < 64; ++i) // 64 MB
+            p.send(piece);
+        const std::size_t after = residentBytes();
+        p.send(join({{0xF7}, request(card, 0, 0, 1, 1)}));
+        EXPECT_LT(after, before + (4u << 20)) << before << " -> " << after;
+        EXPECT_EQ(p.synth().tooLongMessages(), c.tooLong);
+        // Still a module: it answers.
+        const Bytes answer = p.synth().takeAnswers();
+        ASSERT_EQ(answer.size(), 11u);
+        EXPECT_EQ(answer[4], 0x12);
     }
 }
