@@ -378,6 +378,32 @@ win::LRESULT infoStepProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
     return win::DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+// Tab goes from button to button and the one it reaches shows the dotted frame; the others
+// show none. Counted along the frame's top row, four pixels inside the picture.
+TEST_F(MainWindowFixture, the_button_tab_reaches_shows_a_dotted_frame) {
+    const auto dots = [](win::HWND button) {
+        const win::testing::Shown shown = win::testing::shownPixels(button);
+        int n = 0;
+        for (int x = 4; x < shown.width - 4; ++x)
+            n += shown.at(x, 4) == win::RGB(0, 0, 0);
+        return n;
+    };
+    win::SetFocus(mainButton(kindChannel));
+    win::testing::pumpMessages();
+    for (int step = 0; step < 3; ++step) {
+        const win::HWND focused = win::GetFocus();
+        SCOPED_TRACE(win::GetDlgCtrlID(focused));
+        ASSERT_NE(focused, 0);
+        EXPECT_GE(dots(focused), 20) << "the focus shows";
+        for (int id : {kindDrum, kindTuning, cmdInfo})
+            if (mainButton(id) != focused) {
+                EXPECT_EQ(dots(mainButton(id)), 0) << id;
+            }
+        win::testing::pressKey(win::VK_TAB);
+        EXPECT_NE(win::GetFocus(), focused) << "Tab moves on";
+    }
+}
+
 TEST_F(MainWindowFixture, info_shows_the_info_box_until_a_key_dismisses_it) {
     win::WNDCLASS wc;
     wc.lpfnWndProc = infoStepProc;
