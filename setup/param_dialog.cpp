@@ -5,6 +5,7 @@
 #include "editor_state.h"
 #include "ids.h"
 #include "instance.h"
+#include "main_window.h"
 #include "messages.h"
 #include "param_dialog_kind.h"
 #include "resources/param_dialogs.h"
@@ -266,7 +267,7 @@ void placeParamDialog(HWND dialog) {
         corner.y = 32;
         widthUnits = 133;
     } else {
-        corner.x = 173;
+        corner.x = smallWindowWidth - 1; // right beside the window
         corner.y = -(GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER));
         widthUnits = 174;
     }
