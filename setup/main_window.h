@@ -34,10 +34,6 @@ win::LRESULT mainWindowProc(win::HWND hwnd, win::UINT message, win::WPARAM wPara
 
 // The handle of a button of the main window, 0 for an id that is not one of them.
 win::HWND mainButton(int id);
-// The small layout's window: its two button columns (82 + 23 + 65 pixels) with the same margin
-// on either side, wide enough for a window manager's title bar to show the whole title.
-inline constexpr int smallMargin = 17;
-inline constexpr int smallWindowWidth = smallMargin + 170 + smallMargin + 2;
 // The keyboard window while it is open, else 0.
 win::HWND keyboardWindow();
 // The device record the main window hands to KXMIDI.

@@ -5,7 +5,6 @@
 #include "editor_state.h"
 #include "ids.h"
 #include "instance.h"
-#include "main_window.h"
 #include "messages.h"
 #include "param_dialog_kind.h"
 #include "resources/param_dialogs.h"

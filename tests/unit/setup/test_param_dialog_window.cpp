@@ -3,7 +3,6 @@
 #include "param_dialog_fixture.h"
 
 #include "ids.h"
-#include "main_window.h"
 #include "resources/button_pictures.h"
 #include "resources/param_dialogs.h"
 #include "setting_entry.h"
