@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
@@ -530,15 +531,47 @@ HWND QtBackend::activeWindow() {
     return windowOfWidget(QApplication::activeWindow());
 }
 
+namespace {
+
+// A window manager maps a window a moment after the program has shown it, and the X server lets
+// no one grab the pointer for a window not yet on the screen: a capture asked for meanwhile (the
+// info box's, as it opens) is taken when the window first appears, if it is still wanted then.
+class GrabOnceExposed : public QObject {
+  public:
+    GrabOnceExposed(QWindow* window, QWidget* grabber, HWND captured)
+        : QObject(window), grabber_(grabber), captured_(captured) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (e->type() == QEvent::Expose && window && window->isExposed()) {
+            if (grabber_ && grabber_->isVisible() && GetCapture() == captured_)
+                grabber_->grabMouse();
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> grabber_;
+    HWND captured_;
+};
+
+} // namespace
+
 void QtBackend::setCapture(Window* w) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     // The offscreen platform has no pointer to grab; the capture itself is kept in the core.
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     if (w)
         if (auto* q = static_cast<QWidget*>(w->widget); q && q->isVisible()) {
+            const HWND captured = w->handle;
             // A scrolled control (a list box) takes its mouse on its inner area: grabbed on the
             // frame, the release would never reach the control, which keeps the grab forever.
             if (auto* area = qobject_cast<QAbstractScrollArea*>(q)) q = area->viewport();
+            QWindow* shown = q->window()->windowHandle();
+            if (shown && !shown->isExposed()) {
+                shown->installEventFilter(new GrabOnceExposed(shown, q, captured));
+                return;
+            }
             q->grabMouse();
         }
 }
