@@ -379,6 +379,9 @@ void QtBackend::createWidget(Window& w) {
             }
         }
         q = new WindowWidget(w.handle, parentWidget, flags);
+        // Tab goes round a window's controls, never through the window itself, where no focus
+        // shows; a click or SetFocus still gives it the keys.
+        if (!isChild(w)) q->setFocusPolicy(Qt::ClickFocus);
     }
     w.widget = q;
     if (!isChild(w)) q->setWindowTitle(QString::fromUtf8(w.text.c_str()));

@@ -471,6 +471,21 @@ TEST_F(MainWindowFixture, the_button_tab_reaches_shows_a_dotted_frame) {
     }
 }
 
+// Tab goes round the list and the shown buttons in the order they were made, and stops nowhere
+// else: not on the window itself, where no focus can be seen.
+TEST_F(MainWindowFixture, tab_goes_round_the_list_and_the_shown_buttons_alone) {
+    win::SetFocus(editor.listBox);
+    win::testing::pumpMessages();
+    std::vector<int> order;
+    for (int i = 0; i < 22; ++i) {
+        order.push_back(win::GetDlgCtrlID(win::GetFocus()));
+        win::testing::pressKey(win::VK_TAB);
+    }
+    const std::vector<int> expected = {300, 100, 101, 102, 103, 104, 105, 120, 121, 122, 123,
+                                       124, 125, 126, 130, 131, 132, 133, 134, 135, 136, 300};
+    EXPECT_EQ(order, expected);
+}
+
 TEST_F(MainWindowFixture, info_shows_the_info_box_until_a_key_dismisses_it) {
     win::WNDCLASS wc;
     wc.lpfnWndProc = infoStepProc;
