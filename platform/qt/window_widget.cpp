@@ -18,8 +18,14 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
+
+#if ORVIAL_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
 
 namespace win::detail {
 namespace {
@@ -73,6 +79,50 @@ LPARAM keyParam(const QKeyEvent* e, bool up) {
 
 QRect toQRect(const RECT& r) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// What a framed window offers and shows, told to an X window manager before the window is
+// mapped: Qt gives every frame a sizing border and leaves decorations out without a close box,
+// while a window of the time has what its style names and nothing else (a message box: title
+// and close).
+void tellFrame(QWidget& q, const Window& w) {
+#if ORVIAL_XCB
+    if ((w.style & WS_CAPTION) != WS_CAPTION) return; // no frame: Qt's hints say so already
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
+    enum : std::uint32_t { giveFunctions = 1, giveDecorations = 2 };
+    enum : std::uint32_t { sizing = 2, moving = 4, minimising = 8, maximising = 16, closing = 32 };
+    enum : std::uint32_t { border = 2, grips = 4, title = 8, menu = 16, minBox = 32, maxBox = 64 };
+    std::uint32_t functions = moving, decorations = border | title;
+    if (w.style & WS_SYSMENU) {
+        functions |= closing;
+        decorations |= menu;
+    }
+    if (w.style & WS_MINIMIZEBOX) {
+        functions |= minimising;
+        decorations |= minBox;
+    }
+    if (w.style & WS_MAXIMIZEBOX) {
+        functions |= maximising;
+        decorations |= maxBox;
+    }
+    if (w.style & WS_THICKFRAME) {
+        functions |= sizing;
+        decorations |= grips;
+    }
+    const std::uint32_t hints[5] = {giveFunctions | giveDecorations, functions, decorations, 0, 0};
+    static const char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    if (!atom) return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(q.winId()), atom->atom,
+                        atom->atom, 32, 5, hints);
+    std::free(atom);
+#else
+    (void)q;
+    (void)w;
+#endif
 }
 
 } // namespace
@@ -373,6 +423,7 @@ void QtBackend::createWidget(Window& w) {
                 if (w.style & WS_SYSMENU)
                     flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
                 if (w.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+                if (w.style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
             } else {
                 flags |= Qt::FramelessWindowHint;
                 if (w.parent) flags |= Qt::Tool;
@@ -411,6 +462,7 @@ void QtBackend::applyVisible(Window& w) {
         const QBrush* background = brushOf(w.classBackground);
         auto* ww = dynamic_cast<WindowWidget*>(q);
         if (ww && background && background->style() == Qt::NoBrush) ww->startFromScreen();
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) tellFrame(*q, w);
     }
     q->setVisible(w.visible);
 }
