@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev librtmidi-dev libasound2-dev libjack-jackd2-dev
+  qt6-base-dev libxcb1-dev librtmidi-dev libasound2-dev libjack-jackd2-dev
   fonts-liberation
   libfluidsynth-dev libpulse-dev fluid-soundfont-gm fluid-soundfont-gs
 )
@@ -21,7 +21,7 @@ if [ "${1:-}" = "--tests" ]; then
     openttd-openmsx planetblupi-music-midi
     clang libclang-rt-14-dev clang-format
     desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db file
-    time xvfb x11-utils libx11-dev libxtst-dev
+    time xvfb x11-utils libx11-dev libxtst-dev openbox
   )
 fi
 

@@ -48,5 +48,9 @@ void setMidiFileFormat(bool on);
 
 bool largeLayout();
 void setLargeLayout(bool on);
+// The small layout's window: its two button columns (82 + 23 + 65 pixels) with the same margin
+// on either side, wide enough for a window manager's title bar to show the whole title.
+inline constexpr int smallMargin = 17;
+inline constexpr int smallWindowWidth = smallMargin + 170 + smallMargin + 2;
 
 } // namespace orvialst

@@ -50,34 +50,50 @@ struct ButtonPlace {
 
 // The order of creation; the last four are hidden at start.
 constexpr ButtonPlace buttonPlaces[] = {
-    {kindChannel, 0, 0, 82, 30},         {kindDrum, 83, 0, 82, 30},
-    {kindAssign, 166, 0, 82, 30},        {kindTuning, 249, 0, 82, 30},
-    {kindReverb, 332, 0, 82, 30},        {kindChorus, 415, 0, 82, 30},
-    {cmdEditEntry, 349, 41, 65, 30},     {cmdSendEntry, 349, 76, 65, 30},
-    {cmdSendChannels, 349, 107, 65, 30}, {cmdOpenFile, 349, 142, 65, 30},
-    {cmdNewList, 349, 173, 65, 30},      {cmdMidiSetup, 349, 208, 65, 30},
-    {cmdKeyboard, 349, 239, 65, 30},     {cmdDeleteEntry, 415, 41, 65, 30},
-    {cmdSendAll, 415, 76, 65, 30},       {cmdSendDrums, 415, 107, 65, 30},
-    {cmdSaveFile, 415, 142, 65, 30},     {cmdQuit, 415, 173, 65, 30},
-    {cmdInfo, 415, 208, 65, 30},         {cmdToggleLayout, 415, 239, 65, 30},
-    {cmdStoreEntry, 349, 41, 65, 30},    {cmdBackToList, 415, 41, 65, 30},
-    {cmdMenu, 105, 62, 65, 30},          {cmdToggleLayoutSmall, 105, 93, 65, 30},
+    {kindChannel, 0, 0, 82, 30},
+    {kindDrum, 83, 0, 82, 30},
+    {kindAssign, 166, 0, 82, 30},
+    {kindTuning, 249, 0, 82, 30},
+    {kindReverb, 332, 0, 82, 30},
+    {kindChorus, 415, 0, 82, 30},
+    {cmdEditEntry, 349, 41, 65, 30},
+    {cmdSendEntry, 349, 76, 65, 30},
+    {cmdSendChannels, 349, 107, 65, 30},
+    {cmdOpenFile, 349, 142, 65, 30},
+    {cmdNewList, 349, 173, 65, 30},
+    {cmdMidiSetup, 349, 208, 65, 30},
+    {cmdKeyboard, 349, 239, 65, 30},
+    {cmdDeleteEntry, 415, 41, 65, 30},
+    {cmdSendAll, 415, 76, 65, 30},
+    {cmdSendDrums, 415, 107, 65, 30},
+    {cmdSaveFile, 415, 142, 65, 30},
+    {cmdQuit, 415, 173, 65, 30},
+    {cmdInfo, 415, 208, 65, 30},
+    {cmdToggleLayout, 415, 239, 65, 30},
+    {cmdStoreEntry, 349, 41, 65, 30},
+    {cmdBackToList, 415, 41, 65, 30},
+    {cmdMenu, smallMargin + 105, 62, 65, 30}, // shown in the small layout only
+    {cmdToggleLayoutSmall, smallMargin + 105, 93, 65, 30},
 };
 constexpr int buttonCount = static_cast<int>(std::size(buttonPlaces));
 
-// The five buttons that move between the layouts: large place, small place.
+// The six buttons of the small layout that stand elsewhere in the large one: large place, small
+// place. With Menü and the second Größe ändern they are all the small layout shows.
 struct LayoutMove {
     int id;
     POINT large, small;
 };
 constexpr LayoutMove layoutMoves[] = {
-    {kindDrum, {83, 0}, {0, 31}},       {kindReverb, {332, 0}, {0, 62}},
-    {kindChorus, {415, 0}, {0, 93}},    {cmdOpenFile, {349, 142}, {105, 0}},
-    {cmdSendAll, {415, 76}, {105, 31}},
+    {kindChannel, {0, 0}, {smallMargin, 0}},
+    {kindDrum, {83, 0}, {smallMargin, 31}},
+    {kindReverb, {332, 0}, {smallMargin, 62}},
+    {kindChorus, {415, 0}, {smallMargin, 93}},
+    {cmdOpenFile, {349, 142}, {smallMargin + 105, 0}},
+    {cmdSendAll, {415, 76}, {smallMargin + 105, 31}},
 };
 
 constexpr int largeWidth = 501, largeClientHeight = 279;
-constexpr int smallWidth = 174, smallClientHeight = 126;
+constexpr int smallWidth = smallWindowWidth, smallClientHeight = 126;
 
 // The window's own state; the list, the output handle and the file name are the editor's
 // (editor_state.h), shared with the encoder and the file commands.
@@ -156,19 +172,29 @@ void showList() {
     ShowWindow(editor.listBox, largeLayout() && !self.openDialog ? SW_SHOW : SW_HIDE);
 }
 
+// The buttons of the layout: in the small one only those inside the window, so that neither Tab
+// nor a hot key reaches a button nobody sees; in the large one Eintrag and Liste in place of
+// Ändern and Löschen while a dialog is open.
+void showButtons(bool dialogOpen) {
+    const bool large = largeLayout();
+    for (const ButtonPlace& b : buttonPlaces) {
+        bool shown = large;
+        if (b.id == cmdMenu || b.id == cmdToggleLayoutSmall) shown = !large;
+        for (const LayoutMove& m : layoutMoves)
+            if (m.id == b.id) shown = true;
+        if (b.id == cmdEditEntry || b.id == cmdDeleteEntry) shown = large && !dialogOpen;
+        if (b.id == cmdStoreEntry || b.id == cmdBackToList) shown = large && dialogOpen;
+        show(b.id, shown);
+    }
+}
+
 void listButtons() {
     showList();
-    show(cmdStoreEntry, false);
-    show(cmdBackToList, false);
-    show(cmdEditEntry, true);
-    show(cmdDeleteEntry, true);
+    showButtons(false);
 }
 
 void dialogButtons() {
-    show(cmdEditEntry, false);
-    show(cmdDeleteEntry, false);
-    show(cmdStoreEntry, true);
-    show(cmdBackToList, true);
+    showButtons(true);
 }
 
 void discardEditEntry() {
@@ -326,8 +352,7 @@ void toggleLayout() {
         SetWindowPos(mainButton(m.id), 0, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
     showList();
-    show(cmdMenu, !large);
-    show(cmdToggleLayoutSmall, !large);
+    showButtons(self.openDialog != nullptr);
     if (self.openDialog && self.openDialog->window()) placeParamDialog(self.openDialog->window());
 }
 
@@ -376,6 +401,19 @@ void showPopupMenu() {
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, origin.x, origin.y, 0, editor.mainWindow,
                    nullptr);
     DestroyMenu(menu);
+}
+
+LRESULT command(HWND hwnd, WPARAM id, LPARAM lParam);
+
+// The shown and enabled button whose label marks this letter: buttons that share a place (Ändern
+// and Eintrag, the two Größe ändern) are never shown together, so one at most.
+void pressHotKey(HWND hwnd, char letter) {
+    for (const ButtonLabel& b : buttonLabels()) {
+        const HWND button = mainButton(b.id);
+        if (hotKeyOf(b) != letter || !IsWindowVisible(button) || !IsWindowEnabled(button)) continue;
+        command(hwnd, static_cast<WPARAM>(b.id), MAKELONG(button, BN_CLICKED));
+        return;
+    }
 }
 
 LRESULT command(HWND hwnd, WPARAM id, LPARAM lParam) {
@@ -607,9 +645,13 @@ LRESULT mainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VKEYTOITEM:
         return listKey(hwnd, wParam);
     case WM_SYSCOMMAND:
-        // Alt: the window has no menu bar, so the menu key opens the pop-up menu.
+        // Alt: the window has no menu bar, so the menu key opens the pop-up menu; Alt and a
+        // letter presses the button that letter is the hot key of.
         if ((wParam & 0xFFF0) == SC_KEYMENU) {
-            showPopupMenu();
+            if (lParam == 0)
+                showPopupMenu();
+            else
+                pressHotKey(hwnd, static_cast<char>(lParam));
             return 0;
         }
         return DefWindowProc(hwnd, message, wParam, lParam);

@@ -266,7 +266,7 @@ void placeParamDialog(HWND dialog) {
         corner.y = 32;
         widthUnits = 133;
     } else {
-        corner.x = 173;
+        corner.x = smallWindowWidth - 1; // right beside the window
         corner.y = -(GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYBORDER));
         widthUnits = 174;
     }

@@ -480,6 +480,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the window, through the system menu's command.
         if (wParam == VK_F4 && (lParam & 0x20000000)) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // Alt and a letter or digit: the menu key of the top-level window, with the character.
+        else if ((lParam & 0x20000000) &&
+                 ((wParam >= 'A' && wParam <= 'Z') || (wParam >= '0' && wParam <= '9'))) {
+            HWND top = hwnd;
+            for (const Window* t = findWindow(top); t && isChild(*t); t = findWindow(t->parent))
+                top = t->parent;
+            const WPARAM c = wParam >= 'A' && wParam <= 'Z' ? wParam - 'A' + 'a' : wParam;
+            SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(c));
+        }
         return 0;
     case WM_PAINT:
         backend::defaultPaint(hwnd);

@@ -1,7 +1,8 @@
 // BWCC's push button "BorBtn" (also written "BORBTN"). With bitmap resources 1000 + id of its
 // instance it is a bitmap button: that picture normally, 3000 + id while pressed and 5000 + id
-// while it has the focus, where those exist. Without them, OK (1), Cancel (2), Yes (6) and No (7)
-// show BWCC's standard glyphs beside their text, any other id its text alone.
+// while it has the focus, where those exist; without a focused picture the focus is a dotted
+// frame over the picture. Without pictures, OK (1), Cancel (2), Yes (6) and No (7) show BWCC's
+// standard glyphs beside their text, any other id its text alone.
 #include "core/dialog_manager.h"
 #include "core/resources.h"
 #include "qt/button_messages.h"
@@ -118,6 +119,7 @@ class BorBtnWidget : public QAbstractButton, public LabelFont {
     void paintPicture(QPainter& p, const Window& w, const QImage& normal, bool pressed) {
         QImage shown = normal;
         QPoint shift;
+        bool focusDrawn = false; // by a picture of its own
         if (pressed) {
             const QImage down = picture(w, pressedPicture);
             if (down.isNull())
@@ -125,14 +127,38 @@ class BorBtnWidget : public QAbstractButton, public LabelFont {
             else
                 shown = down;
         } else if (hasFocus()) {
-            if (const QImage focused = picture(w, focusedPicture); !focused.isNull())
+            if (const QImage focused = picture(w, focusedPicture); !focused.isNull()) {
                 shown = focused;
+                focusDrawn = true;
+            }
         }
         // Pictures keep their size; a picture larger than the button is cut at its edges.
         const QPoint at((width() - shown.width()) / 2, (height() - shown.height()) / 2);
         p.fillRect(rect(), look::face);
         if (!isEnabled()) p.setOpacity(0.5);
         p.drawImage(at + shift, shown);
+        // Tab must show where it went: the frame the focused pictures draw, inside the edges.
+        if (hasFocus() && !focusDrawn) {
+            const QRect inside = QRect(at + shift, shown.size()).intersected(rect());
+            dottedFrame(p, inside.adjusted(4, 4, -4, -4));
+        }
+    }
+
+    // Every other pixel, as DrawFocusRect's pattern is.
+    static void dottedFrame(QPainter& p, const QRect& r) {
+        if (r.width() < 2 || r.height() < 2) return;
+        p.save();
+        p.setOpacity(1.0);
+        p.setPen(QColor(look::frame));
+        for (int x = r.left(); x <= r.right(); x += 2) {
+            p.drawPoint(x, r.top());
+            p.drawPoint(x, r.bottom());
+        }
+        for (int y = r.top(); y <= r.bottom(); y += 2) {
+            p.drawPoint(r.left(), y);
+            p.drawPoint(r.right(), y);
+        }
+        p.restore();
     }
 
     void paintContent(QPainter& p, const QRect& area, const QString& text, Glyph glyph) {

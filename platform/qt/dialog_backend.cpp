@@ -100,6 +100,7 @@ int QtBackend::drawLettering(std::uint32_t* argb, int width, int height, int x, 
     if (look.pixelSize > 0) font.setPixelSize(look.pixelSize);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
     font.setHintingPreference(QFont::PreferFullHinting);
+    font.setUnderline(look.underline);
     const QFontMetrics m(font);
     const QString text = QString::fromUtf8(utf8);
     if (lineHeight) *lineHeight = m.height();

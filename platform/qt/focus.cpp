@@ -1,6 +1,7 @@
 // The focus notifications of the controls: an edit, list box or combo box tells its parent when
 // it gets and when it loses the keyboard focus, whoever moved it (a click, Tab, SetFocus); and
 // Alt alone, which goes to the window with the focus as its menu key.
+#include "core/dialog_manager.h"
 #include "qt/control_hands.h"
 #include "qt/widgets.h"
 
@@ -36,16 +37,50 @@ void tell(HWND control, bool gained) {
     }
 }
 
+HWND topLevelOf(HWND window) {
+    HWND topLevel = window;
+    for (const Window* w = findWindow(topLevel); w && isChild(*w); w = findWindow(w->parent))
+        topLevel = w->parent;
+    return topLevel;
+}
+
+// Alt and a letter or digit on a control of a window that is no dialog (a dialog's controls take
+// their hot keys themselves): the menu key of its top-level window with the character, which
+// Windows sends through WM_SYSCHAR. A window's own widget posts WM_SYSKEYDOWN instead, whose
+// default handling does the same.
+bool altLetter(QObject* watched, const QKeyEvent* key) {
+    const int k = key->key();
+    const bool letter = (k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9);
+    if (!letter || key->isAutoRepeat() || !(key->modifiers() & Qt::AltModifier) ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || dynamic_cast<WindowWidget*>(widget)) return false;
+    const HWND control = windowOfWidget(widget);
+    const Window* c = findWindow(control);
+    if (!c || !isChild(*c)) return false;
+    const HWND topLevel = topLevelOf(control);
+    if (dialogStateOf(GetParent(control)) || !IsWindowEnabled(topLevel)) return false;
+    const char character =
+        k <= Qt::Key_9 ? static_cast<char>(k) : static_cast<char>(k - Qt::Key_A + 'a');
+    SendMessage(topLevel, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(character));
+    return true;
+}
+
 // Alt pressed and released with nothing else between is the menu key; Alt with another key or
 // a click is not.
 class AltAlone : public QObject {
   public:
     using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* watched, QEvent* e) override {
         switch (e->type()) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(e)->isAutoRepeat()) break;
             armed_ = static_cast<QKeyEvent*>(e)->key() == Qt::Key_Alt;
+            // Only the widget the key is for: the application sees it once per parent it climbs.
+            if (watched == QApplication::focusWidget() &&
+                altLetter(watched, static_cast<QKeyEvent*>(e)))
+                return true;
             break;
         case QEvent::MouseButtonPress:
             armed_ = false;
@@ -55,11 +90,8 @@ class AltAlone : public QObject {
             if (key->isAutoRepeat() || key->key() != Qt::Key_Alt || !armed_) break;
             armed_ = false; // the release goes on to the parents: one command for it
             QWidget* top = QApplication::activeWindow();
-            const HWND window = windowOfWidget(top ? top : QApplication::focusWidget());
-            HWND topLevel = window;
-            for (const Window* w = findWindow(topLevel); w && isChild(*w);
-                 w = findWindow(w->parent))
-                topLevel = w->parent;
+            const HWND topLevel =
+                topLevelOf(windowOfWidget(top ? top : QApplication::focusWidget()));
             if (findWindow(topLevel) && IsWindowEnabled(topLevel))
                 PostMessage(topLevel, WM_SYSCOMMAND, SC_KEYMENU, 0);
             break;

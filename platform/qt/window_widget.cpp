@@ -15,10 +15,17 @@
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
+
+#if ORVIAL_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
 
 namespace win::detail {
 namespace {
@@ -72,6 +79,50 @@ LPARAM keyParam(const QKeyEvent* e, bool up) {
 
 QRect toQRect(const RECT& r) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// What a framed window offers and shows, told to an X window manager before the window is
+// mapped: Qt gives every frame a sizing border and leaves decorations out without a close box,
+// while a window of the time has what its style names and nothing else (a message box: title
+// and close).
+void tellFrame(QWidget& q, const Window& w) {
+#if ORVIAL_XCB
+    if ((w.style & WS_CAPTION) != WS_CAPTION) return; // no frame: Qt's hints say so already
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
+    enum : std::uint32_t { giveFunctions = 1, giveDecorations = 2 };
+    enum : std::uint32_t { sizing = 2, moving = 4, minimising = 8, maximising = 16, closing = 32 };
+    enum : std::uint32_t { border = 2, grips = 4, title = 8, menu = 16, minBox = 32, maxBox = 64 };
+    std::uint32_t functions = moving, decorations = border | title;
+    if (w.style & WS_SYSMENU) {
+        functions |= closing;
+        decorations |= menu;
+    }
+    if (w.style & WS_MINIMIZEBOX) {
+        functions |= minimising;
+        decorations |= minBox;
+    }
+    if (w.style & WS_MAXIMIZEBOX) {
+        functions |= maximising;
+        decorations |= maxBox;
+    }
+    if (w.style & WS_THICKFRAME) {
+        functions |= sizing;
+        decorations |= grips;
+    }
+    const std::uint32_t hints[5] = {giveFunctions | giveDecorations, functions, decorations, 0, 0};
+    static const char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    if (!atom) return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(q.winId()), atom->atom,
+                        atom->atom, 32, 5, hints);
+    std::free(atom);
+#else
+    (void)q;
+    (void)w;
+#endif
 }
 
 } // namespace
@@ -372,12 +423,16 @@ void QtBackend::createWidget(Window& w) {
                 if (w.style & WS_SYSMENU)
                     flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
                 if (w.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+                if (w.style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
             } else {
                 flags |= Qt::FramelessWindowHint;
                 if (w.parent) flags |= Qt::Tool;
             }
         }
         q = new WindowWidget(w.handle, parentWidget, flags);
+        // Tab goes round a window's controls, never through the window itself, where no focus
+        // shows; a click or SetFocus still gives it the keys.
+        if (!isChild(w)) q->setFocusPolicy(Qt::ClickFocus);
     }
     w.widget = q;
     if (!isChild(w)) q->setWindowTitle(QString::fromUtf8(w.text.c_str()));
@@ -407,6 +462,7 @@ void QtBackend::applyVisible(Window& w) {
         const QBrush* background = brushOf(w.classBackground);
         auto* ww = dynamic_cast<WindowWidget*>(q);
         if (ww && background && background->style() == Qt::NoBrush) ww->startFromScreen();
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) tellFrame(*q, w);
     }
     q->setVisible(w.visible);
 }
@@ -530,15 +586,47 @@ HWND QtBackend::activeWindow() {
     return windowOfWidget(QApplication::activeWindow());
 }
 
+namespace {
+
+// A window manager maps a window a moment after the program has shown it, and the X server lets
+// no one grab the pointer for a window not yet on the screen: a capture asked for meanwhile (the
+// info box's, as it opens) is taken when the window first appears, if it is still wanted then.
+class GrabOnceExposed : public QObject {
+  public:
+    GrabOnceExposed(QWindow* window, QWidget* grabber, HWND captured)
+        : QObject(window), grabber_(grabber), captured_(captured) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (e->type() == QEvent::Expose && window && window->isExposed()) {
+            if (grabber_ && grabber_->isVisible() && GetCapture() == captured_)
+                grabber_->grabMouse();
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> grabber_;
+    HWND captured_;
+};
+
+} // namespace
+
 void QtBackend::setCapture(Window* w) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     // The offscreen platform has no pointer to grab; the capture itself is kept in the core.
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     if (w)
         if (auto* q = static_cast<QWidget*>(w->widget); q && q->isVisible()) {
+            const HWND captured = w->handle;
             // A scrolled control (a list box) takes its mouse on its inner area: grabbed on the
             // frame, the release would never reach the control, which keeps the grab forever.
             if (auto* area = qobject_cast<QAbstractScrollArea*>(q)) q = area->viewport();
+            QWindow* shown = q->window()->windowHandle();
+            if (shown && !shown->isExposed()) {
+                shown->installEventFilter(new GrabOnceExposed(shown, q, captured));
+                return;
+            }
             q->grabMouse();
         }
 }

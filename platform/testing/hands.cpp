@@ -193,6 +193,24 @@ void pressKey(UINT virtualKey) {
     pumpMessages();
 }
 
+void pressAltKey(UINT virtualKey) {
+    detail::backend::ensureApplication();
+    const int key = qtKeyOf(virtualKey);
+    QWidget* target = QApplication::focusWidget();
+    if (!key || !target) return;
+    QPointer<QWidget> alive(target);
+    const auto send = [&](QEvent::Type type, int k, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, k, modifiers);
+        if (alive) QCoreApplication::sendEvent(alive, &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    send(QEvent::ShortcutOverride, key, Qt::AltModifier);
+    send(QEvent::KeyPress, key, Qt::AltModifier);
+    send(QEvent::KeyRelease, key, Qt::AltModifier);
+    send(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    pumpMessages();
+}
+
 void keyUp(HWND hwnd, UINT virtualKey) {
     PostMessage(hwnd, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
     pumpMessages();

@@ -23,31 +23,33 @@ constexpr std::uint32_t arrowInk = 0xFF800000;
 // senden" alone would be wider than its button.
 constexpr win::Lettering labelLettering{11, ink};
 
+// "&" marks the hot key, Alt and the letter, underlined in the picture. The letters are those of
+// the pop-up menu where the same command has one there and no other button takes it.
 const std::vector<ButtonLabel> labels = {
-    {100, "Kanal", 82, 30},
-    {101, "Schlagzeug", 82, 30},
-    {102, "Kanäle", 82, 30},
-    {103, "Stimmen", 82, 30},
-    {104, "Hall", 82, 30},
-    {105, "Chorus", 82, 30},
-    {120, "Ändern", 65, 30},
-    {121, "MIDI Senden", 65, 30},
-    {122, "MIDI Kanäle senden", 65, 30},
-    {123, "Öffnen", 65, 30},
-    {124, "Neu", 65, 30},
-    {125, "Midi Set-Up", 65, 30},
-    {126, "Keyboard", 65, 30},
-    {130, "Löschen", 65, 30},
-    {131, "MIDI Alles senden", 65, 30},
-    {132, "MIDI Drums senden", 65, 30},
-    {133, "Speichern", 65, 30},
-    {134, "Ende", 65, 30},
-    {135, "Info", 65, 30},
-    {136, "Größe ändern", 65, 30},
-    {140, "Eintrag", 65, 30},
-    {141, "Liste", 65, 30},
-    {143, "Menü", 65, 30},
-    {137, "Größe ändern", 65, 30},
+    {100, "&Kanal", 82, 30},
+    {101, "Schlag&zeug", 82, 30},
+    {102, "K&anäle", 82, 30},
+    {103, "S&timmen", 82, 30},
+    {104, "&Hall", 82, 30},
+    {105, "&Chorus", 82, 30},
+    {120, "Ände&rn", 65, 30},
+    {121, "&MIDI Senden", 65, 30},
+    {122, "MIDI Kanä&le senden", 65, 30},
+    {123, "Ö&ffnen", 65, 30},
+    {124, "&Neu", 65, 30},
+    {125, "Midi Set-&Up", 65, 30},
+    {126, "Key&board", 65, 30},
+    {130, "Lö&schen", 65, 30},
+    {131, "M&IDI Alles senden", 65, 30},
+    {132, "MIDI &Drums senden", 65, 30},
+    {133, "S&peichern", 65, 30},
+    {134, "&Ende", 65, 30},
+    {135, "Inf&o", 65, 30},
+    {136, "&Größe ändern", 65, 30},
+    {140, "Eint&rag", 65, 30},
+    {141, "Li&ste", 65, 30},
+    {143, "&Menü", 65, 30},
+    {137, "&Größe ändern", 65, 30},
 };
 
 // 11 rows a glyph: two for the dots of capital umlauts, seven from cap height to the base line,
@@ -217,9 +219,10 @@ class Canvas {
         }
     }
     // In the dialogs' font where the program has one; false: nothing drawn.
-    bool lettering(int x, int y, const std::string& s) {
-        return win::drawLettering(p_.argb.data(), p_.width, p_.height, x, y, s.c_str(),
-                                  labelLettering) >= 0;
+    bool lettering(int x, int y, const std::string& s, bool underline = false) {
+        win::Lettering look = labelLettering;
+        look.underline = underline;
+        return win::drawLettering(p_.argb.data(), p_.width, p_.height, x, y, s.c_str(), look) >= 0;
     }
     Picture take() { return std::move(p_); }
 
@@ -246,6 +249,20 @@ int letteringWidth(const std::string& text) {
         if (g) width += static_cast<int>(std::strlen(g->rows[0])) + 1;
     }
     return width > 0 ? width - 1 : 0;
+}
+
+std::string shownLabel(const char* label) {
+    std::string out;
+    for (const char* at = label; *at; ++at)
+        if (*at != '&') out += *at;
+    return out;
+}
+
+char hotKeyOf(const ButtonLabel& button) {
+    const char* mark = std::strchr(button.label, '&');
+    if (!mark) return 0;
+    const char c = static_cast<char>(mark[1] | 0x20); // ASCII letters only: Alt+Ä is no key here
+    return c >= 'a' && c <= 'z' ? c : 0;
 }
 
 std::vector<std::string> labelLines(const std::string& label, int width) {
@@ -285,7 +302,12 @@ Picture buttonPicture(const ButtonLabel& button, ButtonState state, bool arrow) 
     // The arrow after the lettering: in the font, whose letters keep their own air on the right,
     // it follows without a stem, or "Senden" would not fit beside it.
     const int arrowRoom = !arrow ? 0 : inFont ? 5 : 8;
-    const std::vector<std::string> lines = labelLines(button.label, w - arrowRoom);
+    const std::string shown = shownLabel(button.label);
+    const std::vector<std::string> lines = labelLines(shown, w - arrowRoom);
+    // Where the hot key's letter is in the shown label: counted in bytes, lines and their
+    // joining spaces one after the other.
+    const char* mark = std::strchr(button.label, '&');
+    std::size_t markAt = mark ? static_cast<std::size_t>(mark - button.label) : std::string::npos;
     const int count = static_cast<int>(lines.size());
     // In the font, whole lines one under the other; in the pixel lettering from the cap height
     // of the first line to the descenders of the last, the dots of capital umlauts in the two rows
@@ -297,7 +319,22 @@ Picture buttonPicture(const ButtonLabel& button, ButtonState state, bool arrow) 
     for (const std::string& line : lines) {
         const int lw = letteringWidth(line);
         const int x = (w - lw - arrowRoom) / 2 + shift;
-        if (!inFont || !c.lettering(x, y, line)) c.text(x, y, line);
+        const bool drawnInFont = inFont && c.lettering(x, y, line);
+        if (!drawnInFont) c.text(x, y, line);
+        if (markAt < line.size()) {
+            const std::string before = line.substr(0, markAt);
+            const std::string letter = line.substr(markAt, 1);
+            // The letter once more over itself, underlined by the font; one pixel lettering row
+            // under the base line without a font.
+            if (drawnInFont) {
+                c.lettering(x + letteringWidth(before), y, letter, true);
+            } else {
+                const int lx = x + (before.empty() ? 0 : letteringWidth(before) + 1);
+                c.hline(lx, lx + letteringWidth(letter) - 1, y + glyphRows - 2, ink);
+            }
+        }
+        markAt = markAt == std::string::npos || markAt < line.size() + 1 ? std::string::npos
+                                                                         : markAt - line.size() - 1;
         textRight = x + lw;
         y += pitch;
     }

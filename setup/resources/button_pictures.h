@@ -32,7 +32,12 @@ struct Picture {
 
 enum class ButtonState { normal, pressed, focused };
 
-// The label split into the lines that fit the width: as many words per line as fit, at most two.
+// The label as the picture shows it, without the "&" that marks its hot key.
+std::string shownLabel(const char* label);
+// The hot key's letter, lower case: the one after "&"; 0 for a label without one.
+char hotKeyOf(const ButtonLabel& button);
+// The shown label split into the lines that fit the width: as many words per line as fit, at
+// most two.
 std::vector<std::string> labelLines(const std::string& label, int width);
 // Width in pixels of a text in the pictures' own lettering.
 int letteringWidth(const std::string& text);

@@ -38,6 +38,7 @@ void registerDrawnBitmap(HINSTANCE instance, UINT id, int width, int height,
 struct Lettering {
     int pixelSize = 0;
     std::uint32_t colour = 0xFF000000;
+    bool underline = false; // the font's own underline, as a hot-key letter has it
 };
 int drawLettering(std::uint32_t* argb, int width, int height, int x, int y, const char* utf8,
                   Lettering look, int* lineHeight = nullptr);

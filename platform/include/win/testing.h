@@ -93,6 +93,9 @@ void keyDown(HWND hwnd, UINT virtualKey);
 // open list's popup, say), shortcut check first, as a real keyboard does. Enter, Escape, Tab and
 // the arrow keys, and the other keys by their toolkit key (Alt alone, Delete).
 void pressKey(UINT virtualKey);
+// A letter or digit pressed while Alt is held, on the widget with the focus: Alt down, the key
+// down and up with Alt, Alt up.
+void pressAltKey(UINT virtualKey);
 void keyUp(HWND hwnd, UINT virtualKey);
 // A key held until the desktop has repeated it repeats times, then let go: the toolkit's own key
 // events (press, auto-repeated release and press pairs, release) sent to the window's widget.

@@ -57,7 +57,8 @@ constexpr UINT WM_USER = 0x0400;
 constexpr UINT SC_MOVE = 0xF010;
 constexpr UINT SC_CLOSE = 0xF060;
 // Alt pressed and released alone: sent to the top-level window with the focus, which has no menu
-// bar here; a window that offers its commands as a pop-up menu opens it.
+// bar here; a window that offers its commands as a pop-up menu opens it. Alt with a letter or
+// digit outside a dialog sends it too, the character (lower case) in lParam, as Windows does.
 constexpr UINT SC_KEYMENU = 0xF100;
 
 // --- window styles --------------------------------------------------------------------------

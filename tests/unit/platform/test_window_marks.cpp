@@ -80,6 +80,27 @@ std::vector<std::string> windowTypes(Display* display, ::Window w) {
     return out;
 }
 
+// The Motif hints of a window: what its frame offers (functions) and shows (decorations).
+struct FrameHints {
+    unsigned long flags = 0, functions = 0, decorations = 0;
+};
+FrameHints frameHints(Display* display, ::Window w) {
+    FrameHints out;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    if (XGetWindowProperty(display, w, property, 0, 5, False, property, &type, &format, &count,
+                           &left, &data) == Success &&
+        data) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        if (count >= 3) out = FrameHints{values[0], values[1], values[2]};
+        XFree(data);
+    }
+    return out;
+}
+
 // The name of the X window that has the keyboard, or of the nearest named window above it.
 std::string focusedName(Display* display) {
     ::Window focus = 0;
@@ -157,6 +178,46 @@ TEST_F(WindowMarksTest, a_message_box_and_an_owned_window_are_dialogs_of_their_o
     settle();
     expectDialogOf("Fortschritt", "Hauptfenster");
     DestroyWindow(owned);
+}
+
+// A frame offers what the window's style gives it and nothing more: moving always, closing with a
+// system menu, minimising with a minimise box, and no sizing without a sizing border, so a message
+// box has a title and close alone.
+TEST_F(WindowMarksTest, a_frame_offers_what_the_style_gives_and_no_sizing_without_a_border) {
+    enum : unsigned long { resize = 2, move = 4, minimise = 8, maximise = 16, close = 32 };
+    enum : unsigned long { border = 2, sizing = 4, title = 8, menu = 16, minimiseBox = 32 };
+    const HWND editor = CreateWindow("WindowMarksMain", "Editor",
+                                     WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, 60, 60,
+                                     200, 100, 0, 0, 0, nullptr);
+    const HWND sizable = CreateWindow("WindowMarksMain", "Gross",
+                                      WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                                          WS_MAXIMIZEBOX | WS_VISIBLE,
+                                      90, 90, 200, 100, 0, 0, 0, nullptr);
+    settle();
+    struct Case {
+        const char* title;
+        unsigned long functions, decorations;
+    };
+    const auto expectFrame = [&](const Case& c) {
+        SCOPED_TRACE(c.title);
+        const FrameHints h = frameHints(other, xWindowOf(c.title));
+        EXPECT_EQ(h.flags & 3u, 3u) << "functions and decorations given";
+        EXPECT_EQ(h.functions, c.functions);
+        EXPECT_EQ(h.decorations, c.decorations);
+    };
+    expectFrame({"Hauptfenster", move, border | title});
+    expectFrame({"Editor", move | minimise | close, border | title | menu | minimiseBox});
+    expectFrame({"Gross", resize | move | minimise | maximise | close,
+                 border | sizing | title | menu | minimiseBox | 64});
+    win::testing::DialogScript script;
+    script.then([&](HWND box) {
+        settle();
+        expectFrame({"Frage", move | close, border | title | menu});
+        EndDialog(box, IDNO);
+    });
+    MessageBox(main, "Beenden ?", "Frage", MB_YESNO);
+    DestroyWindow(editor);
+    DestroyWindow(sizable);
 }
 
 // The progress window of a long task: its owner is closed to input while it stands and opened

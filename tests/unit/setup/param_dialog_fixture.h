@@ -42,9 +42,13 @@ class ParamDialogFixture : public main_window_test::MainWindowFixture {
             }
         }
     }
-    // Opens a new dialog of the kind through the main window's button.
+    // Opens a new dialog of the kind through the main window's button; in the small layout, which
+    // shows the buttons of four kinds, the others come from the pop-up menu's command.
     void open(int kind) {
-        press(kind);
+        if (visible(kind))
+            press(kind);
+        else
+            command(kind);
         ASSERT_NE(boundParamDialog, nullptr);
         ASSERT_EQ(boundParamDialog->dialogId, kind);
     }

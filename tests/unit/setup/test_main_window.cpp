@@ -118,7 +118,7 @@ constexpr Place startPlaces[] = {
     {126, 349, 239, 65, 30, true}, {130, 415, 41, 65, 30, true},  {131, 415, 76, 65, 30, true},
     {132, 415, 107, 65, 30, true}, {133, 415, 142, 65, 30, true}, {134, 415, 173, 65, 30, true},
     {135, 415, 208, 65, 30, true}, {136, 415, 239, 65, 30, true}, {140, 349, 41, 65, 30, false},
-    {141, 415, 41, 65, 30, false}, {143, 105, 62, 65, 30, false}, {137, 105, 93, 65, 30, false},
+    {141, 415, 41, 65, 30, false}, {143, 122, 62, 65, 30, false}, {137, 122, 93, 65, 30, false},
 };
 
 class ButtonPlaces : public MainWindowFixture {
@@ -144,26 +144,39 @@ TEST_F(ButtonPlaces, every_button_stands_where_the_table_puts_it_and_four_start_
     expectStartPlaces();
 }
 
-TEST_F(ButtonPlaces, small_layout_moves_five_buttons_hides_the_list_and_back_restores_all) {
+// The small layout: two columns with the same margin on the left and on the right of the
+// client area, and nothing else shown, the buttons of the large layout neither.
+TEST_F(ButtonPlaces, small_layout_shows_two_columns_alone_hides_the_list_and_back_restores_all) {
     press(cmdToggleLayout);
     EXPECT_FALSE(largeLayout());
     win::RECT r{};
     win::GetWindowRect(main, &r);
-    EXPECT_EQ(r.right - r.left, 174);
+    EXPECT_EQ(r.right - r.left, 206);
     EXPECT_EQ(r.bottom - r.top, win::GetSystemMetrics(win::SM_CYCAPTION) + 126);
+    win::RECT client{};
+    win::GetClientRect(main, &client);
     EXPECT_FALSE(win::IsWindowVisible(editor.listBox));
     const struct {
         int id, x, y;
-    } small[] = {{101, 0, 31}, {104, 0, 62}, {105, 0, 93}, {123, 105, 0}, {131, 105, 31}};
+    } small[] = {{100, 17, 0},  {101, 17, 31},  {104, 17, 62},  {105, 17, 93},
+                 {123, 122, 0}, {131, 122, 31}, {143, 122, 62}, {137, 122, 93}};
+    int left = client.right, right = 0;
     for (const auto& s : small) {
         SCOPED_TRACE(s.id);
+        EXPECT_TRUE(visible(s.id));
         EXPECT_EQ(placeOf(mainButton(s.id)).x, s.x);
         EXPECT_EQ(placeOf(mainButton(s.id)).y, s.y);
+        win::RECT b{};
+        win::GetWindowRect(mainButton(s.id), &b);
+        left = std::min(left, static_cast<int>(placeOf(mainButton(s.id)).x));
+        right = std::max(right, static_cast<int>(placeOf(mainButton(s.id)).x + b.right - b.left));
     }
-    EXPECT_TRUE(visible(cmdMenu));
-    EXPECT_TRUE(visible(cmdToggleLayoutSmall));
-    EXPECT_EQ(placeOf(mainButton(100)).x, 0); // the others keep their places
-    EXPECT_EQ(placeOf(mainButton(134)).x, 415);
+    EXPECT_EQ(left, client.right - right) << "the same margin on either side";
+    for (const Place& p : startPlaces)
+        if (std::none_of(std::begin(small), std::end(small),
+                         [&](const auto& s) { return s.id == p.id; })) {
+            EXPECT_FALSE(visible(p.id)) << p.id;
+        }
 
     press(cmdToggleLayoutSmall);
     EXPECT_TRUE(largeLayout());
@@ -176,7 +189,8 @@ TEST_F(ButtonPlaces, small_layout_moves_five_buttons_hides_the_list_and_back_res
 TEST(ButtonPictures, every_label_fits_its_button_in_at_most_two_lines) {
     for (const ButtonLabel& b : buttonLabels()) {
         SCOPED_TRACE(b.label);
-        const std::vector<std::string> lines = labelLines(b.label, b.width);
+        const std::string shown = shownLabel(b.label);
+        const std::vector<std::string> lines = labelLines(shown, b.width);
         ASSERT_GE(lines.size(), 1u);
         EXPECT_LE(lines.size(), 2u);
         std::string joined;
@@ -184,7 +198,7 @@ TEST(ButtonPictures, every_label_fits_its_button_in_at_most_two_lines) {
             EXPECT_LE(letteringWidth(l), b.width - 8);
             joined += (joined.empty() ? "" : " ") + l;
         }
-        EXPECT_EQ(joined, b.label); // no word lost or cut
+        EXPECT_EQ(joined, shown); // no word lost or cut
     }
     EXPECT_EQ(labelLines("MIDI Alles senden", 65),
               (std::vector<std::string>{"MIDI Alles", "senden"}));
@@ -194,7 +208,7 @@ TEST(ButtonPictures, every_label_fits_its_button_in_at_most_two_lines) {
 TEST(ButtonPictures, every_character_of_the_labels_has_a_letter) {
     // A character without a glyph would leave a gap that no one notices until the screen.
     for (const ButtonLabel& b : buttonLabels()) {
-        const std::string label = b.label;
+        const std::string label = shownLabel(b.label);
         std::string withoutSpaces;
         for (char c : label)
             if (c != ' ') withoutSpaces += c;
@@ -203,6 +217,59 @@ TEST(ButtonPictures, every_character_of_the_labels_has_a_letter) {
         for (std::size_t i = 0; i < withoutSpaces.size(); ++i)
             if ((static_cast<unsigned char>(withoutSpaces[i]) & 0xC0) != 0x80) ++chars;
         EXPECT_GE(letteringWidth(withoutSpaces), 2 * chars - 1) << b.label;
+    }
+}
+
+// The hot key's letter is underlined: the marked picture differs from the unmarked one only in
+// one row under the lettering, below the letter at the start of "Kanal", in font and without.
+TEST(ButtonPictures, the_hot_key_letter_is_underlined) {
+    for (const ButtonLabel& marked :
+         {ButtonLabel{100, "&Kanal", 82, 30}, ButtonLabel{131, "M&IDI Alles senden", 65, 30}}) {
+        SCOPED_TRACE(marked.label);
+        const std::string plainText = shownLabel(marked.label);
+        const ButtonLabel plain{marked.id, plainText.c_str(), marked.width, marked.height};
+        const Picture a = buttonPicture(marked, ButtonState::normal);
+        const Picture b = buttonPicture(plain, ButtonState::normal);
+        ASSERT_EQ(a.argb.size(), b.argb.size());
+        std::set<int> rows;
+        int left = a.width, right = -1, inkBelow = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * a.width + x);
+                if (a.argb[i] == b.argb[i]) continue;
+                rows.insert(y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+                inkBelow += a.argb[i] == 0xFF000000u;
+            }
+        ASSERT_EQ(rows.size(), 1u) << "one underline row";
+        EXPECT_GE(right - left, 1);
+        EXPECT_EQ(inkBelow, right - left + 1);
+        EXPECT_LT(right, a.width / 2) << "under the first letters";
+    }
+}
+
+// Every button has a hot key, and no two buttons shown together share one: the large layout
+// with and without a parameter dialog, and the small layout.
+TEST(ButtonPictures, the_buttons_shown_together_have_hot_keys_of_their_own) {
+    const std::vector<int> large = {100, 101, 102, 103, 104, 105, 120, 121, 122, 123,
+                                    124, 125, 126, 130, 131, 132, 133, 134, 135, 136};
+    std::vector<int> withDialog = large;
+    std::replace(withDialog.begin(), withDialog.end(), 120, 140);
+    std::replace(withDialog.begin(), withDialog.end(), 130, 141);
+    const std::vector<int> small = {100, 101, 104, 105, 123, 131, 143, 137};
+    for (const auto& [name, ids] :
+         {std::pair{"large", large}, std::pair{"dialog", withDialog}, std::pair{"small", small}}) {
+        SCOPED_TRACE(name);
+        std::set<char> keys;
+        for (int id : ids) {
+            const auto b = std::find_if(buttonLabels().begin(), buttonLabels().end(),
+                                        [id](const ButtonLabel& l) { return l.id == id; });
+            ASSERT_NE(b, buttonLabels().end()) << id;
+            const char key = hotKeyOf(*b);
+            EXPECT_NE(key, 0) << b->label;
+            EXPECT_TRUE(keys.insert(key).second) << b->label << " shares " << key;
+        }
     }
 }
 
@@ -376,6 +443,47 @@ win::LRESULT infoStepProc(win::HWND hwnd, win::UINT message, win::WPARAM wParam,
         return 0;
     }
     return win::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// Tab goes from button to button and the one it reaches shows the dotted frame; the others
+// show none. Counted along the frame's top row, four pixels inside the picture.
+TEST_F(MainWindowFixture, the_button_tab_reaches_shows_a_dotted_frame) {
+    const auto dots = [](win::HWND button) {
+        const win::testing::Shown shown = win::testing::shownPixels(button);
+        int n = 0;
+        for (int x = 4; x < shown.width - 4; ++x)
+            n += shown.at(x, 4) == win::RGB(0, 0, 0);
+        return n;
+    };
+    win::SetFocus(mainButton(kindChannel));
+    win::testing::pumpMessages();
+    for (int step = 0; step < 3; ++step) {
+        const win::HWND focused = win::GetFocus();
+        SCOPED_TRACE(win::GetDlgCtrlID(focused));
+        ASSERT_NE(focused, 0);
+        EXPECT_GE(dots(focused), 20) << "the focus shows";
+        for (int id : {kindDrum, kindTuning, cmdInfo})
+            if (mainButton(id) != focused) {
+                EXPECT_EQ(dots(mainButton(id)), 0) << id;
+            }
+        win::testing::pressKey(win::VK_TAB);
+        EXPECT_NE(win::GetFocus(), focused) << "Tab moves on";
+    }
+}
+
+// Tab goes round the list and the shown buttons in the order they were made, and stops nowhere
+// else: not on the window itself, where no focus can be seen.
+TEST_F(MainWindowFixture, tab_goes_round_the_list_and_the_shown_buttons_alone) {
+    win::SetFocus(editor.listBox);
+    win::testing::pumpMessages();
+    std::vector<int> order;
+    for (int i = 0; i < 22; ++i) {
+        order.push_back(win::GetDlgCtrlID(win::GetFocus()));
+        win::testing::pressKey(win::VK_TAB);
+    }
+    const std::vector<int> expected = {300, 100, 101, 102, 103, 104, 105, 120, 121, 122, 123,
+                                       124, 125, 126, 130, 131, 132, 133, 134, 135, 136, 300};
+    EXPECT_EQ(order, expected);
 }
 
 TEST_F(MainWindowFixture, info_shows_the_info_box_until_a_key_dismisses_it) {

@@ -429,7 +429,7 @@ TEST_F(Commands, an_open_dialog_follows_the_layout_and_the_window) {
     press(cmdToggleLayout);
     const int above =
         win::GetSystemMetrics(win::SM_CYCAPTION) + win::GetSystemMetrics(win::SM_CYBORDER);
-    EXPECT_EQ(placeOf(dialog).x, 173);
+    EXPECT_EQ(placeOf(dialog).x, smallWindowWidth - 1);
     EXPECT_EQ(placeOf(dialog).y, -above);
     win::RECT r{};
     win::GetWindowRect(dialog, &r);
@@ -439,7 +439,7 @@ TEST_F(Commands, an_open_dialog_follows_the_layout_and_the_window) {
     win::GetWindowRect(main, &r);
     win::SetWindowPos(main, 0, r.left + 25, r.top + 15, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER);
     win::testing::pumpMessages();
-    EXPECT_EQ(placeOf(dialog).x, 173);
+    EXPECT_EQ(placeOf(dialog).x, smallWindowWidth - 1);
     EXPECT_EQ(placeOf(dialog).y, -above);
 
     press(cmdToggleLayoutSmall);
@@ -648,6 +648,41 @@ TEST_F(MainWindowFixture, enter_edits_entf_deletes_and_alt_opens_the_menu) {
     ASSERT_EQ(menus.shown().size(), 1u);
     EXPECT_EQ(menus.shown()[0].size(), 3u);
     EXPECT_EQ(listCount(), 1);
+}
+
+// Alt and a button's hot key press that button, wherever the focus is in the window (a button,
+// the list, the window itself), and only the button shown there: with a dialog open the letter
+// of Ändern stores the entry (Eintrag), in the small layout the one of Größe ändern is its own.
+TEST_F(MainWindowFixture, alt_and_a_hot_key_press_the_button_it_marks) {
+    useStandInDialogs();
+    struct Case {
+        win::HWND focus;
+        win::UINT key;
+        int kind;
+    };
+    for (const Case& c :
+         {Case{mainButton(cmdInfo), 'K', kindChannel}, Case{editor.listBox, 'Z', kindDrum},
+          Case{main, 'T', kindTuning}, Case{mainButton(kindChorus), 'C', kindChorus}}) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.key)));
+        dialogs.madeKinds.clear();
+        win::SetFocus(c.focus);
+        win::testing::pumpMessages();
+        win::testing::pressAltKey(c.key);
+        EXPECT_EQ(dialogs.madeKinds, std::vector<int>{c.kind});
+        dialogs.commandsReceived.clear();
+        win::SetFocus(mainButton(kindReverb)); // the keys are the dialog's while it has them
+        win::testing::pumpMessages();
+        win::testing::pressAltKey('R'); // Eintrag, in Ändern's place
+        EXPECT_EQ(dialogs.commandsReceived, std::vector<win::WPARAM>{cmdStoreEntry});
+        press(cmdBackToList);
+    }
+    win::SetFocus(mainButton(kindChannel));
+    win::testing::pressAltKey('G');
+    EXPECT_FALSE(largeLayout());
+    win::testing::pressAltKey('P'); // Speichern, which the small window does not show
+    EXPECT_EQ(modal.unexpected(), 0);
+    win::testing::pressAltKey('G');
+    EXPECT_TRUE(largeLayout());
 }
 
 // An open dialog stands over the list, narrower than it: the list is hidden while the dialog is

@@ -136,7 +136,9 @@ TEST_F(WithMainWindow, its_own_buttons_in_the_small_layout) {
     clickButton(win::IDCANCEL);
     EXPECT_FALSE(win::IsWindow(open));
     EXPECT_EQ(listCount(), 0);
-    EXPECT_TRUE(visible(cmdEditEntry));
+    press(cmdToggleLayoutSmall);
+    EXPECT_TRUE(visible(cmdEditEntry)) << "back to the list's buttons";
+    EXPECT_FALSE(visible(cmdStoreEntry));
 }
 
 TEST_F(WithMainWindow, a_kind_button_replaces_the_open_dialog_without_storing) {
@@ -162,7 +164,7 @@ TEST_F(WithMainWindow, placed_over_the_list_or_beside_the_narrow_window) {
     open(kindTuning); // placed by itself when it opens, too
     const int above =
         win::GetSystemMetrics(win::SM_CYCAPTION) + win::GetSystemMetrics(win::SM_CYBORDER);
-    EXPECT_EQ(placeOf(dialog()).x, 173);
+    EXPECT_EQ(placeOf(dialog()).x, smallWindowWidth - 1);
     EXPECT_EQ(placeOf(dialog()).y, -above);
     EXPECT_EQ(sizeOf(dialog()).x, 174 * bx / 4);
     EXPECT_EQ(sizeOf(dialog()).y, 99 * by / 8);
