@@ -30,12 +30,14 @@ foreach(lib winplatform winplatform_qt kxdialog kxmidi)
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component} NAMELINK_COMPONENT dev
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvial)
 endforeach()
-# The RtMidi devices: a module without a SONAME, which only the platform library loads, from the
-# product's own folder below the libraries (platform/midi/rtmidi_loader.cpp).
+# The device tiers, the RtMidi devices and the sound module's: modules without a SONAME, which
+# only the platform library loads, from the product's own folder below the libraries
+# (platform/midi/rtmidi_loader.cpp, synth_loader.cpp).
 if(CMAKE_INSTALL_RPATH)
-  set_target_properties(winplatform_rtmidi winplatform_synth PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+  set_target_properties(winplatform_rtmidi orvialsynth_device
+                        PROPERTIES INSTALL_RPATH "$ORIGIN/..")
 endif()
-install(TARGETS winplatform_rtmidi winplatform_synth
+install(TARGETS winplatform_rtmidi orvialsynth_device
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/${ORVIAL_MODULE_FOLDER} COMPONENT platform)
 install(TARGETS orvialst orvorgel orvtool orvklang RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   COMPONENT programs)

@@ -19,7 +19,7 @@ if [ "${1:-}" = --thread ]; then
       -DORVIAL_FUZZ=OFF -DORVIAL_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang-14 \
       -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
     cmake --build "$build" -j"$jobs" --target synth_tests live_player_tests live_synth_tests \
-      live_orvklang_tests live_synth_pause_tests orvklang orvtool orvorgel winplatform_synth \
+      live_orvklang_tests live_synth_pause_tests orvklang orvtool orvorgel orvialsynth_device \
       winplatform_rtmidi
     ctest --test-dir "$build" --output-on-failure -j"$jobs" -R '^synth[.]' -LE live
     ctest --test-dir "$build" --output-on-failure -R '^live_(synth|orvklang)' -L live

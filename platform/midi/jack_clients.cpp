@@ -32,11 +32,23 @@ struct Clients {
     std::vector<InUse> inUse;
 };
 
-Clients* state = nullptr;
+// Made on first use and never destroyed at exit, so that a thread left behind or a late call at
+// exit finds it standing; the one piece of state freed before that, by freeJackClients() when
+// the library is let go, and made again if the library is used after it (it may stay mapped). So
+// it is not a static reference like the rest but a pointer, made and freed under its own lock:
+// the first uses may come from RtMidi's threads and the program's at once.
+std::mutex stateLock;
+Clients* state = nullptr; // under stateLock
 
 Clients& clients() {
+    std::lock_guard guard(stateLock);
     if (!state) state = new Clients;
     return *state;
+}
+
+bool stateMade() {
+    std::lock_guard guard(stateLock);
+    return state != nullptr;
 }
 
 // Long enough for the open that follows a listing in the same command, short enough that a
@@ -61,7 +73,9 @@ void closeKept(Clients& c) {
 }
 
 std::mutex abandonedLock;
-std::vector<jack_client_t*>* abandoned = nullptr; // reachable to the very end
+// Made with the first client abandoned, and then reachable to the very end as the clients are;
+// a pointer, as the state above, so that a library with none abandoned leaves nothing behind.
+std::vector<jack_client_t*>* abandoned = nullptr; // under abandonedLock
 
 } // namespace
 
@@ -76,17 +90,6 @@ bool clientsAbandoned() {
     return abandoned && !abandoned->empty();
 }
 
-jack_client_t* openJackClient(const std::string& name) {
-    jack_client_t* client = nullptr;
-    const win::jack::NoServerMemoryLock unlocked; // given back after the look-up anyway
-    win::jack::openClient(name, &client);
-    return client;
-}
-
-bool jackOpenEverStuck() {
-    return win::jack::openEverStuck();
-}
-
 jack_client_t* listingClient() {
     Clients& c = clients();
     std::lock_guard guard(c.lock);
@@ -96,7 +99,10 @@ jack_client_t* listingClient() {
     if (c.kept && (c.keptLost || c.keptServer != server)) closeKept(c);
     if (c.kept) return c.kept;
     c.keptLost = false;
-    c.kept = openJackClient(programName());
+    {
+        const win::jack::NoServerMemoryLock unlocked; // given back after the listing anyway
+        win::jack::openClient(programName(), &c.kept);
+    }
     if (!c.kept) return nullptr;
     c.keptServer = server;
     jack_on_shutdown(c.kept, &onKeptShutdown, nullptr);
@@ -143,19 +149,20 @@ jack_client_t* takeListingClient() {
 }
 
 void dropListingClient() {
-    if (!state) return; // also at the library's going, after its bookkeeping was freed
+    if (!stateMade()) return; // also at the library's going, after its bookkeeping was freed
     Clients& c = clients();
     std::unique_lock guard(c.lock, std::try_to_lock);
     if (guard.owns_lock()) closeKept(c);
 }
 
 void freeJackClients() {
+    std::lock_guard guard(stateLock);
     delete state;
     state = nullptr;
 }
 
 bool holdsListingClient() {
-    if (!state) return false;
+    if (!stateMade()) return false;
     Clients& c = clients();
     std::lock_guard guard(c.lock);
     return c.kept != nullptr || c.expiring;

@@ -18,11 +18,6 @@ void abandonClient(jack_client_t* client);
 // Whether any client was left so: then libjack must stay loaded until the process ends.
 bool clientsAbandoned();
 
-// win::jack::openClient with its bound (bounded_open.h): nullptr when no server answers in time.
-jack_client_t* openJackClient(const std::string& name);
-// Whether an open ever outlasted the bound: libjack then stays loaded to the end.
-bool jackOpenEverStuck();
-
 // A client to list ports with: the client of a port of ours that is open, or else one kept for
 // the listing, opened now when none is kept. nullptr when no server answers. Call
 // listingDone() after the listing.

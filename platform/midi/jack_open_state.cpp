@@ -2,6 +2,7 @@
 #include "jack/open_state.h"
 
 extern "C" win::jack::OpenState* orvialJackOpenState() {
-    static auto* state = new win::jack::OpenState; // reachable to the end, for a late thread
-    return state;
+    // Never destroyed: an open left behind on its thread may come back after exit began.
+    static auto& state = *new win::jack::OpenState;
+    return &state;
 }

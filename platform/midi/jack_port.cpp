@@ -1,6 +1,7 @@
 // The JACK port of our own client, connected to the chosen port of another client.
 #include "midi/jack_port.h"
 
+#include "bounded_open.h"
 #include "midi/jack_clients.h"
 #include "midi/port_names.h"
 #include "server_memory.h"
@@ -32,7 +33,10 @@ MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool o
     peerLost_ = false;
     // The client a listing just used, when there is one: one client less to open and close.
     client_ = takeListingClient();
-    if (!client_) client_ = openJackClient(programName());
+    if (!client_) {
+        const win::jack::NoServerMemoryLock unlocked; // given back after the look-up below
+        win::jack::openClient(programName(), &client_);
+    }
     if (!client_) return MIDIERR_NODEVICE;
     clientInUse(client_);
     if (!peer.empty()) {

@@ -5,8 +5,8 @@
 #include "core/handles.h"
 #include "midi/look_ahead.h"
 #include "midi/ports.h"
-#include "midi/synth_tier.h"
 #include "midi/sysex_pause.h"
+#include "midi/system_devices.h"
 
 #include <algorithm>
 #include <cstring>

@@ -37,4 +37,10 @@ bool ownModuleInFolder(const char* fileName) {
     return !path.empty() && ::access(path.c_str(), R_OK) == 0;
 }
 
+MidiDevices* moduleDevices(void* handle, const char* entryName) {
+    if (!handle) return nullptr;
+    auto entry = reinterpret_cast<DevicesEntry>(::dlsym(handle, entryName));
+    return entry ? entry() : nullptr;
+}
+
 } // namespace win::detail::midi

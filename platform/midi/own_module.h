@@ -14,6 +14,12 @@ void* openOwnModule(const char* fileName);
 // folder is not known; only openOwnModule's search by name can tell then.
 bool ownModuleInFolder(const char* fileName);
 
+// A device module's entry, exported by name (C linkage): its device table, made at the first call.
+using DevicesEntry = MidiDevices* (*)();
+// The table the loaded module gives through its entry entryName; nullptr when there is no
+// module (handle is nullptr), no such entry, or the entry gives no table.
+MidiDevices* moduleDevices(void* handle, const char* entryName);
+
 // Without its module a tier has no devices; opening one fails as a missing driver does.
 class NoDevices final : public MidiDevices {
   public:

@@ -10,13 +10,13 @@ namespace win::detail::midi {
 // Both are left standing at exit, when the transports' own libraries may be half torn down;
 // the clients of ports still open are closed before that (see TransportsAtExit).
 std::recursive_mutex& midiLock() {
-    static auto* lock = new std::recursive_mutex;
-    return *lock;
+    static auto& lock = *new std::recursive_mutex;
+    return lock;
 }
 
 std::map<HANDLE, std::unique_ptr<MidiPort>>& openPorts() {
-    static auto* ports = new std::map<HANDLE, std::unique_ptr<MidiPort>>;
-    return *ports;
+    static auto& ports = *new std::map<HANDLE, std::unique_ptr<MidiPort>>;
+    return ports;
 }
 
 // A port nobody reads from must not grow without end; the oldest messages go first.

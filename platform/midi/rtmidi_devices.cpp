@@ -1,6 +1,7 @@
 // The devices behind MMSYSTEM on this platform: every port RtMidi finds through the ALSA
 // sequencer and through JACK, and a virtual port of our own for the MIDI Mapper. A library of its
 // own, loaded when a program first asks for a device (midi/rtmidi_loader.cpp).
+#include "bounded_open.h"
 #include "midi/alsa_subscribers.h"
 #include "midi/jack_clients.h"
 #include "midi/jack_port.h"
@@ -413,7 +414,7 @@ class RtMidiDevices final : public MidiDevices {
     bool unused() override {
         return outputs_.devices.empty() && inputs_.devices.empty() &&
                preparedOutputs_.devices.empty() && preparedInputs_.devices.empty() &&
-               !holdsListingClient() && !clientsAbandoned() && !jackOpenEverStuck() &&
+               !holdsListingClient() && !clientsAbandoned() && !win::jack::openEverStuck() &&
                !jackAnswered.value_or(false); // a thread may still be on its way out of it
     }
 

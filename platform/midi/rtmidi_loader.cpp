@@ -35,6 +35,7 @@ constexpr bool leakChecked = false;
 constexpr bool leakChecked = false;
 #endif
 
+// Nothing in it to tear down at exit: a late call still finds it standing.
 Module& module() {
     static Module loaded;
     return loaded;
@@ -45,10 +46,7 @@ MidiDevices& loadDevices() {
     Module& m = module();
     if (m.missing) return none;
     if (!m.handle) m.handle = openOwnModule(moduleName);
-    using Entry = MidiDevices* (*)();
-    auto entry =
-        m.handle ? reinterpret_cast<Entry>(::dlsym(m.handle, "winplatformRtmidiDevices")) : nullptr;
-    m.devices = entry ? entry() : nullptr;
+    m.devices = moduleDevices(m.handle, "winplatformRtmidiDevices");
     m.missing = !m.devices;
     return m.devices ? *m.devices : none;
 }

@@ -1,30 +1,26 @@
 // The module's device tier, counted from its file and loaded beside this library when its device
-// is opened, and the table that lists it after the system's devices.
+// is opened.
+#include "midi/synth_loader.h"
+
 #include "midi/own_module.h"
 #include "midi/synth_tier.h"
 
 #include <dlfcn.h>
 
 #include <atomic>
-#include <map>
 
 namespace win::detail::midi {
 namespace {
-
-constexpr const char* moduleName = "liborvialplatform-synth.so";
 
 std::atomic<bool> moduleLoaded{false};
 
 // Kept loaded once found: the SoundFont and the audio client it may hold outlive no call.
 MidiDevices& synthDevices() {
-    static MidiDevices* devices = []() -> MidiDevices* {
+    static MidiDevices* const devices = []() -> MidiDevices* {
         moduleLoaded = true;
         // Found as the RtMidi tier is; loading it binds libjack, so a missing one means no tier.
-        void* handle = openOwnModule(moduleName);
-        using Entry = MidiDevices* (*)();
-        auto entry =
-            handle ? reinterpret_cast<Entry>(::dlsym(handle, "winplatformSynthDevices")) : nullptr;
-        MidiDevices* made = entry ? entry() : nullptr;
+        void* handle = openOwnModule(kSynthModuleFile);
+        MidiDevices* made = moduleDevices(handle, kSynthEntry);
         if (!made && handle) ::dlclose(handle);
         return made;
     }();
@@ -53,93 +49,14 @@ class ModuleTier final : public MidiDevices {
     }
 
   private:
-    static bool unloadedButThere() { return !moduleLoaded && ownModuleInFolder(moduleName); }
+    static bool unloadedButThere() { return !moduleLoaded && ownModuleInFolder(kSynthModuleFile); }
 };
-
-MidiDevices& moduleTier() {
-    static ModuleTier tier;
-    return tier;
-}
-
-// Ids count the system's devices first; the mapper keeps its own id.
-class SystemDevices final : public MidiDevices {
-  public:
-    UINT count(bool input) override {
-        UINT& own = system(input);
-        own = base().count(input);
-        (input ? inputsCounted_ : outputsCounted_) = true;
-        return own + moduleTier().count(input);
-    }
-    MMRESULT describe(bool input, UINT id, std::string& name) override {
-        if (MidiDevices* tier = synthFor(input, id)) return tier->describe(input, id, name);
-        return base().describe(input, id, name);
-    }
-    MMRESULT describeWhole(bool input, UINT id, std::string& label) override {
-        if (MidiDevices* tier = synthFor(input, id)) return tier->describeWhole(input, id, label);
-        return base().describeWhole(input, id, label);
-    }
-    // The module's tier takes the id it was placed at: it has one device each way.
-    MMRESULT open(bool input, UINT id, std::unique_ptr<MidiPort>& port) override {
-        if (MidiDevices* tier = synthFor(input, id)) return tier->open(input, id, port);
-        return base().open(input, id, port);
-    }
-    void prepare(bool input) override { base().prepare(input); }
-    bool unused() override { return base().unused(); }
-
-    UINT& system(bool input) { return input ? inputs_ : outputs_; }
-
-  private:
-    static MidiDevices& base() { return rtmidiDevices(); }
-    // The module's tier when id is past the system's devices (counted now if never before).
-    MidiDevices* synthFor(bool input, UINT id) {
-        if (!input && id == MIDI_MAPPER) return nullptr;
-        if (!(input ? inputsCounted_ : outputsCounted_)) count(input);
-        const UINT own = system(input);
-        if (id < own) return nullptr;
-        return id - own < moduleTier().count(input) ? &moduleTier() : nullptr;
-    }
-
-    UINT outputs_ = 0;
-    UINT inputs_ = 0;
-    bool outputsCounted_ = false;
-    bool inputsCounted_ = false;
-};
-
-SystemDevices& table() {
-    static SystemDevices devices;
-    return devices;
-}
-
-std::map<MMRESULT, std::string>& notedTexts() {
-    static auto* texts = new std::map<MMRESULT, std::string>;
-    return *texts;
-}
 
 } // namespace
 
-MidiDevices& systemDevices() {
-    return table();
-}
-
-MidiDevices& activeDevices() {
-    // The test back-end's list is the whole list: the module is a device of the real system.
-    if (RecordingDevices* fake = activeFake()) return *fake;
-    return systemDevices();
-}
-
-UINT systemDeviceCount(bool input) {
-    return table().system(input);
-}
-
-void noteFailureText(MMRESULT code, const std::string& text) {
-    std::lock_guard lock(midiLock());
-    notedTexts()[code] = text;
-}
-
-std::string notedFailureText(MMRESULT code) {
-    std::lock_guard lock(midiLock());
-    auto it = notedTexts().find(code);
-    return it == notedTexts().end() ? std::string() : it->second;
+MidiDevices& synthTier() {
+    static ModuleTier tier;
+    return tier;
 }
 
 } // namespace win::detail::midi

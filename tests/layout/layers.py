@@ -26,11 +26,6 @@ LAYERS = {
 
 # The arrows up that are known, each with why it is still there. Any other fails.
 KNOWN_UP = {
-    # The platform's device tier offers the sound module as a MIDI device and links it; the tier
-    # is to move beside the module in synth/, loaded by the platform by name as the RtMidi tier
-    # is. Until then this link and the tier's includes of the module point up.
-    ("link", "winplatform_synth", "orvialsynth_live"),
-    ("include", "platform/midi/synth_device.cpp", "synth"),
     # The codec's device destination sends through KXMIDI (gs_encoder.cpp), and the readable
     # ranges are handed out as KXMIDI's data requests: the codec links KXMIDI until the encoder
     # gets a destination of its own that only collects bytes.
@@ -55,7 +50,7 @@ def layer_of(path: Path, top: Path):
     return best
 
 
-def include_problems(top: Path, seen):
+def include_problems(top: Path, seen, used):
     roots = {name: [top / r for r in spec[1]] for name, spec in LAYERS.items()}
     for name, (folder, _, may) in LAYERS.items():
         for f in sorted(list((top / folder).rglob("*.h")) + list((top / folder).rglob("*.cpp"))):
@@ -75,7 +70,10 @@ def include_problems(top: Path, seen):
                            if other != name and any((r / header).exists() for r in rs)]
                 for other in reached:
                     seen.add(("include", name, other))
-                    if other in may or ("include", rel, other) in KNOWN_UP:
+                    if other in may:
+                        continue
+                    if ("include", rel, other) in KNOWN_UP:
+                        used.add(("include", rel, other))
                         continue
                     line = text.count("\n", 0, m.start()) + 1
                     yield f"{rel}:{line}: {name} includes {header} of {other}"
@@ -118,7 +116,7 @@ def targets_and_links(top: Path):
     return owner, links
 
 
-def link_problems(top: Path, seen):
+def link_problems(top: Path, seen, used):
     owner, links = targets_and_links(top)
     for cm, target, deps in links:
         here = owner.get(target)
@@ -132,6 +130,7 @@ def link_problems(top: Path, seen):
             if there in LAYERS[here][2]:
                 continue
             if ("link", target, dep) in KNOWN_UP:
+                used.add(("link", target, dep))
                 continue
             yield f"{cm}: {target} ({here}) links {dep} ({there})"
 
@@ -142,10 +141,14 @@ def main(top):
     if missing:
         print(f"no such layer folder: {', '.join(missing)}")
         return 1
-    seen = set()
-    found = list(include_problems(top, seen)) + list(link_problems(top, seen))
+    seen, used = set(), set()
+    found = list(include_problems(top, seen, used)) + list(link_problems(top, seen, used))
     for line in found:
         print(f"arrow up: {line}")
+    # A known arrow that is gone is taken off the list, so that it cannot come back unseen.
+    for kind, where, what in sorted(KNOWN_UP - used):
+        found.append(where)
+        print(f"known arrow up no longer there, to be taken off KNOWN_UP: {kind} {where} {what}")
     # A check that found no arrow at all between the folders would pass whatever they held.
     for kind in ("include", "link"):
         if not any(s[0] == kind for s in seen):

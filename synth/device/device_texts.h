@@ -1,7 +1,7 @@
 // The texts the sound module's device gives for its own settings.
 #pragma once
 
-namespace win::detail::midi {
+namespace orvsynth::device {
 
 // %s: what audio= in [synth] of win.ini says
 inline constexpr const char* textUnknownAudio =
@@ -15,4 +15,4 @@ inline constexpr const char* textStillLoading =
     "[synth] soundfont= der win.ini wird nicht fertig gelesen. Bitte später noch einmal "
     "versuchen.";
 
-} // namespace win::detail::midi
+} // namespace orvsynth::device

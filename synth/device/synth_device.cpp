@@ -1,9 +1,9 @@
 // The software sound module as a MIDI device: an output that plays, an input that gives its
-// answers to data requests. A library of its own (liborvialplatform-synth), loaded on first use;
-// the module it opens lives as long as the process.
-#include "midi/port_names.h"
-#include "midi/ports.h"
-#include "midi/synth_texts.h"
+// answers to data requests. A tier of the platform's MIDI services in a library of its own
+// (liborvialplatform-synth), which the platform finds by name and loads on first use
+// (platform/midi/synth_tier.h is the seam); the module it opens lives as long as the process.
+#include "device_texts.h"
+
 #include "midi/synth_tier.h"
 #include "win/kernel.h"
 
@@ -17,8 +17,12 @@
 #include <sstream>
 #include <thread>
 
-namespace win::detail::midi {
+namespace orvsynth::device {
 namespace {
+
+// The platform's calls and the seam's types, which this tier implements.
+using namespace win;
+using namespace win::detail::midi;
 
 // The open ports of the module; answers go from the audio thread to the open input.
 struct Shared {
@@ -26,9 +30,10 @@ struct Shared {
     MidiPort* input = nullptr;
 };
 
+// Never destroyed: the audio thread may give an answer while the process exits.
 Shared& shared() {
-    static auto* s = new Shared;
-    return *s;
+    static auto& s = *new Shared;
+    return s;
 }
 
 std::string profile(const char* key, const char* fallback) {
@@ -79,9 +84,11 @@ struct ModuleState {
     std::shared_ptr<Loading> late; // a load left running by an open that gave up on it
 };
 
+// Never destroyed: at exit the module is let go only by ClosedAtExit, and only when no other
+// thread is inside a MIDI call that may be using it.
 ModuleState& module() { // under midiLock()
-    static auto* m = new ModuleState;
-    return *m;
+    static auto& m = *new ModuleState;
+    return m;
 }
 
 class SynthOutPort;
@@ -289,10 +296,10 @@ class SynthDevices final : public MidiDevices {
 
 } // namespace
 
-} // namespace win::detail::midi
+} // namespace orvsynth::device
 
-extern "C" __attribute__((visibility("default"))) win::detail::midi::MidiDevices*
-winplatformSynthDevices() {
-    static auto* devices = new win::detail::midi::SynthDevices;
-    return devices;
+win::detail::midi::MidiDevices* winplatformSynthDevices() {
+    // Never destroyed: the platform's device table calls into it to the very end of the process.
+    static auto& devices = *new orvsynth::device::SynthDevices;
+    return &devices;
 }
