@@ -1,0 +1,72 @@
+// The card's part map and the GS system tunings.
+#include "engine_shared.h"
+
+#include "setting_entry.h"
+
+namespace orvsynth {
+
+namespace slot = orvialst::slot;
+
+void Engine::setPartValue(int p, int slotIndex, int value) {
+    PartState& s = parts_[p];
+    switch (slotIndex) {
+    case slot::cafTvfCutoff:
+        s.cafTvfCutoff = value;
+        break;
+    case slot::modLfoRate:
+        s.modLfoRate = value;
+        break;
+    case slot::cafLfoRate:
+        s.cafLfoRate = value;
+        break;
+    case slot::cafAmplitude:
+        s.cafAmplitude = value;
+        break;
+    case slot::modLfoPitch:
+        s.modLfoPitch = value;
+        break;
+    case slot::cafLfoPitch:
+        s.cafLfoPitch = value;
+        break;
+    default:
+        ++ignored;
+        return;
+    }
+    applyModulation(p);
+}
+
+void Engine::setRxChannel(int p, int channel) {
+    // Notes held on the old channel would never hear their note-off.
+    fl->fluid_synth_all_notes_off(synth_, p);
+    held_.erase(
+        std::remove_if(held_.begin(), held_.end(), [&](const Held& h) { return h.part == p; }),
+        held_.end());
+    parts_[p].rxChannel = channel;
+}
+
+void Engine::setDrumPart(int p, bool drum) {
+    parts_[p].drum = drum;
+    parts_[p].drumMap = drum ? std::max(1, parts_[p].drumMap) : 0;
+    fl->fluid_synth_set_channel_type(synth_, p, drum ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+    fl->fluid_synth_bank_select(synth_, p, drum ? 128 : 0);
+    fl->fluid_synth_program_change(synth_, p, 0);
+    applyTuning(p);
+}
+
+void Engine::setVoiceReserve(int p, int voices) {
+    parts_[p].voiceReserve = voices;
+}
+
+void Engine::setMasterTune(int value) {
+    masterTune_ = value;
+    for (int p = 0; p < partCount; ++p)
+        applyTuning(p);
+}
+
+void Engine::setKeyShift(int value) {
+    keyShift_ = value;
+    for (int p = 0; p < partCount; ++p)
+        applyTuning(p);
+}
+
+} // namespace orvsynth
