@@ -110,8 +110,10 @@ void Engine::coarseTune(int channel, int value) {
     });
 }
 
-void Engine::partNrpn(int channel, int slotIndex, int value) {
-    forParts(channel, [&](int p) { setGsValue(p, slotIndex, value); });
+bool Engine::partNrpn(int channel, int slotIndex, int value) {
+    bool taken = true;
+    forParts(channel, [&](int p) { taken = setGsValue(p, slotIndex, value) && taken; });
+    return taken;
 }
 
 void Engine::fineTune(int channel, int value) {

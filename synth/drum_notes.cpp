@@ -56,19 +56,14 @@ void Engine::takeNoteChannel(int p, int c) {
         fl->fluid_synth_set_gen(synth_, c, gen, partGens_[p][gen] + noteGen(c, gen));
 }
 
-void Engine::drumNote(int channel, int note, int slotIndex, int value) {
-    if (note < 0 || note > 127) return;
+bool Engine::drumNote(int channel, int note, int slotIndex, int value) {
+    if (note < 0 || note > 127) return false;
     bool drumHere = false;
     forParts(channel, [&](int p) { drumHere = drumHere || parts_[p].drum; });
-    if (!drumHere) {
-        ++ignored;
-        return;
-    }
+    if (!drumHere) return false;
     if (channelOfNote_[note] < 0) {
-        if (nextNoteChannel_ >= fluidChannels) {
-            ++ignored; // more edited notes than channels: the note keeps the part's sound
-            return;
-        }
+        // More edited notes than channels: the note keeps the part's sound.
+        if (nextNoteChannel_ >= fluidChannels) return false;
         channelOfNote_[note] = nextNoteChannel_;
         noteOfChannel_[nextNoteChannel_] = note;
         ++nextNoteChannel_;
@@ -91,9 +86,9 @@ void Engine::drumNote(int channel, int note, int slotIndex, int value) {
         d.reverbSend = value;
         break;
     default:
-        ++ignored;
-        break;
+        return false;
     }
+    return true;
 }
 
 } // namespace orvsynth

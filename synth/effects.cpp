@@ -1,56 +1,20 @@
 // Reverb, echo and chorus: the card's effect block or the GS one, whichever was written last.
 #include "engine_shared.h"
 
-#include "setting_entry.h"
-
 namespace orvsynth {
 
-namespace slot = orvialst::slot;
-
 void Engine::setReverb(int slotIndex, int value) {
-    switch (slotIndex) {
-    case slot::reverbType:
-        reverb_.type = value;
-        break;
-    case slot::reverbLevel:
-        reverb_.level = value;
-        break;
-    case slot::reverbTime:
-        reverb_.time = value;
-        break;
-    case slot::reverbDelayTime:
-        reverb_.delayTime = value;
-        break;
-    case slot::reverbFeedback:
-        reverb_.feedback = value;
-        break;
-    default:
-        return;
-    }
+    int ReverbState::*member = memberOf(reverbSlots, slotIndex);
+    if (!member) return;
+    reverb_.*member = value;
     gsReverbHeard_ = false;
     applyReverb();
 }
 
 void Engine::setChorus(int slotIndex, int value) {
-    switch (slotIndex) {
-    case slot::chorusLevel:
-        chorus_.level = value;
-        break;
-    case slot::chorusFeedback:
-        chorus_.feedback = value;
-        break;
-    case slot::chorusDelay:
-        chorus_.delay = value;
-        break;
-    case slot::chorusRate:
-        chorus_.rate = value;
-        break;
-    case slot::chorusDepth:
-        chorus_.depth = value;
-        break;
-    default:
-        return;
-    }
+    int ChorusState::*member = memberOf(chorusSlots, slotIndex);
+    if (!member) return;
+    chorus_.*member = value;
     gsChorusHeard_ = false;
     applyChorus();
 }

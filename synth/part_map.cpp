@@ -1,38 +1,14 @@
 // The card's part map and the GS system tunings.
 #include "engine_shared.h"
 
-#include "setting_entry.h"
-
 namespace orvsynth {
 
-namespace slot = orvialst::slot;
-
-void Engine::setPartValue(int p, int slotIndex, int value) {
-    PartState& s = parts_[p];
-    switch (slotIndex) {
-    case slot::cafTvfCutoff:
-        s.cafTvfCutoff = value;
-        break;
-    case slot::modLfoRate:
-        s.modLfoRate = value;
-        break;
-    case slot::cafLfoRate:
-        s.cafLfoRate = value;
-        break;
-    case slot::cafAmplitude:
-        s.cafAmplitude = value;
-        break;
-    case slot::modLfoPitch:
-        s.modLfoPitch = value;
-        break;
-    case slot::cafLfoPitch:
-        s.cafLfoPitch = value;
-        break;
-    default:
-        ++ignored;
-        return;
-    }
+bool Engine::setPartValue(int p, int slotIndex, int value) {
+    int PartState::*member = memberOf(partSlots, slotIndex);
+    if (!member) return false;
+    parts_[p].*member = value;
     applyModulation(p);
+    return true;
 }
 
 void Engine::setRxChannel(int p, int channel) {
