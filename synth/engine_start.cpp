@@ -1,6 +1,6 @@
 // The module's sound on libfluidsynth: one fluidsynth channel and audio group per part, our own
-// voice reserve, drum notes, tunings, modulation and echo on top of fluidsynth's voices.
-#include "engine.h"
+// voice reserve, drum notes, tunings, modulation and echo on top of fluidsynth's voices. Here its
+// start (SoundFonts loaded, fluidsynth's default modulators replaced) and the GS reset.
 #include "engine_shared.h"
 
 #include "midi_numbers.h"
