@@ -1,9 +1,11 @@
 // The sound of the module: libfluidsynth with the card's parts, tunings, voice reserve, drum
-// notes and effects on top. Knows nothing of MIDI bytes; the interpreter calls it.
+// notes and effects on top. Knows nothing of MIDI bytes: the interpreter calls it as its Sound,
+// and counts and answers what it reads.
 #pragma once
 
 #include "echo.h"
 #include "effect_macros.h"
+#include "sound.h"
 
 #include <orvialsynth/synth.h>
 
@@ -17,47 +19,9 @@ typedef struct _fluid_voice_t fluid_voice_t;
 
 namespace orvsynth {
 
-inline constexpr int partCount = 16;
 // The parts' channels, then one for each drum note with settings of its own.
 inline constexpr int fluidChannels = 80;
 inline constexpr int noNote = -1;
-
-// What the card keeps of one part, in the values its messages carry (the entry's stored values).
-struct PartState {
-    int rxChannel = 0; // 1..16, 17 = none
-    bool drum = false;
-    int bend = 8192;       // the pitch wheel, 0..16383
-    int bendRange = 2;     // RPN 0: semitones
-    int coarseTune = 64;   // RPN 2: 40..88
-    int fineTune = 8192;   // RPN 1: 14 bits, 8192 the centre
-    int modLfoRate = 64;   // -64..63 + 64
-    int modLfoPitch = 10;  // 0..127
-    int cafTvfCutoff = 64; // -64..63 + 64
-    int cafAmplitude = 64;
-    int cafLfoRate = 64;
-    int cafLfoPitch = 0;
-    int modulation = 0;  // controller 1
-    int pressure = 0;    // channel aftertouch
-    int reverbSend = 40; // controller 91, for the echo's input
-    int pan = 64;        // controller 10
-    int voiceReserve = 0;
-    bool sustain = false;
-    // The GS part block, in the values its data sets carry.
-    int volume = 100;   // controller 7, the part level
-    int chorusSend = 0; // controller 93
-    int bank = 0;       // controller 0 and the program: the tone number
-    int program = 0;
-    int drumMap = 0;   // use for rhythm part: 0 off, 1 map 1, 2 map 2
-    int keyShift = 64; // 40..88
-    int velocityDepth = 64;
-    int velocityOffset = 64;
-    int keyLow = 0;
-    int keyHigh = 127;
-    bool poly = true;
-    // Tone modify, -64..63 + 64: vibrato rate, depth, TVF cutoff, resonance, attack, decay,
-    // release, vibrato delay (40 1p 30..37, and the part NRPNs).
-    int toneModify[8] = {64, 64, 64, 64, 64, 64, 64, 64};
-};
 
 // One drum note's own settings; -1: the instrument's own.
 struct DrumNote {
@@ -68,23 +32,7 @@ struct DrumNote {
     int reverbSend = -1;
 };
 
-struct ReverbState {
-    int type = 4; // "Halle 2"
-    int level = 64;
-    int time = 64;
-    int delayTime = 64;
-    int feedback = 0;
-};
-
-struct ChorusState {
-    int level = 0;
-    int feedback = 0;
-    int delay = 80;
-    int rate = 3;
-    int depth = 19;
-};
-
-class Engine {
+class Engine final : public Sound {
   public:
     Engine() = default;
     ~Engine();
@@ -93,47 +41,40 @@ class Engine {
 
     bool start(const Options& options, std::string* error);
 
-    void gsReset();
+    void gsReset() override;
     void render(float* left, float* right, std::size_t frames);
 
-    // Channel messages arrive at every part that receives on their channel 1..16.
-    void noteOn(int channel, int key, int velocity);
-    void noteOff(int channel, int key);
-    void keyPressure(int channel, int key, int value);
-    void controller(int channel, int number, int value);
-    void program(int channel, int number);
-    void channelPressure(int channel, int value);
-    void pitchBend(int channel, int value); // 0..16383
-    void bendRange(int channel, int semitones);
-    void coarseTune(int channel, int value);
-    void fineTune(int channel, int value);
-    void resetControllers(int channel);
-    void drumNote(int channel, int note, int slot, int value); // slot as the drum entry has it
+    void noteOn(int channel, int key, int velocity) override;
+    void noteOff(int channel, int key) override;
+    void keyPressure(int channel, int key, int value) override;
+    void controller(int channel, int number, int value) override;
+    void program(int channel, int number) override;
+    void channelPressure(int channel, int value) override;
+    void pitchBend(int channel, int value) override;
+    void bendRange(int channel, int semitones) override;
+    void coarseTune(int channel, int value) override;
+    void fineTune(int channel, int value) override;
+    void resetControllers(int channel) override;
+    bool drumNote(int channel, int note, int slot, int value) override;
 
-    // The card's own part map and GS system settings.
-    void setPartValue(int part, int slot, int value); // a channel entry's slot of the part
-    void setRxChannel(int part, int channel);
-    void setDrumPart(int part, bool drum);
-    void setVoiceReserve(int part, int voices);
-    void setMasterTune(int value);
-    void setKeyShift(int value);
-    void setReverb(int slot, int value);
-    void setChorus(int slot, int value);
+    bool setPartValue(int part, int slot, int value) override;
+    void setRxChannel(int part, int channel) override;
+    void setDrumPart(int part, bool drum) override;
+    void setVoiceReserve(int part, int voices) override;
+    void setMasterTune(int value) override;
+    void setKeyShift(int value) override;
+    void setReverb(int slot, int value) override;
+    void setChorus(int slot, int value) override;
 
-    // The GS values no entry holds (gsSlot::..): of part 0..15, or of the system for part -1.
-    void setGsValue(int part, int slot, int value);
-    int gsValue(int part, int slot) const;
-    void partNrpn(int channel, int slot, int value); // a tone modify value, on every part
+    bool setGsValue(int part, int slot, int value) override;
+    int gsValue(int part, int slot) const override;
+    bool partNrpn(int channel, int slot, int value) override;
 
-    // Current values, for the answers to data requests: each as the entry stores it.
-    const PartState& part(int p) const { return parts_[p]; }
-    int masterTune() const { return masterTune_; }
-    int keyShift() const { return keyShift_; }
-    const ReverbState& reverb() const { return reverb_; }
-    const ChorusState& chorus() const { return chorus_; }
-
-    std::size_t ignored = 0;
-    std::vector<std::uint8_t> answers;
+    const PartState& part(int p) const override { return parts_[p]; }
+    int masterTune() const override { return masterTune_; }
+    int keyShift() const override { return keyShift_; }
+    const ReverbState& reverb() const override { return reverb_; }
+    const ChorusState& chorus() const override { return chorus_; }
 
   private:
     struct Held {

@@ -35,15 +35,15 @@ double timecents(double seconds) {
 
 } // namespace
 
-void Engine::setGsValue(int p, int slotIndex, int value) {
+bool Engine::setGsValue(int p, int slotIndex, int value) {
     if (p < 0) {
         switch (slotIndex) {
         case gsSlot::masterVolume:
             masterVolume_ = value;
-            return;
+            return true;
         case gsSlot::masterPan:
             masterPan_ = value;
-            return;
+            return true;
         case gsSlot::reverbMacro:
             takeReverbMacro(gsReverb_, value);
             break;
@@ -90,8 +90,7 @@ void Engine::setGsValue(int p, int slotIndex, int value) {
             gsChorus_.toReverb = value;
             break;
         default:
-            ++ignored;
-            return;
+            return false;
         }
         if (slotIndex <= gsSlot::reverbPreDelay) {
             gsReverbHeard_ = true;
@@ -100,64 +99,63 @@ void Engine::setGsValue(int p, int slotIndex, int value) {
             gsChorusHeard_ = true;
             applyChorus();
         }
-        return;
+        return true;
     }
     PartState& s = parts_[p];
     if (isToneSlot(slotIndex)) {
         s.toneModify[toneIndex(slotIndex)] = value;
         applyModulation(p);
-        return;
+        return true;
     }
     switch (slotIndex) {
     case gsSlot::toneBank:
         s.bank = value;
         if (!s.drum) fluid()->fluid_synth_bank_select(synth_, p, value);
-        return;
+        return true;
     case gsSlot::toneProgram:
         s.program = value;
         fluid()->fluid_synth_program_change(synth_, p, value);
-        return;
+        return true;
     case gsSlot::rxChannel:
         setRxChannel(p, value + 1); // 00H..0FH channels 1..16, 10H none
-        return;
+        return true;
     case gsSlot::polyMode:
         s.poly = value == 1;
-        return;
+        return true;
     case gsSlot::rhythmPart:
         setDrumPart(p, value != 0);
         s.drumMap = value;
-        return;
+        return true;
     case gsSlot::keyShift:
         s.keyShift = value;
         applyTuning(p);
-        return;
+        return true;
     case gsSlot::level:
         controllerOnPart(p, midi::volume, value);
-        return;
+        return true;
     case gsSlot::velocityDepth:
         s.velocityDepth = value;
-        return;
+        return true;
     case gsSlot::velocityOffset:
         s.velocityOffset = value;
-        return;
+        return true;
     case gsSlot::pan:
         s.pan = value == 0 ? 64 : value; // 0 is "random": the centre
-        return;
+        return true;
     case gsSlot::keyLow:
         s.keyLow = value;
-        return;
+        return true;
     case gsSlot::keyHigh:
         s.keyHigh = value;
-        return;
+        return true;
     case gsSlot::chorusSend:
         controllerOnPart(p, midi::chorusSend, value);
-        return;
+        return true;
     case gsSlot::reverbSend:
         controllerOnPart(p, midi::reverbSend, value);
-        return;
+        return true;
     default:
-        ++ignored;
-        return;
+        return false;
     }
 }
 

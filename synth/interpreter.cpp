@@ -1,16 +1,15 @@
 // The module's interpreter: MIDI bytes cut into messages, each read through the editor's one
 // message map and given its effect on the engine; data requests answered from its values.
+#include "interpreter.h"
+
 #include "engine.h"
 #include "midi_numbers.h"
 
-#include "message_meaning.h"
-#include "midi_stream_decoder.h"
 #include "setting_entry.h"
 
 #include <orvialsynth/synth.h>
 
 #include <algorithm>
-#include <atomic>
 
 namespace orvsynth {
 
@@ -65,39 +64,20 @@ std::vector<std::uint8_t> dataSet(int model, int address, const std::uint8_t* da
 
 } // namespace
 
-class Synth::Module {
-  public:
-    Module() : decoder_([this](const MidiMessage& m) { take(m); }) {
-        decoder_.limitLength(longestSysexTaken);
-    }
+Interpreter::Interpreter(Sound& sound)
+    : engine(sound), decoder_([this](const MidiMessage& m) { take(m); }) {
+    decoder_.limitLength(longestSysexTaken);
+}
 
-    Engine engine;
+void Interpreter::feed(const std::uint8_t* data, std::size_t size) {
+    decoder_.feed(data, size, fed_);
+    fed_ += size;
+}
 
-    void feed(const std::uint8_t* data, std::size_t size) {
-        decoder_.feed(data, size, fed_);
-        fed_ += size;
-    }
-
-  private:
-    void take(const MidiMessage& m);
-    void apply(const SlotSetting& s, const MidiMessage& m);
-    bool foreign(const ForeignPart& f, const MidiMessage& m);
-    void answer(const MidiMessage& request);
-    void currentBytes(const SlotSetting& s, std::vector<std::uint8_t>& out) const;
-
-    orvialst::MidiStreamDecoder decoder_;
-    MessageMeaning meaning_;
-    MessageMeaning probe_;
-    std::size_t fed_ = 0;
-
-  public:
-    std::atomic<std::size_t> tooLong{0}; // read from any thread
-};
-
-void Synth::Module::take(const MidiMessage& m) {
+void Interpreter::take(const MidiMessage& m) {
     if (m.problem != orvialst::MessageProblem::none) {
         if (m.problem == orvialst::MessageProblem::sysexTooLong) ++tooLong;
-        ++engine.ignored;
+        ++ignored;
         return;
     }
     orvialst::readMeaning(m, meaning_);
@@ -113,7 +93,7 @@ void Synth::Module::take(const MidiMessage& m) {
     case MeaningSort::selection: // the decoder keeps the selection for the data entry
         return;
     case MeaningSort::rejected:
-        ++engine.ignored;
+        ++ignored;
         return;
     case MeaningSort::foreign:
         break;
@@ -121,7 +101,7 @@ void Synth::Module::take(const MidiMessage& m) {
     bool unused = false;
     for (const ForeignPart& f : meaning_.foreign)
         if (!foreign(f, m)) unused = true;
-    if (unused) ++engine.ignored;
+    if (unused) ++ignored;
 }
 
 namespace {
@@ -133,19 +113,19 @@ int fineTuneBits(const MidiMessage& m) {
 }
 } // namespace
 
-void Synth::Module::apply(const SlotSetting& s, const MidiMessage& m) {
+void Interpreter::apply(const SlotSetting& s, const MidiMessage& m) {
     if (s.kind == orvialst::kindChannel && s.slot == slot::fineTune && !m.isSysex()) {
         engine.fineTune(s.key, fineTuneBits(m));
         return;
     }
     if (!s.valid) {
-        ++engine.ignored;
+        ++ignored;
         return;
     }
     switch (s.kind) {
     case orvialst::kindChannel:
         if (m.isSysex()) {
-            engine.setPartValue(partOfChannel(s.key), s.slot, s.value);
+            if (!engine.setPartValue(partOfChannel(s.key), s.slot, s.value)) ++ignored;
         } else if (s.slot == slot::pitchBendRange) {
             engine.bendRange(s.key, s.value);
         } else if (s.slot == slot::coarseTune) {
@@ -157,7 +137,7 @@ void Synth::Module::apply(const SlotSetting& s, const MidiMessage& m) {
         }
         return;
     case orvialst::kindDrum:
-        engine.drumNote(m.channel(), s.key, s.slot, s.value);
+        if (!engine.drumNote(m.channel(), s.key, s.slot, s.value)) ++ignored;
         return;
     case orvialst::kindAssign:
         if (s.field == SlotField::rxChannel) {
@@ -177,14 +157,14 @@ void Synth::Module::apply(const SlotSetting& s, const MidiMessage& m) {
         engine.setChorus(s.slot, s.value);
         return;
     default:
-        ++engine.ignored;
+        ++ignored;
         return;
     }
 }
 
 // What the map leaves to the module: the keyboard's messages, GS reset, the drum switch of any
 // part and data requests. False for what the module has no use for.
-bool Synth::Module::foreign(const ForeignPart& f, const MidiMessage& m) {
+bool Interpreter::foreign(const ForeignPart& f, const MidiMessage& m) {
     const std::uint8_t* b = m.bytes;
     const int ch = m.isSysex() ? 0 : m.channel();
     switch (f.sort) {
@@ -217,20 +197,21 @@ bool Synth::Module::foreign(const ForeignPart& f, const MidiMessage& m) {
         if (f.row && f.row->kind == orvialst::kindModule) {
             const int v = b[f.dataIndex];
             if (v < f.row->low || v > f.row->high) return false;
-            engine.setGsValue(f.row->perPart ? (f.code >> 8) & 0x0F : -1, f.row->slot, v);
+            if (!engine.setGsValue(f.row->perPart ? (f.code >> 8) & 0x0F : -1, f.row->slot, v))
+                ++ignored;
             return true;
         }
         return false;
     case ForeignSort::dataOther:
         if (f.row && f.row->carrier == orvialst::Carrier::partNrpn) {
-            engine.partNrpn(ch, f.row->slot, b[2]);
+            if (!engine.partNrpn(ch, f.row->slot, b[2])) ++ignored;
             return true;
         }
         return false;
     case ForeignSort::drumNrpnElsewhere:
-        // A GS module plays drums on any part told to; the engine counts it where none does.
+        // A GS module plays drums on any part told to; it is counted where none does.
         if (f.row && m.parameter.lsb >= 0) {
-            engine.drumNote(ch, m.parameter.lsb, f.row->slot, b[2]);
+            if (!engine.drumNote(ch, m.parameter.lsb, f.row->slot, b[2])) ++ignored;
             return true;
         }
         return false;
@@ -255,7 +236,7 @@ bool Synth::Module::foreign(const ForeignPart& f, const MidiMessage& m) {
 // A data request is answered with data sets of the current values, from its address on for as
 // many bytes as it asks (at most largestRequest) and as the map knows the addresses: the answer
 // ends before the first address the module keeps nothing at.
-void Synth::Module::answer(const MidiMessage& request) {
+void Interpreter::answer(const MidiMessage& request) {
     const std::uint8_t* b = request.bytes;
     if (request.size != requestSize) return;
     if (b[2] != midi::deviceId && b[2] != broadcastDevice) return;
@@ -315,32 +296,17 @@ void Synth::Module::answer(const MidiMessage& request) {
         const std::size_t n = std::min(answerChunk, kept - at);
         const std::vector<std::uint8_t> set =
             dataSet(model, addressPlus(address, at), data.data() + at, n);
-        engine.answers.insert(engine.answers.end(), set.begin(), set.end());
+        answers.insert(answers.end(), set.begin(), set.end());
     }
 }
 
 // The bytes a data set carries for a setting, from the module's current value.
-void Synth::Module::currentBytes(const SlotSetting& s, std::vector<std::uint8_t>& out) const {
+void Interpreter::currentBytes(const SlotSetting& s, std::vector<std::uint8_t>& out) const {
     auto put = [&](int v) { out.push_back(static_cast<std::uint8_t>(v & 0x7F)); };
     switch (s.kind) {
     case orvialst::kindChannel: {
-        const PartState& p = engine.part(partOfChannel(s.key));
-        switch (s.slot) {
-        case slot::cafTvfCutoff:
-            return put(p.cafTvfCutoff);
-        case slot::modLfoRate:
-            return put(p.modLfoRate);
-        case slot::cafLfoRate:
-            return put(p.cafLfoRate);
-        case slot::cafAmplitude:
-            return put(p.cafAmplitude);
-        case slot::modLfoPitch:
-            return put(p.modLfoPitch);
-        case slot::cafLfoPitch:
-            return put(p.cafLfoPitch);
-        default:
-            return put(0);
-        }
+        int PartState::*member = memberOf(partSlots, s.slot);
+        return put(member ? engine.part(partOfChannel(s.key)).*member : 0);
     }
     case orvialst::kindAssign: {
         const PartState& p = engine.part(s.slot);
@@ -355,34 +321,12 @@ void Synth::Module::currentBytes(const SlotSetting& s, std::vector<std::uint8_t>
         }
         return put(engine.keyShift());
     case orvialst::kindReverb: {
-        const ReverbState& r = engine.reverb();
-        switch (s.slot) {
-        case slot::reverbType:
-            return put(r.type);
-        case slot::reverbLevel:
-            return put(r.level);
-        case slot::reverbTime:
-            return put(r.time);
-        case slot::reverbDelayTime:
-            return put(r.delayTime);
-        default:
-            return put(r.feedback);
-        }
+        int ReverbState::*member = memberOf(reverbSlots, s.slot);
+        return put(member ? engine.reverb().*member : 0);
     }
     case orvialst::kindChorus: {
-        const ChorusState& c = engine.chorus();
-        switch (s.slot) {
-        case slot::chorusLevel:
-            return put(c.level);
-        case slot::chorusFeedback:
-            return put(c.feedback);
-        case slot::chorusDelay:
-            return put(c.delay);
-        case slot::chorusRate:
-            return put(c.rate);
-        default:
-            return put(c.depth);
-        }
+        int ChorusState::*member = memberOf(chorusSlots, s.slot);
+        return put(member ? engine.chorus().*member : 0);
     }
     default:
         return put(0);
@@ -390,6 +334,12 @@ void Synth::Module::currentBytes(const SlotSetting& s, std::vector<std::uint8_t>
 }
 
 // --- the public face ---
+
+class Synth::Module {
+  public:
+    Engine engine;
+    Interpreter interpreter{engine};
+};
 
 Synth::Synth(std::unique_ptr<Module> module) : module_(std::move(module)) {}
 Synth::~Synth() = default;
@@ -403,7 +353,7 @@ std::unique_ptr<Synth> Synth::open(const Options& options, std::string* error) {
 }
 
 void Synth::feed(const std::uint8_t* data, std::size_t size) {
-    module_->feed(data, size);
+    module_->interpreter.feed(data, size);
 }
 
 void Synth::render(float* left, float* right, std::size_t frames) {
@@ -412,21 +362,21 @@ void Synth::render(float* left, float* right, std::size_t frames) {
 
 std::vector<std::uint8_t> Synth::takeAnswers() {
     std::vector<std::uint8_t> out;
-    out.swap(module_->engine.answers);
+    out.swap(module_->interpreter.answers);
     return out;
 }
 
 void Synth::takeAnswers(std::vector<std::uint8_t>& into) {
     into.clear();
-    into.swap(module_->engine.answers);
+    into.swap(module_->interpreter.answers);
 }
 
 std::size_t Synth::ignoredMessages() const {
-    return module_->engine.ignored;
+    return module_->interpreter.ignored;
 }
 
 std::size_t Synth::tooLongMessages() const {
-    return module_->tooLong.load();
+    return module_->interpreter.tooLong.load();
 }
 
 } // namespace orvsynth

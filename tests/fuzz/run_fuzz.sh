@@ -54,8 +54,9 @@ PY
 synth_interpreter)
   python3 "$here/make_midi_seeds.py" "$work/seeds" syx
   y=$root/synth
-  sources="$y/engine.cpp $y/echo.cpp $y/soundfont_file.cpp $y/effect_macros.cpp $y/gs_part_block.cpp
-    $y/interpreter.cpp $y/fluid_api.cpp
+  sources="$y/engine_start.cpp $y/tuning.cpp $y/drum_notes.cpp $y/voices.cpp $y/controllers.cpp
+    $y/part_map.cpp $y/effects.cpp $y/render.cpp $y/echo.cpp $y/soundfont_file.cpp
+    $y/effect_macros.cpp $y/gs_part_block.cpp $y/interpreter.cpp $y/fluid_api.cpp
     $g/midi_stream_decoder.cpp $g/gs_message_reader.cpp $g/message_meaning.cpp"
   extra="-I$y -I$y/include $(pkg-config --cflags fluidsynth) -ldl"
   ;;
