@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "input_file.h"
 #include "options.h"
+#include "program_state.h"
 
 #include "message_meaning.h"
 #include "message_text.h"
@@ -15,6 +16,8 @@
 #include <vector>
 
 using namespace orvialst;
+
+namespace orvtool {
 
 namespace {
 
@@ -61,7 +64,7 @@ bool parseHex(const std::string& text, std::vector<std::uint8_t>* out) {
 } // namespace
 
 int decodeCommand(int argc, char** argv) {
-    Options o;
+    Options& o = program.options;
     if (!parseOptions(argc, argv, {"--json", "--hex"}, &o)) return exitUsage;
     if (o.help) {
         std::fputs(helpDecode, stdout);
@@ -108,3 +111,5 @@ int decodeCommand(int argc, char** argv) {
         std::fprintf(stderr, "orvtool: Position %zu: %s\n", p.position, p.text.c_str());
     return readable ? exitOk : exitFailed;
 }
+
+} // namespace orvtool

@@ -6,6 +6,7 @@
 #include "hidden_list.h"
 #include "list_files.h"
 #include "options.h"
+#include "program_state.h"
 #include "std_output.h"
 #include "texts.h"
 
@@ -15,6 +16,8 @@
 #include <string>
 
 using namespace orvialst;
+
+namespace orvtool {
 
 namespace {
 
@@ -56,7 +59,7 @@ std::string lowerExtension(const std::string& path) {
 } // namespace
 
 int exportCommand(int argc, char** argv) {
-    Options o;
+    Options& o = program.options;
     if (!parseOptions(
             argc, argv,
             {"--messages", "--kinds", "--format", "--force", "--replace-duplicates", "--partial"},
@@ -99,11 +102,13 @@ int exportCommand(int argc, char** argv) {
         const Selection what{o.messages == "sysex"         ? sysexOnly
                              : o.messages == "controllers" ? controllersOnly
                                                            : bothMessages,
-                             tool.kinds};
+                             program.list.kinds};
         errno = 0;
         const WriteResult result =
-            midiFile ? writeMidiFileTo(tool.filePath, tool.entries, what, confirmOverwrite)
-                     : writeSysexFileTo(tool.filePath, tool.entries, what.kinds, confirmOverwrite);
+            midiFile ? writeMidiFileTo(program.list.filePath, program.list.entries, what,
+                                       confirmOverwrite)
+                     : writeSysexFileTo(program.list.filePath, program.list.entries, what.kinds,
+                                        confirmOverwrite);
         rc = toldWrite(result, o.files[1]);
         if (rc == exitOk && toStandardOutput && !standardOutput.copyOut()) rc = exitFailed;
     } else {
@@ -112,3 +117,5 @@ int exportCommand(int argc, char** argv) {
     closeList();
     return rc;
 }
+
+} // namespace orvtool

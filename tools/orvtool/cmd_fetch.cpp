@@ -5,6 +5,7 @@
 #include "entry_writing.h"
 #include "options.h"
 #include "output.h"
+#include "program_state.h"
 #include "texts.h"
 
 #include "entry_import.h"
@@ -22,6 +23,8 @@
 #include <vector>
 
 using namespace orvialst;
+
+namespace orvtool {
 
 namespace {
 
@@ -122,7 +125,7 @@ void closeInput(midiSetup_tag* setup) {
 } // namespace
 
 int fetchCommand(int argc, char** argv) {
-    Options o;
+    Options& o = program.options;
     o.timeout = defaultTimeout;
     if (!parseOptions(argc, argv,
                       {"--device", "--input", "--kinds", "--timeout", "--json", "--force",
@@ -206,3 +209,5 @@ int fetchCommand(int argc, char** argv) {
     const bool whole = asked.answered == static_cast<int>(requests.size()) && notTaken == 0;
     return whole ? exitOk : exitFailed;
 }
+
+} // namespace orvtool

@@ -6,6 +6,7 @@
 #include "hidden_list.h"
 #include "input_file.h"
 #include "options.h"
+#include "program_state.h"
 
 #include "entry_import.h"
 #include "file_results.h"
@@ -22,6 +23,8 @@
 #include <vector>
 
 using namespace orvialst;
+
+namespace orvtool {
 
 namespace {
 
@@ -68,7 +71,7 @@ void tellUnmapped(const EntryImport& import) {
 } // namespace
 
 int importCommand(int argc, char** argv) {
-    Options o;
+    Options& o = program.options;
     if (!parseOptions(argc, argv, {"--force"}, &o)) return exitUsage;
     if (o.help) {
         std::fputs(helpImport, stdout);
@@ -105,3 +108,5 @@ int importCommand(int argc, char** argv) {
     }
     return writeEntries(entries, o.files[1]);
 }
+
+} // namespace orvtool

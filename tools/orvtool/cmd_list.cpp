@@ -2,12 +2,15 @@
 #include "commands.h"
 #include "hidden_list.h"
 #include "options.h"
+#include "program_state.h"
 
 #include <win/user.h>
 
 #include <cstdio>
 
 using namespace orvialst;
+
+namespace orvtool {
 
 namespace {
 
@@ -24,7 +27,7 @@ const char* const helpList = "Aufruf: orvtool list [--kinds K,...] [--replace-du
 } // namespace
 
 int listCommand(int argc, char** argv) {
-    Options o;
+    Options& o = program.options;
     if (!parseOptions(argc, argv, {"--kinds", "--replace-duplicates", "--partial"}, &o))
         return exitUsage;
     if (o.help) {
@@ -38,10 +41,10 @@ int listCommand(int argc, char** argv) {
     if (!makeHiddenList()) return exitFailed;
     int rc = exitOk;
     if (readInput(o.files[0], o.kinds)) {
-        const auto rows = win::SendMessage(tool.listBox, win::LB_GETCOUNT, 0, 0);
+        const auto rows = win::SendMessage(program.list.listBox, win::LB_GETCOUNT, 0, 0);
         for (win::LRESULT i = 0; i < rows; ++i) {
             char text[256] = {};
-            win::SendMessage(tool.listBox, win::LB_GETTEXT, static_cast<win::WPARAM>(i),
+            win::SendMessage(program.list.listBox, win::LB_GETTEXT, static_cast<win::WPARAM>(i),
                              reinterpret_cast<win::LPARAM>(text));
             std::printf("%s\n", text);
         }
@@ -51,3 +54,5 @@ int listCommand(int argc, char** argv) {
     closeList();
     return rc;
 }
+
+} // namespace orvtool

@@ -2,8 +2,11 @@
 #include "commands.h"
 #include "devices.h"
 #include "options.h"
+#include "program_state.h"
 
 #include <cstdio>
+
+namespace orvtool {
 
 namespace {
 
@@ -19,7 +22,7 @@ const char* const helpPorts =
 } // namespace
 
 int portsCommand(int argc, char** argv) {
-    Options o;
+    Options& o = program.options;
     if (!parseOptions(argc, argv, {"--inputs"}, &o)) return exitUsage;
     if (o.help) {
         std::fputs(helpPorts, stdout);
@@ -41,3 +44,5 @@ int portsCommand(int argc, char** argv) {
         std::printf("%u\t%s\n", d.id, d.name.c_str());
     return exitOk;
 }
+
+} // namespace orvtool

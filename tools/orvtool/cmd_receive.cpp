@@ -7,6 +7,7 @@
 #include "file_texts.h"
 #include "midi_bytes.h"
 #include "options.h"
+#include "program_state.h"
 #include "replacing_file.h"
 
 #include <kxmidi/midi_input.h>
@@ -25,6 +26,8 @@
 #include <vector>
 
 using namespace orvialst;
+
+namespace orvtool {
 
 namespace {
 
@@ -81,7 +84,7 @@ class Recording {
             tellBox(file_->refusal().c_str(), captionSave);
             return false;
         }
-        if (!policy.overwrite && file_->replaces()) {
+        if (!program.options.answers.overwrite && file_->replaces()) {
             usageError("Die Ausgabedatei existiert bereits und bleibt unverändert; --force "
                        "überschreibt sie.");
             return false;
@@ -148,7 +151,7 @@ void tellDropped(win::HMIDIIN in) {
 } // namespace
 
 int receiveCommand(int argc, char** argv) {
-    Options o;
+    Options& o = program.options;
     if (!parseOptions(argc, argv, {"--device", "--timeout", "--all", "--force"}, &o))
         return exitUsage;
     if (o.help) {
@@ -246,3 +249,5 @@ int receiveCommand(int argc, char** argv) {
                      recorded == 1 ? "Meldung" : "Meldungen");
     return failed || !written ? exitFailed : exitOk;
 }
+
+} // namespace orvtool

@@ -12,6 +12,7 @@
 #include "midi_clock.h"
 #include "midi_stream_decoder.h"
 #include "options.h"
+#include "program_state.h"
 #include "replacing_file.h"
 #include "setting_entry.h"
 #include "smf_reader.h"
@@ -33,6 +34,8 @@
 #include <vector>
 
 using namespace orvialst;
+
+namespace orvtool {
 
 namespace {
 
@@ -156,7 +159,9 @@ bool setupBytes(const std::string& path, std::vector<std::uint8_t>* bytes) {
         return messageBytes(path, file, bytes);
     if (!makeHiddenList()) return false;
     const bool ok = readInputFrom(file, path, allKinds);
-    if (ok) encodeEntries(tool.entries, bytesDestination(bytes), {bothMessages, tool.kinds});
+    if (ok)
+        encodeEntries(program.list.entries, bytesDestination(bytes),
+                      {bothMessages, program.list.kinds});
     closeList();
     return ok;
 }
@@ -438,7 +443,7 @@ class Output {
 } // namespace
 
 int renderCommand(int argc, char** argv) {
-    Options o;
+    Options& o = program.options;
     if (!parseOptions(argc, argv, {"--play", "--soundfont", "--seconds", "--format", "--force"},
                       &o))
         return exitUsage;
@@ -477,10 +482,10 @@ int renderCommand(int argc, char** argv) {
     std::stable_sort(phrase.begin(), phrase.end(),
                      [](const Event& a, const Event& b) { return a.seconds < b.seconds; });
 
-    orvsynth::Options options;
-    if (!o.soundFont.empty()) options.soundFonts = {o.soundFont};
+    orvsynth::Options synthOptions;
+    if (!o.soundFont.empty()) synthOptions.soundFonts = {o.soundFont};
     std::string error;
-    std::unique_ptr<orvsynth::Synth> synth = orvsynth::Synth::open(options, &error);
+    std::unique_ptr<orvsynth::Synth> synth = orvsynth::Synth::open(synthOptions, &error);
     if (!synth) {
         std::fprintf(stderr, "orvtool: %s\n", error.c_str());
         return exitFailed;
@@ -499,3 +504,5 @@ int renderCommand(int argc, char** argv) {
     }
     return exitOk;
 }
+
+} // namespace orvtool

@@ -8,6 +8,7 @@
 #include "midi_bytes.h"
 #include "options.h"
 #include "output.h"
+#include "program_state.h"
 #include "texts.h"
 
 #include <kxmidi/midi_output.h>
@@ -23,6 +24,8 @@
 #include <string>
 
 using namespace orvialst;
+
+namespace orvtool {
 
 namespace {
 
@@ -140,7 +143,7 @@ int sendSettings(const Options& o, const std::vector<std::uint8_t>& content,
         return exitFailed;
     }
     midiSetup_tag setup;
-    if (int rc = openOutput(o, tool.mainWindow, &tool.midiOut, &setup)) {
+    if (int rc = openOutput(o, program.list.mainWindow, &program.list.midiOut, &setup)) {
         closeList();
         return rc;
     }
@@ -148,11 +151,12 @@ int sendSettings(const Options& o, const std::vector<std::uint8_t>& content,
     if (terminal)
         std::fprintf(stderr, "Sende %s an Gerät %u ... ", shownName(path).c_str(), setup.outDevice);
     int unsent = 0;
-    encodeEntries(tool.entries, deviceDestination(tool.mainWindow, tool.midiOut, &unsent),
-                  {bothMessages, tool.kinds});
+    encodeEntries(program.list.entries,
+                  deviceDestination(program.list.mainWindow, program.list.midiOut, &unsent),
+                  {bothMessages, program.list.kinds});
     const bool sendErrors = tellUnsent(unsent);
     if (terminal && !sendErrors) std::fputs("fertig.\n", stderr);
-    closeOutput(tool.mainWindow, &setup);
+    closeOutput(program.list.mainWindow, &setup);
     closeList();
     return sendErrors ? exitFailed : exitOk;
 }
@@ -160,7 +164,7 @@ int sendSettings(const Options& o, const std::vector<std::uint8_t>& content,
 } // namespace
 
 int sendCommand(int argc, char** argv) {
-    Options o;
+    Options& o = program.options;
     if (!parseOptions(argc, argv,
                       {"--device", "--kinds", "--replace-duplicates", "--partial", "--hex",
                        "--wait", "--soundfont", "--audio"},
@@ -195,3 +199,5 @@ int sendCommand(int argc, char** argv) {
     if (isSysexFile(path, content)) return sendRaw(o, content, shownName(path));
     return sendSettings(o, content, path);
 }
+
+} // namespace orvtool

@@ -4,6 +4,7 @@
 #include "boxes.h"
 #include "commands.h"
 #include "options.h"
+#include "program_state.h"
 
 #include <win/console.h>
 #include <win/files.h>
@@ -13,6 +14,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+namespace orvtool {
+
+ProgramState program;
 
 namespace {
 
@@ -52,7 +57,8 @@ const Command commands[] = {
 
 } // namespace
 
-int main(int argc, char** argv) {
+// One command of orvtool, run to its exit code.
+int run(int argc, char** argv) {
     // The tool runs on the platform's headless back-end: no toolkit, no screen needed.
     win::setMessageBoxHandler(answerBox);
     // The shell hands over host names: "LIED.orv" is not the "lied.orv" beside it.
@@ -92,4 +98,10 @@ int main(int argc, char** argv) {
     }
     win::setMessageBoxHandler(nullptr);
     return rc;
+}
+
+} // namespace orvtool
+
+int main(int argc, char** argv) {
+    return orvtool::run(argc, argv);
 }

@@ -14,6 +14,8 @@
 
 using namespace orvialst;
 
+namespace orvtool {
+
 void usageError(const std::string& text) {
     std::fprintf(stderr, "orvtool: %s\n", text.c_str());
 }
@@ -151,11 +153,11 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
         } else if (name == "--wait") {
             if (!parseSeconds(name, value, &o->wait)) return false;
         } else if (name == "--force") {
-            policy.overwrite = true;
+            o->answers.overwrite = true;
         } else if (name == "--replace-duplicates") {
-            policy.replaceDuplicates = true;
+            o->answers.replaceDuplicates = true;
         } else if (name == "--partial") {
-            policy.takePartial = true;
+            o->answers.takePartial = true;
         } else if (name == "--all") {
             o->all = true;
         } else if (name == "--inputs") {
@@ -171,3 +173,5 @@ void applySynthOptions(const Options& o) {
     if (!o.soundFont.empty()) win::OverrideProfileString("synth", "soundfont", o.soundFont.c_str());
     if (!o.audio.empty()) win::OverrideProfileString("synth", "audio", o.audio.c_str());
 }
+
+} // namespace orvtool
