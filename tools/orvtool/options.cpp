@@ -4,6 +4,7 @@
 #include "boxes.h"
 #include "setting_entry.h"
 
+#include <cmdline/command_line.h>
 #include <win/kernel.h>
 
 #include <algorithm>
@@ -69,40 +70,20 @@ bool takesValue(const std::string& name) {
 } // namespace
 
 bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed, Options* o) {
-    bool filesOnly = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (filesOnly || arg == "-" || arg.empty() || arg[0] != '-') {
-            o->files.push_back(arg);
+    std::vector<cmdline::OptionSpec> known = {{"--help", false}, {"-h", false}};
+    for (const std::string& name : allowed)
+        known.push_back({name.c_str(), takesValue(name)});
+    const cmdline::ParsedLine line = cmdline::parseCommandLine(argc, argv, known);
+    for (const cmdline::Argument& argument : line.arguments) {
+        const std::string& name = argument.name;
+        const std::string& value = argument.value;
+        if (!argument.option) {
+            o->files.push_back(value);
             continue;
         }
-        if (arg == "--") {
-            filesOnly = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
+        if (name == "--help" || name == "-h") {
             o->help = true;
             continue;
-        }
-        const std::size_t eq = arg.find('=');
-        const std::string name = arg.substr(0, eq);
-        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
-            usageError("Unbekannte Option " + name + ".");
-            return false;
-        }
-        std::string value;
-        if (takesValue(name)) {
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-            } else if (i + 1 < argc) {
-                value = argv[++i];
-            } else {
-                usageError("Zu " + name + " fehlt der Wert.");
-                return false;
-            }
-        } else if (eq != std::string::npos) {
-            usageError(name + " erwartet keinen Wert.");
-            return false;
         }
         if (name == "--messages") {
             o->messages = value;
@@ -166,7 +147,20 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
             o->json = true;
         }
     }
-    return true;
+    switch (line.problem) {
+    case cmdline::Problem::none:
+        return true;
+    case cmdline::Problem::unknownOption:
+        usageError("Unbekannte Option " + line.name + ".");
+        break;
+    case cmdline::Problem::missingValue:
+        usageError("Zu " + line.name + " fehlt der Wert.");
+        break;
+    case cmdline::Problem::unexpectedValue:
+        usageError(line.name + " erwartet keinen Wert.");
+        break;
+    }
+    return false;
 }
 
 void applySynthOptions(const Options& o) {
