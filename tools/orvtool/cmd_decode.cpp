@@ -1,6 +1,7 @@
 // orvtool decode: one line per MIDI message of a file or of bytes given on the command line, in
 // the terms of the setup editor's entries.
 #include "commands.h"
+#include "help_texts.h"
 #include "input_file.h"
 #include "options.h"
 #include "program_state.h"
@@ -20,17 +21,6 @@ using namespace orvialst;
 namespace orvtool {
 
 namespace {
-
-const char* const helpDecode =
-    "Aufruf: orvtool decode [--json] DATEI\n"
-    "       orvtool decode [--json] --hex BYTES\n"
-    "\n"
-    "Zeigt je MIDI-Meldung eine Zeile: wo sie steht, was sie in den Midi-Daten des Editors\n"
-    "einstellt (Eintragsart, Kanal oder Ton, der Wert wie in den Dialogen) und ihre Bytes.\n"
-    "DATEI ist eine MIDI-Datei (.mid, alle Spuren) oder eine SysEx-Datei (.syx) bzw.\n"
-    "aufgezeichnete MIDI-Bytes; - liest die Standardeingabe.\n"
-    "  --hex BYTES  die Bytes hexadezimal, z. B. \"F0 41 10 42 12 40 00 7F 00 41 F7\".\n"
-    "  --json       je Meldung ein JSON-Objekt in einer Zeile.\n";
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

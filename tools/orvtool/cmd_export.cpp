@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "file_results.h"
 #include "file_texts.h"
+#include "help_texts.h"
 #include "hidden_list.h"
 #include "list_files.h"
 #include "options.h"
@@ -20,31 +21,6 @@ using namespace orvialst;
 namespace orvtool {
 
 namespace {
-
-const char* const helpExport =
-    "Aufruf: orvtool export [--messages both|sysex|controllers] [--kinds K,K,...]\n"
-    "                       [--format mid|syx] [--force] [--replace-duplicates] [--partial]\n"
-    "                       EIN.orv AUS.mid|AUS.syx|AUS|-\n"
-    "\n"
-    "Liest EIN.orv in eine leere Liste und schreibt sie so, wie \"Speichern\" des Editors es\n"
-    "für dieselbe Liste und dieselbe Auswahl tut. Das Format folgt der Endung von AUS (.mid\n"
-    "oder .syx, Groß-/Kleinschreibung egal) oder der Option --format. EIN - liest die\n"
-    "Standardeingabe, AUS - schreibt in die Standardausgabe (dann mit --format).\n"
-    "\n"
-    "  --format F     mid: MIDI-Datei; syx: SysEx-Datei. Nötig, wenn AUS keine dieser\n"
-    "                 Endungen hat, etwa für eine Pipe oder /dev/stdout.\n"
-    "  --messages M   both (Vorgabe): System Exclusive und Controller; sysex; controllers.\n"
-    "                 Eine .syx-Datei enthält immer nur System Exclusive.\n"
-    "  --kinds K,...  nur diese Eintragsarten (100 bis 105); Vorgabe: alle sechs.\n"
-    "  --force        eine vorhandene Datei AUS überschreiben; ohne diese Option wird sie\n"
-    "                 nicht angetastet und orvtool endet mit 1. Pipes und Geräte\n"
-    "                 werden ohne Rückfrage beschrieben, Verzeichnisse nie.\n"
-    "  --replace-duplicates\n"
-    "                 enthält EIN.orv gleiche Einträge mehrfach, ersetzt der spätere den\n"
-    "                 früheren; Vorgabe: der erste bleibt.\n"
-    "  --partial      endet EIN.orv vor seinem letzten Eintrag oder enthält es ungültige\n"
-    "                 Einträge, die lesbaren gültigen übernehmen; ohne diese Option endet\n"
-    "                 orvtool dann mit 1.\n";
 
 std::string lowerExtension(const std::string& path) {
     const std::size_t dot = path.rfind('.');

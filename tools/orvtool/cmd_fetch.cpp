@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "devices.h"
 #include "entry_writing.h"
+#include "help_texts.h"
 #include "options.h"
 #include "output.h"
 #include "program_state.h"
@@ -27,29 +28,6 @@ using namespace orvialst;
 namespace orvtool {
 
 namespace {
-
-const char* const helpFetch =
-    "Aufruf: orvtool fetch [--device NUMMER|NAME] [--input NUMMER|NAME] [--kinds K,...]\n"
-    "                      [--timeout S] [--json] [--force] [--soundfont F] [--audio A]\n"
-    "                      AUS.orv\n"
-    "\n"
-    "Fragt das Gerät nach allen Werten, die ein Eintrag der gewählten Arten halten kann (mit\n"
-    "Datenanforderungen, RQ1), und schreibt, was es mit Datensätzen (DT1) beantwortet, als\n"
-    "Set-Up Datei AUS.orv (- für die Standardausgabe). Je Anfrage wird eine Zeile ausgegeben.\n"
-    "Werte, die nur mit Controllern gesendet werden (Pitch-Bereich, Stimmung der Kanäle,\n"
-    "Controller zurücksetzen, Schlagzeug-Noten), hat das Gerät nicht unter einer Adresse und\n"
-    "werden nicht abgefragt.\n"
-    "  --device D     dieses Ausgabegerät (orvtool ports); Vorgabe: wie bei send.\n"
-    "  --input E      dieses Eingabegerät, an dem das Gerät antwortet (orvtool ports --inputs);\n"
-    "                 Vorgabe: Eingabegerät 0.\n"
-    "  --kinds K,...  nur diese Eintragsarten (100 bis 105); Vorgabe: alle.\n"
-    "  --timeout S    so lange auf die Antwort einer Anfrage warten; Vorgabe: 1 Sekunde.\n"
-    "  --json         je Anfrage ein JSON-Objekt in einer Zeile.\n"
-    "  --force        eine vorhandene Datei AUS überschreiben.\n"
-    "  --soundfont F  für das Gerät \"Orvial GS-Synthesizer\": diese .sf2- oder .sf3-Datei.\n"
-    "  --audio A      für dasselbe Gerät: auto, jack, pulseaudio oder alsa (sonst gilt\n"
-    "                 [synth] in der win.ini).\n"
-    "Ende mit 0 nur, wenn jede Anfrage ganz beantwortet und jeder Wert übernommen wurde.\n";
 
 constexpr double defaultTimeout = 1.0;
 

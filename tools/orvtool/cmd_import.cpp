@@ -3,6 +3,7 @@
 #include "boxes.h"
 #include "commands.h"
 #include "entry_writing.h"
+#include "help_texts.h"
 #include "hidden_list.h"
 #include "input_file.h"
 #include "options.h"
@@ -27,16 +28,6 @@ using namespace orvialst;
 namespace orvtool {
 
 namespace {
-
-const char* const helpImport =
-    "Aufruf: orvtool import [--force] EIN.syx|EIN.mid|- AUS.orv|-\n"
-    "\n"
-    "Liest die GS-Meldungen von EIN (SysEx-Datei, MIDI-Datei oder aufgezeichnete Bytes) und\n"
-    "schreibt die Midi-Daten, die sie einstellen, als Set-Up Datei AUS.orv. Später gesetzte\n"
-    "Werte ersetzen frühere. Meldungen ohne Entsprechung werden je Art gezählt und genannt,\n"
-    "Werte außerhalb der Dialog-Bereiche nicht übernommen. - steht für die Standardeingabe\n"
-    "bzw. die Standardausgabe.\n"
-    "  --force  eine vorhandene Datei AUS überschreiben.\n";
 
 void tellProblems(const EntryImport& import) {
     for (const ImportProblem& p : import.problems())

@@ -1,5 +1,6 @@
 // orvtool list: the entries of a settings file as the editor's list shows them.
 #include "commands.h"
+#include "help_texts.h"
 #include "hidden_list.h"
 #include "options.h"
 #include "program_state.h"
@@ -11,20 +12,6 @@
 using namespace orvialst;
 
 namespace orvtool {
-
-namespace {
-
-const char* const helpList = "Aufruf: orvtool list [--kinds K,...] [--replace-duplicates] "
-                             "[--partial] EIN.orv\n"
-                             "\n"
-                             "Gibt je Eintrag eine Zeile aus, wie die Liste des Editors sie zeigt\n"
-                             "(mit Tabulatoren) und in ihrer Reihenfolge. EIN.orv - liest\n"
-                             "die Standardeingabe.\n"
-                             "  --kinds K,...  nur diese Eintragsarten (100 bis 105).\n"
-                             "  --replace-duplicates  wie bei export.\n"
-                             "  --partial      wie bei export.\n";
-
-} // namespace
 
 int listCommand(int argc, char** argv) {
     Options& o = program.options;

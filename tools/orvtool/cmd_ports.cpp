@@ -1,25 +1,13 @@
 // orvtool ports: the MIDI devices with their numbers and whole names.
 #include "commands.h"
 #include "devices.h"
+#include "help_texts.h"
 #include "options.h"
 #include "program_state.h"
 
 #include <cstdio>
 
 namespace orvtool {
-
-namespace {
-
-const char* const helpPorts =
-    "Aufruf: orvtool ports [--inputs]\n"
-    "\n"
-    "Gibt je MIDI-Ausgabegerät eine Zeile aus: Nummer, Tabulator, ganzer Name. Der MIDI Mapper\n"
-    "erscheint als 65535, wenn er verfügbar ist; sein virtueller Port heißt wie das Programm.\n"
-    "  --inputs       die Eingabegeräte statt der Ausgabegeräte (für orvtool receive).\n"
-    "Gibt es kein Gerät, weil weder ein JACK-Server noch der ALSA-Sequencer läuft, sagt orvtool\n"
-    "das auf der Fehlerausgabe und endet mit 1.\n";
-
-} // namespace
 
 int portsCommand(int argc, char** argv) {
     Options& o = program.options;

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "devices.h"
 #include "file_texts.h"
+#include "help_texts.h"
 #include "midi_bytes.h"
 #include "options.h"
 #include "program_state.h"
@@ -30,20 +31,6 @@ using namespace orvialst;
 namespace orvtool {
 
 namespace {
-
-const char* const helpReceive =
-    "Aufruf: orvtool receive [--device NUMMER|NAME] [--timeout S] [--all] [--force] AUS.syx\n"
-    "\n"
-    "Schreibt die System-Exclusive-Meldungen, die an einem MIDI-Eingabegerät ankommen, in die\n"
-    "Datei AUS und gibt je Meldung eine Zeile mit ihren Bytes aus, bis S Sekunden um sind oder\n"
-    "Strg+C gedrückt wird. Die Datei enthält danach nur vollständige Meldungen; eine vorhandene\n"
-    "Datei wird erst dann ersetzt. AUS \"-\" schreibt die Bytes auf die Standardausgabe (dann\n"
-    "ohne die Zeilen). Meldungen bis 1 MiB (1048576 Bytes, F0H und F7H mitgezählt) werden ganz\n"
-    "aufgenommen; eine längere wird verworfen und mit ihrer Größe gemeldet.\n"
-    "  --device D     dieses Eingabegerät (wie bei orvtool ports --inputs); Vorgabe: Gerät 0.\n"
-    "  --timeout S    nach S Sekunden aufhören; Vorgabe: erst bei Strg+C.\n"
-    "  --all          alle Meldungen aufnehmen, nicht nur System Exclusive.\n"
-    "  --force        eine vorhandene Datei AUS überschreiben.\n";
 
 const char* const droppedText =
     "Eine System-Exclusive-Meldung von %lu Bytes ist länger als die Grenze von 1 MiB (%lu Bytes) "

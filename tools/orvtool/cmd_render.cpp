@@ -5,6 +5,7 @@
 #include "file_results.h"
 #include "file_texts.h"
 #include "gs_encoder.h"
+#include "help_texts.h"
 #include "hidden_list.h"
 #include "input_file.h"
 #include "list_files.h"
@@ -38,29 +39,6 @@ using namespace orvialst;
 namespace orvtool {
 
 namespace {
-
-const char* const helpRender =
-    "Aufruf: orvtool render [--play PHRASE.mid] [--soundfont DATEI] [--seconds S]\n"
-    "                       [--format wav] [--force] EIN.orv|EIN.syx|EIN.mid AUS.wav|-\n"
-    "\n"
-    "Spielt die Set-Up Datei dem eingebauten GS-Klangerzeuger vor, wie \"Alles senden\" sie\n"
-    "der Karte sendet (nach einem GS-Reset; eine leere Liste lässt die Grundeinstellung), und\n"
-    "danach eine Phrase. Das Ergebnis ist eine WAV-Datei (44,1 kHz, 16 Bit, Stereo), so lang,\n"
-    "bis der Klang verklungen ist (höchstens 20 Sekunden nach der letzten Note, höchstens 6\n"
-    "Stunden; wo das nicht reicht, sagt render es). Eine .syx- oder .mid-Datei wird Byte für\n"
-    "Byte gesendet. Welche Art EIN ist, zeigt ihr Inhalt (\"KX\": Set-Up Datei, \"MThd\":\n"
-    "MIDI-Datei, F0: SysEx-Datei), sonst ihre Endung; - liest die Standardeingabe. Dieselbe\n"
-    "Eingabe gibt dieselben Bytes.\n"
-    "\n"
-    "  --play P       diese MIDI-Datei als Phrase, mit jedem Tempowechsel, im Pegel des\n"
-    "                 Klangerzeugers; Vorgabe: eine kurze Phrase, die jeden Part und jede\n"
-    "                 Schlagzeug-Note spielt, die das Set-Up einstellt, um 18 dB angehoben\n"
-    "                 (weniger, wo sie sonst übersteuerte).\n"
-    "  --soundfont F  diese .sf2- oder .sf3-Datei; Vorgabe: FluidR3_GM (Paket\n"
-    "                 fluid-soundfont-gm) mit FluidR3_GS (fluid-soundfont-gs) darüber.\n"
-    "  --seconds S    genau S Sekunden Klang schreiben (höchstens 21600).\n"
-    "  --format wav   nötig, wenn AUS nicht auf .wav endet (eine Pipe, -).\n"
-    "  --force        eine vorhandene Datei AUS überschreiben.\n";
 
 constexpr int frameRate = orvsynth::sampleRate;
 constexpr std::size_t block = 1024;

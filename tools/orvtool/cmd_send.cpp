@@ -3,6 +3,7 @@
 #include "boxes.h"
 #include "commands.h"
 #include "gs_encoder.h"
+#include "help_texts.h"
 #include "hidden_list.h"
 #include "input_file.h"
 #include "midi_bytes.h"
@@ -28,33 +29,6 @@ using namespace orvialst;
 namespace orvtool {
 
 namespace {
-
-const char* const helpSend =
-    "Aufruf: orvtool send [--device NUMMER|NAME] [--wait S] [--kinds K,...]\n"
-    "                     [--replace-duplicates] [--partial] EIN.orv|-\n"
-    "        orvtool send [--device NUMMER|NAME] [--wait S] EIN.syx|-\n"
-    "        orvtool send [--device NUMMER|NAME] [--wait S] --hex \"F0 41 10 ... F7\"\n"
-    "\n"
-    "Eine Set-Up Datei sendet alle ihre Einträge wie \"Alles senden\" des Editors: erst alle\n"
-    "System-Exclusive-Meldungen, dann alle Controller. Eine SysEx-Datei (.syx) und die Bytes von\n"
-    "--hex werden unverändert gesendet, jede Meldung so wie der Editor sie sendet (mit der Pause\n"
-    "nach System Exclusive). Bytes, die keine vollständigen MIDI-Meldungen sind (ein Byte ab 80H\n"
-    "in einer Meldung, ein fehlendes F7H), werden abgelehnt; dann wird nichts gesendet. Eine\n"
-    "System-Exclusive-Meldung darf höchstens 65535 Bytes lang sein (was KXMIDI in einem Aufruf\n"
-    "sendet); eine längere wird ebenso abgelehnt.\n"
-    "\n"
-    "  --device D     dieses Ausgabegerät: Nummer, ganzer Name oder ein eindeutiger Teil davon\n"
-    "                 (Groß-/Kleinschreibung egal), wie bei orvtool ports; Vorgabe:\n"
-    "                 automatisch öffnen, die VAV-10 Karte zuerst.\n"
-    "  --wait S       am virtuellen Port des MIDI Mappers (65535) höchstens S Sekunden warten,\n"
-    "                 bis etwas verbunden ist (Vorgabe 10); sonst endet orvtool mit 1.\n"
-    "  --hex BYTES    diese Bytes senden (hexadezimal, durch Leerzeichen getrennt).\n"
-    "  --kinds K,...  nur diese Eintragsarten (100 bis 105).\n"
-    "  --replace-duplicates  wie bei export.\n"
-    "  --partial      wie bei export.\n"
-    "  --soundfont F  für das Gerät \"Orvial GS-Synthesizer\": diese .sf2- oder .sf3-Datei.\n"
-    "  --audio A      für dasselbe Gerät: auto, jack, pulseaudio oder alsa (sonst gilt\n"
-    "                 [synth] in der win.ini).\n";
 
 // What midiSendSX's length can carry.
 constexpr std::size_t longestSysex = std::numeric_limits<win::UINT>::max();

@@ -3,6 +3,7 @@
 // so what it writes is byte for byte what the editor saves for the same list and choices.
 #include "boxes.h"
 #include "commands.h"
+#include "help_texts.h"
 #include "options.h"
 #include "program_state.h"
 
@@ -20,29 +21,6 @@ namespace orvtool {
 ProgramState program;
 
 namespace {
-
-const char* const helpMain =
-    "Aufruf: orvtool BEFEHL [OPTIONEN] ...\n"
-    "\n"
-    "Befehle:\n"
-    "  decode   die MIDI-Meldungen einer .syx- oder .mid-Datei als Midi-Daten zeigen\n"
-    "  export   eine Set-Up Datei (.orv) als MIDI-Datei (.mid) oder SysEx-Datei (.syx) speichern\n"
-    "  fetch    die Einstellungen eines Geräts abfragen und als Set-Up Datei (.orv) schreiben\n"
-    "  import   eine .syx- oder .mid-Datei in eine Set-Up Datei (.orv) übernehmen\n"
-    "  list     die Einträge einer Set-Up Datei so ausgeben, wie die Liste sie zeigt\n"
-    "  ports    die MIDI-Ausgabegeräte (mit --inputs die Eingabegeräte) ausgeben\n"
-    "  receive  was an einem MIDI-Eingabegerät ankommt in eine SysEx-Datei aufnehmen\n"
-    "  render   eine Set-Up Datei mit einer Phrase ohne Karte hören: als WAV-Datei\n"
-    "  send     eine Set-Up Datei (wie \"Alles senden\"), eine SysEx-Datei oder Bytes (--hex)\n"
-    "           an ein MIDI-Gerät senden\n"
-    "\n"
-    "orvtool BEFEHL --help zeigt die Optionen eines Befehls; orvtool --version die Version.\n"
-    "Optionen mit Wert gehen als --name WERT oder --name=WERT; nach -- ist jedes Argument eine\n"
-    "Datei. Meldungen erscheinen als \"Titel: Text\" auf der Fehlerausgabe; es öffnet sich kein\n"
-    "Fenster.\n"
-    "\n"
-    "Rückgabewert: 0 erledigt, 1 fehlgeschlagen (auch: Gerät oder Datei nicht gefunden),\n"
-    "2 falscher Aufruf (auch: ein Namensteil passt zu mehreren Geräten).\n";
 
 struct Command {
     const char* name;
