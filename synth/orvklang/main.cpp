@@ -4,6 +4,7 @@
 #include "server_memory.h"
 #include "texts.h"
 
+#include <cmdline/command_line.h>
 #include <orvialsynth/live.h>
 
 #include <alsa/asoundlib.h>
@@ -215,34 +216,43 @@ int main(int argc, char** argv) {
     orvsynth::LiveOptions options;
     options.clientName = std::string(clientName) + "-audio";
     options.otherAudio = orvklang::texts::otherAudio;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 < argc) return argv[++i];
-            std::fprintf(stderr, orvklang::texts::missingValue, name);
-            return nullptr;
-        };
-        if (arg == "--help" || arg == "-h") {
+    const cmdline::ParsedLine line = cmdline::parseCommandLine(argc - 1, argv + 1,
+                                                               {{"--help", false},
+                                                                {"-h", false},
+                                                                {"--version", false},
+                                                                {"--soundfont", true},
+                                                                {"--audio", true}});
+    for (const cmdline::Argument& arg : line.arguments) {
+        if (!arg.option) {
+            std::fprintf(stderr, orvklang::texts::unknownOption, arg.value.c_str());
+            return exitUsage;
+        } else if (arg.name == "--help" || arg.name == "-h") {
             std::fputs(orvklang::texts::help, stdout);
             return exitOk;
-        } else if (arg == "--version") {
+        } else if (arg.name == "--version") {
             std::fputs("orvklang (Orvial) " ORVIAL_VERSION "\n", stdout);
             return exitOk;
-        } else if (arg == "--soundfont") {
-            const char* file = value("--soundfont");
-            if (!file) return exitUsage;
-            options.synth.soundFonts.emplace_back(file);
-        } else if (arg == "--audio") {
-            const char* audio = value("--audio");
-            if (!audio) return exitUsage;
-            if (!orvsynth::parseAudio(audio, options.audio)) {
-                std::fprintf(stderr, orvklang::texts::unknownAudio, audio);
+        } else if (arg.name == "--soundfont") {
+            options.synth.soundFonts.emplace_back(arg.value);
+        } else if (arg.name == "--audio") {
+            if (!orvsynth::parseAudio(arg.value, options.audio)) {
+                std::fprintf(stderr, orvklang::texts::unknownAudio, arg.value.c_str());
                 return exitUsage;
             }
-        } else {
-            std::fprintf(stderr, orvklang::texts::unknownOption, arg.c_str());
-            return exitUsage;
         }
+    }
+    switch (line.problem) {
+    case cmdline::Problem::none:
+        break;
+    case cmdline::Problem::unknownOption:
+        std::fprintf(stderr, orvklang::texts::unknownOption, line.argument.c_str());
+        return exitUsage;
+    case cmdline::Problem::missingValue:
+        std::fprintf(stderr, orvklang::texts::missingValue, line.name.c_str());
+        return exitUsage;
+    case cmdline::Problem::unexpectedValue:
+        std::fprintf(stderr, orvklang::texts::unexpectedValue, line.name.c_str());
+        return exitUsage;
     }
 
     // Ctrl+C and a polite kill end the loop below; the clients are closed on the way out.

@@ -23,6 +23,8 @@ inline constexpr const char* help =
 inline constexpr const char* unknownAudio =
     "orvklang: \"%s\" ist keine Audio-Ausgabe: möglich sind auto, jack, pulseaudio und alsa.\n";
 inline constexpr const char* missingValue = "orvklang: Zu %s fehlt der Wert (orvklang --help).\n";
+inline constexpr const char* unexpectedValue =
+    "orvklang: %s erwartet keinen Wert (orvklang --help).\n";
 inline constexpr const char* unknownOption =
     "orvklang: Unbekannte Option \"%s\" (orvklang --help).\n";
 inline constexpr const char* failed = "orvklang: %s\n";

@@ -9,17 +9,20 @@ from pathlib import Path
 
 # Each layer: its folder, the folders its headers are included from, and the layers it may reach.
 # The platform is at the bottom; the GS codec is below the libraries and programs; the sound
-# module is above the codec and the platform only; the desktop icons are drawn by the programs'
+# module is above the codec and the platform only; the command line's options are below the two
+# programs that read them (orvklang in synth/, orvtool) and reach nothing; the desktop icons are drawn by the programs'
 # own code at build time, so their renderer stands above both programs.
 LAYERS = {
     "platform": ("platform", ["platform/include", "platform", "platform/jack"], []),
+    "cmdline": ("cmdline", ["cmdline/include"], []),
     "gs": ("gs", ["gs"], ["platform"]),
     "dialogs": ("dialogs", ["dialogs/include", "dialogs"], ["gs", "platform"]),
     "midi": ("midi", ["midi/include", "midi"], ["dialogs", "gs", "platform"]),
-    "synth": ("synth", ["synth/include", "synth"], ["gs", "platform"]),
+    "synth": ("synth", ["synth/include", "synth"], ["gs", "platform", "cmdline"]),
     "setup": ("setup", ["setup"], ["midi", "dialogs", "gs", "platform"]),
     "organ": ("organ", ["organ"], ["midi", "dialogs", "gs", "platform"]),
-    "orvtool": ("tools/orvtool", ["tools/orvtool"], ["synth", "midi", "dialogs", "gs", "platform"]),
+    "orvtool": ("tools/orvtool", ["tools/orvtool"],
+                ["synth", "midi", "dialogs", "gs", "platform", "cmdline"]),
     "icons": ("tools/icons", ["tools/icons"],
               ["setup", "organ", "midi", "dialogs", "gs", "platform"]),
 }

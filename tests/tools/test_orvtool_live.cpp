@@ -265,12 +265,13 @@ TEST_F(OrvtoolLive, devices_are_chosen_by_whole_long_name_or_a_unique_part_of_it
     for (const std::string& device : {longName.portName(), std::string("LANGEN-namen:eingang")}) {
         SCOPED_TRACE(device);
         longName.clear();
-        const ToolRun r = run({"send", "--device=" + device, "--hex", hexLine(gsReset)});
+        const ToolRun r = run({"send", "--device=" + device, "--hex", orvtool::hexLine(gsReset)});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_TRUE(longName.waitForBytes(gsReset.size(), 5s));
         EXPECT_EQ(longName.bytes(), gsReset);
     }
-    const ToolRun several = run({"send", "--device", "ORVCAPTURE", "--hex", hexLine(gsReset)});
+    const ToolRun several =
+        run({"send", "--device", "ORVCAPTURE", "--hex", orvtool::hexLine(gsReset)});
     EXPECT_EQ(several.exitCode, 2);
     EXPECT_NE(several.err.find("passt zu mehreren Geräten"), std::string::npos) << several.err;
     EXPECT_NE(several.err.find("\"" + shortName.portName() + "\""), std::string::npos);
@@ -296,7 +297,8 @@ TEST_F(OrvtoolLive, a_sysex_file_and_hex_bytes_arrive_exactly_and_malformed_ones
     capture.clear();
     const std::vector<std::uint8_t> mixed = {0xB0, 0x07, 0x64, 0xF0, 0x41, 0x10, 0x42, 0x12,
                                              0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7, 0xC0, 0x05};
-    const ToolRun hex = run({"send", "--device", capture.portName(), "--hex", hexLine(mixed)});
+    const ToolRun hex =
+        run({"send", "--device", capture.portName(), "--hex", orvtool::hexLine(mixed)});
     EXPECT_EQ(hex.exitCode, 0) << hex.err;
     EXPECT_TRUE(capture.waitForBytes(mixed.size(), 5s));
     EXPECT_EQ(capture.bytes(), mixed);
@@ -412,9 +414,9 @@ TEST_F(OrvtoolLive, receive_records_what_a_client_sends_until_interrupted) {
         std::vector<std::uint8_t> expected = first;
         if (all) expected.insert(expected.end(), note.begin(), note.end());
         expected.insert(expected.end(), second.begin(), second.end());
-        std::vector<std::string> printed = {hexLine(first)};
-        if (all) printed.push_back(hexLine(note));
-        printed.push_back(hexLine(second));
+        std::vector<std::string> printed = {orvtool::hexLine(first)};
+        if (all) printed.push_back(orvtool::hexLine(note));
+        printed.push_back(orvtool::hexLine(second));
         EXPECT_TRUE(eventually([&] { return lines(fileText(tool->outPath)) == printed; }, 5s));
         EXPECT_FALSE(std::filesystem::exists(out)) << "the file takes its place only at the end";
         ::kill(tool->pid, SIGINT);
@@ -570,7 +572,7 @@ TEST_F(OrvtoolLive, the_mappers_virtual_port_waits_for_a_listener_and_fails_with
     EXPECT_EQ(tool->finish(), 0) << fileText(tool->errPath);
     EXPECT_TRUE(capture.waitForBytes(11, 5s));
     std::vector<std::uint8_t> expected;
-    ASSERT_TRUE(parseHexBytes(hex, &expected, &virtualPort));
+    ASSERT_TRUE(orvtool::parseHexBytes(hex, &expected, &virtualPort));
     EXPECT_EQ(capture.bytes(), expected);
     EXPECT_NE(fileText(tool->errPath).find("Verbunden."), std::string::npos);
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-BoxPolicy policy;
+namespace orvtool {
 
 namespace {
 
@@ -37,3 +37,5 @@ int answerBox(win::HWND, const char* text, const char* caption, win::UINT style)
 void tellBox(const char* text, const char* caption) {
     std::fprintf(stderr, "%s: %s\n", caption, oneLine(text).c_str());
 }
+
+} // namespace orvtool

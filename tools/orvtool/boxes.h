@@ -6,16 +6,19 @@
 
 #include <win/user.h>
 
+namespace orvtool {
+
 // The command line's answers to the editor's questions.
 struct BoxPolicy {
     bool overwrite = false;         // Yes to the overwrite question (--force)
     bool replaceDuplicates = false; // Yes to the duplicate question (--replace-duplicates)
     bool takePartial = false;       // take what can be read of a damaged file (--partial)
 };
-extern BoxPolicy policy;
 
 // The message box handler orvtool installs: told, never decided on.
 int answerBox(win::HWND, const char* text, const char* caption, win::UINT style);
 
 // What the editor would show in a box, told as orvtool tells boxes.
 void tellBox(const char* text, const char* caption);
+
+} // namespace orvtool

@@ -1,8 +1,10 @@
 // orvtool decode: one line per MIDI message of a file or of bytes given on the command line, in
 // the terms of the setup editor's entries.
 #include "commands.h"
+#include "help_texts.h"
 #include "input_file.h"
 #include "options.h"
+#include "program_state.h"
 
 #include "message_meaning.h"
 #include "message_text.h"
@@ -16,18 +18,9 @@
 
 using namespace orvialst;
 
-namespace {
+namespace orvtool {
 
-const char* const helpDecode =
-    "Aufruf: orvtool decode [--json] DATEI\n"
-    "       orvtool decode [--json] --hex BYTES\n"
-    "\n"
-    "Zeigt je MIDI-Meldung eine Zeile: wo sie steht, was sie in den Midi-Daten des Editors\n"
-    "einstellt (Eintragsart, Kanal oder Ton, der Wert wie in den Dialogen) und ihre Bytes.\n"
-    "DATEI ist eine MIDI-Datei (.mid, alle Spuren) oder eine SysEx-Datei (.syx) bzw.\n"
-    "aufgezeichnete MIDI-Bytes; - liest die Standardeingabe.\n"
-    "  --hex BYTES  die Bytes hexadezimal, z. B. \"F0 41 10 42 12 40 00 7F 00 41 F7\".\n"
-    "  --json       je Meldung ein JSON-Objekt in einer Zeile.\n";
+namespace {
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -61,7 +54,7 @@ bool parseHex(const std::string& text, std::vector<std::uint8_t>* out) {
 } // namespace
 
 int decodeCommand(int argc, char** argv) {
-    Options o;
+    Options& o = program.options;
     if (!parseOptions(argc, argv, {"--json", "--hex"}, &o)) return exitUsage;
     if (o.help) {
         std::fputs(helpDecode, stdout);
@@ -108,3 +101,5 @@ int decodeCommand(int argc, char** argv) {
         std::fprintf(stderr, "orvtool: Position %zu: %s\n", p.position, p.text.c_str());
     return readable ? exitOk : exitFailed;
 }
+
+} // namespace orvtool

@@ -3,9 +3,11 @@
 #include "commands.h"
 #include "file_results.h"
 #include "file_texts.h"
+#include "help_texts.h"
 #include "hidden_list.h"
 #include "list_files.h"
 #include "options.h"
+#include "program_state.h"
 #include "std_output.h"
 #include "texts.h"
 
@@ -16,32 +18,9 @@
 
 using namespace orvialst;
 
-namespace {
+namespace orvtool {
 
-const char* const helpExport =
-    "Aufruf: orvtool export [--messages both|sysex|controllers] [--kinds K,K,...]\n"
-    "                       [--format mid|syx] [--force] [--replace-duplicates] [--partial]\n"
-    "                       EIN.orv AUS.mid|AUS.syx|AUS|-\n"
-    "\n"
-    "Liest EIN.orv in eine leere Liste und schreibt sie so, wie \"Speichern\" des Editors es\n"
-    "für dieselbe Liste und dieselbe Auswahl tut. Das Format folgt der Endung von AUS (.mid\n"
-    "oder .syx, Groß-/Kleinschreibung egal) oder der Option --format. EIN - liest die\n"
-    "Standardeingabe, AUS - schreibt in die Standardausgabe (dann mit --format).\n"
-    "\n"
-    "  --format F     mid: MIDI-Datei; syx: SysEx-Datei. Nötig, wenn AUS keine dieser\n"
-    "                 Endungen hat, etwa für eine Pipe oder /dev/stdout.\n"
-    "  --messages M   both (Vorgabe): System Exclusive und Controller; sysex; controllers.\n"
-    "                 Eine .syx-Datei enthält immer nur System Exclusive.\n"
-    "  --kinds K,...  nur diese Eintragsarten (100 bis 105); Vorgabe: alle sechs.\n"
-    "  --force        eine vorhandene Datei AUS überschreiben; ohne diese Option wird sie\n"
-    "                 nicht angetastet und orvtool endet mit 1. Pipes und Geräte\n"
-    "                 werden ohne Rückfrage beschrieben, Verzeichnisse nie.\n"
-    "  --replace-duplicates\n"
-    "                 enthält EIN.orv gleiche Einträge mehrfach, ersetzt der spätere den\n"
-    "                 früheren; Vorgabe: der erste bleibt.\n"
-    "  --partial      endet EIN.orv vor seinem letzten Eintrag oder enthält es ungültige\n"
-    "                 Einträge, die lesbaren gültigen übernehmen; ohne diese Option endet\n"
-    "                 orvtool dann mit 1.\n";
+namespace {
 
 std::string lowerExtension(const std::string& path) {
     const std::size_t dot = path.rfind('.');
@@ -56,7 +35,7 @@ std::string lowerExtension(const std::string& path) {
 } // namespace
 
 int exportCommand(int argc, char** argv) {
-    Options o;
+    Options& o = program.options;
     if (!parseOptions(
             argc, argv,
             {"--messages", "--kinds", "--format", "--force", "--replace-duplicates", "--partial"},
@@ -99,11 +78,13 @@ int exportCommand(int argc, char** argv) {
         const Selection what{o.messages == "sysex"         ? sysexOnly
                              : o.messages == "controllers" ? controllersOnly
                                                            : bothMessages,
-                             tool.kinds};
+                             program.list.kinds};
         errno = 0;
         const WriteResult result =
-            midiFile ? writeMidiFileTo(tool.filePath, tool.entries, what, confirmOverwrite)
-                     : writeSysexFileTo(tool.filePath, tool.entries, what.kinds, confirmOverwrite);
+            midiFile ? writeMidiFileTo(program.list.filePath, program.list.entries, what,
+                                       confirmOverwrite)
+                     : writeSysexFileTo(program.list.filePath, program.list.entries, what.kinds,
+                                        confirmOverwrite);
         rc = toldWrite(result, o.files[1]);
         if (rc == exitOk && toStandardOutput && !standardOutput.copyOut()) rc = exitFailed;
     } else {
@@ -112,3 +93,5 @@ int exportCommand(int argc, char** argv) {
     closeList();
     return rc;
 }
+
+} // namespace orvtool

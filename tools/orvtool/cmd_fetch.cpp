@@ -3,8 +3,10 @@
 #include "commands.h"
 #include "devices.h"
 #include "entry_writing.h"
+#include "help_texts.h"
 #include "options.h"
 #include "output.h"
+#include "program_state.h"
 #include "texts.h"
 
 #include "entry_import.h"
@@ -23,30 +25,9 @@
 
 using namespace orvialst;
 
-namespace {
+namespace orvtool {
 
-const char* const helpFetch =
-    "Aufruf: orvtool fetch [--device NUMMER|NAME] [--input NUMMER|NAME] [--kinds K,...]\n"
-    "                      [--timeout S] [--json] [--force] [--soundfont F] [--audio A]\n"
-    "                      AUS.orv\n"
-    "\n"
-    "Fragt das Gerät nach allen Werten, die ein Eintrag der gewählten Arten halten kann (mit\n"
-    "Datenanforderungen, RQ1), und schreibt, was es mit Datensätzen (DT1) beantwortet, als\n"
-    "Set-Up Datei AUS.orv (- für die Standardausgabe). Je Anfrage wird eine Zeile ausgegeben.\n"
-    "Werte, die nur mit Controllern gesendet werden (Pitch-Bereich, Stimmung der Kanäle,\n"
-    "Controller zurücksetzen, Schlagzeug-Noten), hat das Gerät nicht unter einer Adresse und\n"
-    "werden nicht abgefragt.\n"
-    "  --device D     dieses Ausgabegerät (orvtool ports); Vorgabe: wie bei send.\n"
-    "  --input E      dieses Eingabegerät, an dem das Gerät antwortet (orvtool ports --inputs);\n"
-    "                 Vorgabe: Eingabegerät 0.\n"
-    "  --kinds K,...  nur diese Eintragsarten (100 bis 105); Vorgabe: alle.\n"
-    "  --timeout S    so lange auf die Antwort einer Anfrage warten; Vorgabe: 1 Sekunde.\n"
-    "  --json         je Anfrage ein JSON-Objekt in einer Zeile.\n"
-    "  --force        eine vorhandene Datei AUS überschreiben.\n"
-    "  --soundfont F  für das Gerät \"Orvial GS-Synthesizer\": diese .sf2- oder .sf3-Datei.\n"
-    "  --audio A      für dasselbe Gerät: auto, jack, pulseaudio oder alsa (sonst gilt\n"
-    "                 [synth] in der win.ini).\n"
-    "Ende mit 0 nur, wenn jede Anfrage ganz beantwortet und jeder Wert übernommen wurde.\n";
+namespace {
 
 constexpr double defaultTimeout = 1.0;
 
@@ -122,7 +103,7 @@ void closeInput(midiSetup_tag* setup) {
 } // namespace
 
 int fetchCommand(int argc, char** argv) {
-    Options o;
+    Options& o = program.options;
     o.timeout = defaultTimeout;
     if (!parseOptions(argc, argv,
                       {"--device", "--input", "--kinds", "--timeout", "--json", "--force",
@@ -206,3 +187,5 @@ int fetchCommand(int argc, char** argv) {
     const bool whole = asked.answered == static_cast<int>(requests.size()) && notTaken == 0;
     return whole ? exitOk : exitFailed;
 }
+
+} // namespace orvtool

@@ -3,9 +3,11 @@
 #include "boxes.h"
 #include "commands.h"
 #include "entry_writing.h"
+#include "help_texts.h"
 #include "hidden_list.h"
 #include "input_file.h"
 #include "options.h"
+#include "program_state.h"
 
 #include "entry_import.h"
 #include "file_results.h"
@@ -23,17 +25,9 @@
 
 using namespace orvialst;
 
-namespace {
+namespace orvtool {
 
-const char* const helpImport =
-    "Aufruf: orvtool import [--force] EIN.syx|EIN.mid|- AUS.orv|-\n"
-    "\n"
-    "Liest die GS-Meldungen von EIN (SysEx-Datei, MIDI-Datei oder aufgezeichnete Bytes) und\n"
-    "schreibt die Midi-Daten, die sie einstellen, als Set-Up Datei AUS.orv. Später gesetzte\n"
-    "Werte ersetzen frühere. Meldungen ohne Entsprechung werden je Art gezählt und genannt,\n"
-    "Werte außerhalb der Dialog-Bereiche nicht übernommen. - steht für die Standardeingabe\n"
-    "bzw. die Standardausgabe.\n"
-    "  --force  eine vorhandene Datei AUS überschreiben.\n";
+namespace {
 
 void tellProblems(const EntryImport& import) {
     for (const ImportProblem& p : import.problems())
@@ -68,7 +62,7 @@ void tellUnmapped(const EntryImport& import) {
 } // namespace
 
 int importCommand(int argc, char** argv) {
-    Options o;
+    Options& o = program.options;
     if (!parseOptions(argc, argv, {"--force"}, &o)) return exitUsage;
     if (o.help) {
         std::fputs(helpImport, stdout);
@@ -105,3 +99,5 @@ int importCommand(int argc, char** argv) {
     }
     return writeEntries(entries, o.files[1]);
 }
+
+} // namespace orvtool

@@ -5,8 +5,10 @@
 #include "commands.h"
 #include "devices.h"
 #include "file_texts.h"
+#include "help_texts.h"
 #include "midi_bytes.h"
 #include "options.h"
+#include "program_state.h"
 #include "replacing_file.h"
 
 #include <kxmidi/midi_input.h>
@@ -26,21 +28,9 @@
 
 using namespace orvialst;
 
-namespace {
+namespace orvtool {
 
-const char* const helpReceive =
-    "Aufruf: orvtool receive [--device NUMMER|NAME] [--timeout S] [--all] [--force] AUS.syx\n"
-    "\n"
-    "Schreibt die System-Exclusive-Meldungen, die an einem MIDI-Eingabegerät ankommen, in die\n"
-    "Datei AUS und gibt je Meldung eine Zeile mit ihren Bytes aus, bis S Sekunden um sind oder\n"
-    "Strg+C gedrückt wird. Die Datei enthält danach nur vollständige Meldungen; eine vorhandene\n"
-    "Datei wird erst dann ersetzt. AUS \"-\" schreibt die Bytes auf die Standardausgabe (dann\n"
-    "ohne die Zeilen). Meldungen bis 1 MiB (1048576 Bytes, F0H und F7H mitgezählt) werden ganz\n"
-    "aufgenommen; eine längere wird verworfen und mit ihrer Größe gemeldet.\n"
-    "  --device D     dieses Eingabegerät (wie bei orvtool ports --inputs); Vorgabe: Gerät 0.\n"
-    "  --timeout S    nach S Sekunden aufhören; Vorgabe: erst bei Strg+C.\n"
-    "  --all          alle Meldungen aufnehmen, nicht nur System Exclusive.\n"
-    "  --force        eine vorhandene Datei AUS überschreiben.\n";
+namespace {
 
 const char* const droppedText =
     "Eine System-Exclusive-Meldung von %lu Bytes ist länger als die Grenze von 1 MiB (%lu Bytes) "
@@ -81,7 +71,7 @@ class Recording {
             tellBox(file_->refusal().c_str(), captionSave);
             return false;
         }
-        if (!policy.overwrite && file_->replaces()) {
+        if (!program.options.answers.overwrite && file_->replaces()) {
             usageError("Die Ausgabedatei existiert bereits und bleibt unverändert; --force "
                        "überschreibt sie.");
             return false;
@@ -148,7 +138,7 @@ void tellDropped(win::HMIDIIN in) {
 } // namespace
 
 int receiveCommand(int argc, char** argv) {
-    Options o;
+    Options& o = program.options;
     if (!parseOptions(argc, argv, {"--device", "--timeout", "--all", "--force"}, &o))
         return exitUsage;
     if (o.help) {
@@ -246,3 +236,5 @@ int receiveCommand(int argc, char** argv) {
                      recorded == 1 ? "Meldung" : "Meldungen");
     return failed || !written ? exitFailed : exitOk;
 }
+
+} // namespace orvtool

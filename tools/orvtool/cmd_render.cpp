@@ -5,6 +5,7 @@
 #include "file_results.h"
 #include "file_texts.h"
 #include "gs_encoder.h"
+#include "help_texts.h"
 #include "hidden_list.h"
 #include "input_file.h"
 #include "list_files.h"
@@ -12,6 +13,7 @@
 #include "midi_clock.h"
 #include "midi_stream_decoder.h"
 #include "options.h"
+#include "program_state.h"
 #include "replacing_file.h"
 #include "setting_entry.h"
 #include "smf_reader.h"
@@ -34,30 +36,9 @@
 
 using namespace orvialst;
 
-namespace {
+namespace orvtool {
 
-const char* const helpRender =
-    "Aufruf: orvtool render [--play PHRASE.mid] [--soundfont DATEI] [--seconds S]\n"
-    "                       [--format wav] [--force] EIN.orv|EIN.syx|EIN.mid AUS.wav|-\n"
-    "\n"
-    "Spielt die Set-Up Datei dem eingebauten GS-Klangerzeuger vor, wie \"Alles senden\" sie\n"
-    "der Karte sendet (nach einem GS-Reset; eine leere Liste lässt die Grundeinstellung), und\n"
-    "danach eine Phrase. Das Ergebnis ist eine WAV-Datei (44,1 kHz, 16 Bit, Stereo), so lang,\n"
-    "bis der Klang verklungen ist (höchstens 20 Sekunden nach der letzten Note, höchstens 6\n"
-    "Stunden; wo das nicht reicht, sagt render es). Eine .syx- oder .mid-Datei wird Byte für\n"
-    "Byte gesendet. Welche Art EIN ist, zeigt ihr Inhalt (\"KX\": Set-Up Datei, \"MThd\":\n"
-    "MIDI-Datei, F0: SysEx-Datei), sonst ihre Endung; - liest die Standardeingabe. Dieselbe\n"
-    "Eingabe gibt dieselben Bytes.\n"
-    "\n"
-    "  --play P       diese MIDI-Datei als Phrase, mit jedem Tempowechsel, im Pegel des\n"
-    "                 Klangerzeugers; Vorgabe: eine kurze Phrase, die jeden Part und jede\n"
-    "                 Schlagzeug-Note spielt, die das Set-Up einstellt, um 18 dB angehoben\n"
-    "                 (weniger, wo sie sonst übersteuerte).\n"
-    "  --soundfont F  diese .sf2- oder .sf3-Datei; Vorgabe: FluidR3_GM (Paket\n"
-    "                 fluid-soundfont-gm) mit FluidR3_GS (fluid-soundfont-gs) darüber.\n"
-    "  --seconds S    genau S Sekunden Klang schreiben (höchstens 21600).\n"
-    "  --format wav   nötig, wenn AUS nicht auf .wav endet (eine Pipe, -).\n"
-    "  --force        eine vorhandene Datei AUS überschreiben.\n";
+namespace {
 
 constexpr int frameRate = orvsynth::sampleRate;
 constexpr std::size_t block = 1024;
@@ -156,7 +137,9 @@ bool setupBytes(const std::string& path, std::vector<std::uint8_t>* bytes) {
         return messageBytes(path, file, bytes);
     if (!makeHiddenList()) return false;
     const bool ok = readInputFrom(file, path, allKinds);
-    if (ok) encodeEntries(tool.entries, bytesDestination(bytes), {bothMessages, tool.kinds});
+    if (ok)
+        encodeEntries(program.list.entries, bytesDestination(bytes),
+                      {bothMessages, program.list.kinds});
     closeList();
     return ok;
 }
@@ -438,7 +421,7 @@ class Output {
 } // namespace
 
 int renderCommand(int argc, char** argv) {
-    Options o;
+    Options& o = program.options;
     if (!parseOptions(argc, argv, {"--play", "--soundfont", "--seconds", "--format", "--force"},
                       &o))
         return exitUsage;
@@ -477,10 +460,10 @@ int renderCommand(int argc, char** argv) {
     std::stable_sort(phrase.begin(), phrase.end(),
                      [](const Event& a, const Event& b) { return a.seconds < b.seconds; });
 
-    orvsynth::Options options;
-    if (!o.soundFont.empty()) options.soundFonts = {o.soundFont};
+    orvsynth::Options synthOptions;
+    if (!o.soundFont.empty()) synthOptions.soundFonts = {o.soundFont};
     std::string error;
-    std::unique_ptr<orvsynth::Synth> synth = orvsynth::Synth::open(options, &error);
+    std::unique_ptr<orvsynth::Synth> synth = orvsynth::Synth::open(synthOptions, &error);
     if (!synth) {
         std::fprintf(stderr, "orvtool: %s\n", error.c_str());
         return exitFailed;
@@ -499,3 +482,5 @@ int renderCommand(int argc, char** argv) {
     }
     return exitOk;
 }
+
+} // namespace orvtool

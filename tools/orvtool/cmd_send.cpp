@@ -3,11 +3,13 @@
 #include "boxes.h"
 #include "commands.h"
 #include "gs_encoder.h"
+#include "help_texts.h"
 #include "hidden_list.h"
 #include "input_file.h"
 #include "midi_bytes.h"
 #include "options.h"
 #include "output.h"
+#include "program_state.h"
 #include "texts.h"
 
 #include <kxmidi/midi_output.h>
@@ -24,34 +26,9 @@
 
 using namespace orvialst;
 
-namespace {
+namespace orvtool {
 
-const char* const helpSend =
-    "Aufruf: orvtool send [--device NUMMER|NAME] [--wait S] [--kinds K,...]\n"
-    "                     [--replace-duplicates] [--partial] EIN.orv|-\n"
-    "        orvtool send [--device NUMMER|NAME] [--wait S] EIN.syx|-\n"
-    "        orvtool send [--device NUMMER|NAME] [--wait S] --hex \"F0 41 10 ... F7\"\n"
-    "\n"
-    "Eine Set-Up Datei sendet alle ihre Einträge wie \"Alles senden\" des Editors: erst alle\n"
-    "System-Exclusive-Meldungen, dann alle Controller. Eine SysEx-Datei (.syx) und die Bytes von\n"
-    "--hex werden unverändert gesendet, jede Meldung so wie der Editor sie sendet (mit der Pause\n"
-    "nach System Exclusive). Bytes, die keine vollständigen MIDI-Meldungen sind (ein Byte ab 80H\n"
-    "in einer Meldung, ein fehlendes F7H), werden abgelehnt; dann wird nichts gesendet. Eine\n"
-    "System-Exclusive-Meldung darf höchstens 65535 Bytes lang sein (was KXMIDI in einem Aufruf\n"
-    "sendet); eine längere wird ebenso abgelehnt.\n"
-    "\n"
-    "  --device D     dieses Ausgabegerät: Nummer, ganzer Name oder ein eindeutiger Teil davon\n"
-    "                 (Groß-/Kleinschreibung egal), wie bei orvtool ports; Vorgabe:\n"
-    "                 automatisch öffnen, die VAV-10 Karte zuerst.\n"
-    "  --wait S       am virtuellen Port des MIDI Mappers (65535) höchstens S Sekunden warten,\n"
-    "                 bis etwas verbunden ist (Vorgabe 10); sonst endet orvtool mit 1.\n"
-    "  --hex BYTES    diese Bytes senden (hexadezimal, durch Leerzeichen getrennt).\n"
-    "  --kinds K,...  nur diese Eintragsarten (100 bis 105).\n"
-    "  --replace-duplicates  wie bei export.\n"
-    "  --partial      wie bei export.\n"
-    "  --soundfont F  für das Gerät \"Orvial GS-Synthesizer\": diese .sf2- oder .sf3-Datei.\n"
-    "  --audio A      für dasselbe Gerät: auto, jack, pulseaudio oder alsa (sonst gilt\n"
-    "                 [synth] in der win.ini).\n";
+namespace {
 
 // What midiSendSX's length can carry.
 constexpr std::size_t longestSysex = std::numeric_limits<win::UINT>::max();
@@ -140,7 +117,7 @@ int sendSettings(const Options& o, const std::vector<std::uint8_t>& content,
         return exitFailed;
     }
     midiSetup_tag setup;
-    if (int rc = openOutput(o, tool.mainWindow, &tool.midiOut, &setup)) {
+    if (int rc = openOutput(o, program.list.mainWindow, &program.list.midiOut, &setup)) {
         closeList();
         return rc;
     }
@@ -148,11 +125,12 @@ int sendSettings(const Options& o, const std::vector<std::uint8_t>& content,
     if (terminal)
         std::fprintf(stderr, "Sende %s an Gerät %u ... ", shownName(path).c_str(), setup.outDevice);
     int unsent = 0;
-    encodeEntries(tool.entries, deviceDestination(tool.mainWindow, tool.midiOut, &unsent),
-                  {bothMessages, tool.kinds});
+    encodeEntries(program.list.entries,
+                  deviceDestination(program.list.mainWindow, program.list.midiOut, &unsent),
+                  {bothMessages, program.list.kinds});
     const bool sendErrors = tellUnsent(unsent);
     if (terminal && !sendErrors) std::fputs("fertig.\n", stderr);
-    closeOutput(tool.mainWindow, &setup);
+    closeOutput(program.list.mainWindow, &setup);
     closeList();
     return sendErrors ? exitFailed : exitOk;
 }
@@ -160,7 +138,7 @@ int sendSettings(const Options& o, const std::vector<std::uint8_t>& content,
 } // namespace
 
 int sendCommand(int argc, char** argv) {
-    Options o;
+    Options& o = program.options;
     if (!parseOptions(argc, argv,
                       {"--device", "--kinds", "--replace-duplicates", "--partial", "--hex",
                        "--wait", "--soundfont", "--audio"},
@@ -195,3 +173,5 @@ int sendCommand(int argc, char** argv) {
     if (isSysexFile(path, content)) return sendRaw(o, content, shownName(path));
     return sendSettings(o, content, path);
 }
+
+} // namespace orvtool

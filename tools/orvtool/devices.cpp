@@ -9,6 +9,8 @@
 #include <cctype>
 #include <cstdlib>
 
+namespace orvtool {
+
 namespace {
 
 std::string folded(const std::string& text) {
@@ -84,3 +86,5 @@ int findDevice(const std::string& device, bool input, win::UINT* id) {
                ". Bitte die Nummer oder mehr vom Namen angeben.");
     return exitUsage;
 }
+
+} // namespace orvtool

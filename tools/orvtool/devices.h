@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace orvtool {
+
 struct DeviceEntry {
     win::UINT id;
     std::string name; // the whole port name, not the 31 bytes of the caps
@@ -18,3 +20,5 @@ std::vector<DeviceEntry> listDevices(bool input);
 // The id --device names. exitOk, or after telling why exitFailed (no such device) or exitUsage
 // (a part of a name that fits several).
 int findDevice(const std::string& device, bool input, win::UINT* id);
+
+} // namespace orvtool

@@ -1,5 +1,6 @@
 // Writing entries that came from elsewhere as a settings file, with the writer the editor uses.
 #include "entry_writing.h"
+#include "program_state.h"
 
 #include "boxes.h"
 #include "hidden_list.h"
@@ -14,6 +15,8 @@
 #include <cerrno>
 
 using namespace orvialst;
+
+namespace orvtool {
 
 bool endsWithOrv(const std::string& path) {
     if (path.size() < 4) return false;
@@ -36,11 +39,14 @@ int writeEntries(const std::vector<SettingEntry>& entries, const std::string& ou
     } else if (!setFilePath(toStandardOutput ? standardOutput.name() : out)) {
         rc = exitUsage;
     } else {
-        tool.kinds = allKinds;
-        rc = toldWrite(writeSettingsTo(tool.filePath, tool.entries, tool.kinds, confirmOverwrite),
+        program.list.kinds = allKinds;
+        rc = toldWrite(writeSettingsTo(program.list.filePath, program.list.entries,
+                                       program.list.kinds, confirmOverwrite),
                        out);
         if (rc == exitOk && toStandardOutput && !standardOutput.copyOut()) rc = exitFailed;
     }
     closeList();
     return rc;
 }
+
+} // namespace orvtool

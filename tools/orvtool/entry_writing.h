@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+namespace orvtool {
+
 // Whether the name ends in ".orv", in any case.
 bool endsWithOrv(const std::string& path);
 
 // Writes the entries, in their order, to out with the writer the editor uses (its overwrite rules
 // and replacing file); "-" is standard output. exitOk, or the exit code after telling why.
 int writeEntries(const std::vector<orvialst::SettingEntry>& entries, const std::string& out);
+
+} // namespace orvtool

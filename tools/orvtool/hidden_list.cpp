@@ -1,5 +1,6 @@
 // orvtool's list and its hidden list box, filled by the settings file's reader.
 #include "hidden_list.h"
+#include "program_state.h"
 
 #include "input_file.h"
 #include "texts.h"
@@ -19,7 +20,7 @@
 
 using namespace orvialst;
 
-ToolList tool;
+namespace orvtool {
 
 namespace {
 
@@ -36,11 +37,11 @@ win::LPARAM textParam(const char* text) {
 class Target : public EntryTarget {
   public:
     SettingEntry* findEqual(const SettingEntry& entry) override {
-        return findEqualIn(tool.entries, entry);
+        return findEqualIn(program.list.entries, entry);
     }
     void insert(SettingEntry* entry) override { insertEntry(entry); }
     bool replaceEqual() override {
-        if (policy.replaceDuplicates) {
+        if (program.options.answers.replaceDuplicates) {
             replaced = true;
             return true;
         }
@@ -49,38 +50,39 @@ class Target : public EntryTarget {
     }
     bool replaced = false; // --replace-duplicates answered the duplicate question
     void remove(SettingEntry* entry) override {
-        SettingEntry** link = &tool.entries;
+        SettingEntry** link = &program.list.entries;
         while (*link != nullptr && *link != entry)
             link = &(*link)->next;
         if (*link == nullptr) return;
         *link = entry->next;
         const std::string row = rowText(*entry);
-        const win::LRESULT found = win::SendMessage(
-            tool.listBox, win::LB_FINDSTRING, static_cast<win::WPARAM>(-1), textParam(row.c_str()));
+        const win::LRESULT found =
+            win::SendMessage(program.list.listBox, win::LB_FINDSTRING, static_cast<win::WPARAM>(-1),
+                             textParam(row.c_str()));
         if (found != win::LB_ERR)
-            win::SendMessage(tool.listBox, win::LB_DELETESTRING, static_cast<win::WPARAM>(found),
-                             0);
+            win::SendMessage(program.list.listBox, win::LB_DELETESTRING,
+                             static_cast<win::WPARAM>(found), 0);
         delete entry;
     }
 };
 
 void clearEntries() {
-    for (SettingEntry* e = tool.entries; e != nullptr;) {
+    for (SettingEntry* e = program.list.entries; e != nullptr;) {
         SettingEntry* next = e->next;
         delete e;
         e = next;
     }
-    tool.entries = nullptr;
-    win::SendMessage(tool.listBox, win::LB_RESETCONTENT, 0, 0);
+    program.list.entries = nullptr;
+    win::SendMessage(program.list.listBox, win::LB_RESETCONTENT, 0, 0);
 }
 
 } // namespace
 
 void insertEntry(SettingEntry* entry) {
-    entry->next = tool.entries;
-    tool.entries = entry;
+    entry->next = program.list.entries;
+    program.list.entries = entry;
     const std::string row = rowText(*entry);
-    win::SendMessage(tool.listBox, win::LB_ADDSTRING, 0, textParam(row.c_str()));
+    win::SendMessage(program.list.listBox, win::LB_ADDSTRING, 0, textParam(row.c_str()));
 }
 
 bool makeHiddenList() {
@@ -88,34 +90,34 @@ bool makeHiddenList() {
     wc.lpfnWndProc = win::DefWindowProc;
     wc.lpszClassName = "OrvtoolHidden";
     win::RegisterClass(&wc);
-    tool.mainWindow =
+    program.list.mainWindow =
         win::CreateWindow("OrvtoolHidden", "orvtool", win::WS_OVERLAPPED | win::WS_CAPTION, 0, 0,
                           501, 300, 0, 0, 0, nullptr);
-    if (!tool.mainWindow) return false;
-    tool.listBox = win::CreateWindow("LISTBOX", "Liste",
-                                     win::WS_CHILD | win::WS_VSCROLL | win::LBS_NOTIFY |
-                                         win::LBS_SORT | win::LBS_USETABSTOPS,
-                                     17, 49, 314, 218, tool.mainWindow, 300, 0, nullptr);
-    return tool.listBox != 0;
+    if (!program.list.mainWindow) return false;
+    program.list.listBox = win::CreateWindow(
+        "LISTBOX", "Liste",
+        win::WS_CHILD | win::WS_VSCROLL | win::LBS_NOTIFY | win::LBS_SORT | win::LBS_USETABSTOPS,
+        17, 49, 314, 218, program.list.mainWindow, 300, 0, nullptr);
+    return program.list.listBox != 0;
 }
 
 void closeList() {
     clearEntries();
-    if (tool.mainWindow) win::DestroyWindow(tool.mainWindow);
-    tool.mainWindow = tool.listBox = 0;
+    if (program.list.mainWindow) win::DestroyWindow(program.list.mainWindow);
+    program.list.mainWindow = program.list.listBox = 0;
 }
 
 bool setFilePath(const std::string& path) {
-    if (path.size() >= sizeof tool.filePath) {
+    if (path.size() >= sizeof program.list.filePath) {
         usageError(std::string(textNameTooLong) + path);
         return false;
     }
-    std::strcpy(tool.filePath, path.c_str());
+    std::strcpy(program.list.filePath, path.c_str());
     return true;
 }
 
 bool confirmOverwrite(const std::string& file) {
-    if (policy.overwrite) return true;
+    if (program.options.answers.overwrite) return true;
     tellBox(fileExistsText(file).c_str(), captionSave);
     return false;
 }
@@ -144,12 +146,12 @@ namespace {
 bool readSettings(const std::string& openAs, const std::string& name, std::uint8_t kinds,
                   const char* notOurs) {
     if (!setFilePath(openAs)) return false;
-    tool.kinds = kinds;
+    program.list.kinds = kinds;
     Target list;
     const ReadResult read =
-        readSettingsInto(tool.filePath, kinds, list, [](const ReadResult& found) {
+        readSettingsInto(program.list.filePath, kinds, list, [](const ReadResult& found) {
             if (found.cut()) tellBox(cutFileText(found).c_str(), captionOpen);
-            return !found.cut() || policy.takePartial;
+            return !found.cut() || program.options.answers.takePartial;
         });
     switch (read.code) {
     case ReadResult::cannotOpen:
@@ -173,7 +175,7 @@ bool readSettings(const std::string& openAs, const std::string& name, std::uint8
     if (list.replaced) usageError(shownName(name) + " " + textDuplicatesReplaced);
     if (read.invalid > 0) {
         tellBox(invalidEntriesText(read.invalid).c_str(), captionOpen);
-        if (!policy.takePartial) {
+        if (!program.options.answers.takePartial) {
             usageError(shownName(name) + ": " + textNothingTaken);
             return false;
         }
@@ -198,11 +200,11 @@ bool readSettingsFrom(const std::vector<std::uint8_t>& bytes, const std::string&
 
 bool wholeList(bool read, std::uint8_t kinds, const char* emptyCaption) {
     if (!read) return false;
-    if (!tool.entries) {
+    if (!program.list.entries) {
         tellBox(textNoData, emptyCaption);
         return false;
     }
-    tool.kinds = kinds;
+    program.list.kinds = kinds;
     return true;
 }
 
@@ -228,3 +230,5 @@ bool readWholeListFrom(const std::vector<std::uint8_t>& bytes, const std::string
                        std::uint8_t kinds, const char* emptyCaption, const char* notOurs) {
     return wholeList(readSettingsFrom(bytes, name, allKinds, notOurs), kinds, emptyCaption);
 }
+
+} // namespace orvtool

@@ -1,28 +1,16 @@
-// orvtool's list of entries, kept as the editor keeps its own: newest first, with a hidden list
-// box whose rows show the entries in the order the editor's list shows them.
+// orvtool's list of entries (program_state.h), kept as the editor keeps its own: newest first,
+// with a hidden list box whose rows show the entries in the order the editor's list shows them.
 #pragma once
 
 #include "file_results.h"
 #include "gs_encoder.h"
 #include "setting_entry.h"
 
-#include <win/types.h>
-
-#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct ToolList {
-    orvialst::SettingEntry* entries = nullptr; // newest first
-    std::uint8_t kinds = orvialst::allKinds;   // what the writers and the sender include
-    char filePath[PATH_MAX] = {};              // the file the reader opens or a writer replaces
-    win::HWND mainWindow = 0;                  // owner of the list box and of every message box
-    win::HWND listBox = 0;                     // one sorted row per entry
-    win::HMIDIOUT midiOut = 0;
-};
-
-extern ToolList tool;
+namespace orvtool {
 
 // Links the entry in at the head of the list (which then owns it) and adds its row.
 void insertEntry(orvialst::SettingEntry* entry);
@@ -60,3 +48,5 @@ bool readWholeList(const std::string& name, std::uint8_t kinds, const char* empt
 // The same for the bytes of a file that have been read already.
 bool readWholeListFrom(const std::vector<std::uint8_t>& bytes, const std::string& name,
                        std::uint8_t kinds, const char* emptyCaption, const char* notOurs);
+
+} // namespace orvtool

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace orvtool {
+
 std::string shownName(const std::string& path) {
     return path == "-" ? textStandardInput : path;
 }
@@ -67,3 +69,5 @@ bool readInputFile(const std::string& path, std::vector<std::uint8_t>* bytes) {
     if (!ok) *bytes = {};
     return ok;
 }
+
+} // namespace orvtool

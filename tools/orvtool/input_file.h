@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace orvtool {
+
 // "-" as the messages name it.
 std::string shownName(const std::string& path);
 
@@ -17,3 +19,5 @@ std::string reasonText(int error);
 // or read, or holds more than inputLimit bytes (texts.h): far beyond any set-up or song file,
 // and short of what a device or pipe without an end would take of the memory.
 bool readInputFile(const std::string& path, std::vector<std::uint8_t>* bytes);
+
+} // namespace orvtool

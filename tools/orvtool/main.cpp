@@ -3,7 +3,9 @@
 // so what it writes is byte for byte what the editor saves for the same list and choices.
 #include "boxes.h"
 #include "commands.h"
+#include "help_texts.h"
 #include "options.h"
+#include "program_state.h"
 
 #include <win/console.h>
 #include <win/files.h>
@@ -14,30 +16,11 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace orvtool {
 
-const char* const helpMain =
-    "Aufruf: orvtool BEFEHL [OPTIONEN] ...\n"
-    "\n"
-    "Befehle:\n"
-    "  decode   die MIDI-Meldungen einer .syx- oder .mid-Datei als Midi-Daten zeigen\n"
-    "  export   eine Set-Up Datei (.orv) als MIDI-Datei (.mid) oder SysEx-Datei (.syx) speichern\n"
-    "  fetch    die Einstellungen eines Geräts abfragen und als Set-Up Datei (.orv) schreiben\n"
-    "  import   eine .syx- oder .mid-Datei in eine Set-Up Datei (.orv) übernehmen\n"
-    "  list     die Einträge einer Set-Up Datei so ausgeben, wie die Liste sie zeigt\n"
-    "  ports    die MIDI-Ausgabegeräte (mit --inputs die Eingabegeräte) ausgeben\n"
-    "  receive  was an einem MIDI-Eingabegerät ankommt in eine SysEx-Datei aufnehmen\n"
-    "  render   eine Set-Up Datei mit einer Phrase ohne Karte hören: als WAV-Datei\n"
-    "  send     eine Set-Up Datei (wie \"Alles senden\"), eine SysEx-Datei oder Bytes (--hex)\n"
-    "           an ein MIDI-Gerät senden\n"
-    "\n"
-    "orvtool BEFEHL --help zeigt die Optionen eines Befehls; orvtool --version die Version.\n"
-    "Optionen mit Wert gehen als --name WERT oder --name=WERT; nach -- ist jedes Argument eine\n"
-    "Datei. Meldungen erscheinen als \"Titel: Text\" auf der Fehlerausgabe; es öffnet sich kein\n"
-    "Fenster.\n"
-    "\n"
-    "Rückgabewert: 0 erledigt, 1 fehlgeschlagen (auch: Gerät oder Datei nicht gefunden),\n"
-    "2 falscher Aufruf (auch: ein Namensteil passt zu mehreren Geräten).\n";
+ProgramState program;
+
+namespace {
 
 struct Command {
     const char* name;
@@ -52,7 +35,8 @@ const Command commands[] = {
 
 } // namespace
 
-int main(int argc, char** argv) {
+// One command of orvtool, run to its exit code.
+int run(int argc, char** argv) {
     // The tool runs on the platform's headless back-end: no toolkit, no screen needed.
     win::setMessageBoxHandler(answerBox);
     // The shell hands over host names: "LIED.orv" is not the "lied.orv" beside it.
@@ -92,4 +76,10 @@ int main(int argc, char** argv) {
     }
     win::setMessageBoxHandler(nullptr);
     return rc;
+}
+
+} // namespace orvtool
+
+int main(int argc, char** argv) {
+    return orvtool::run(argc, argv);
 }

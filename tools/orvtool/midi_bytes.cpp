@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 
+namespace orvtool {
+
 namespace {
 
 std::string hexByte(std::uint8_t b) {
@@ -131,3 +133,5 @@ std::string hexLine(const MidiMessage& message) {
     }
     return line;
 }
+
+} // namespace orvtool

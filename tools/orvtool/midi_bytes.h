@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace orvtool {
+
 using MidiMessage = std::vector<std::uint8_t>;
 
 // "F0 41 10 ..." (pairs may also stand together, "F04110"); false with a German reason naming
@@ -21,3 +23,5 @@ bool splitMidiBytes(const std::vector<std::uint8_t>& bytes, std::vector<MidiMess
 
 // "F0 41 10 42 12 40 00 7F 00 41 F7"
 std::string hexLine(const MidiMessage& message);
+
+} // namespace orvtool

@@ -4,6 +4,7 @@
 #include "boxes.h"
 #include "setting_entry.h"
 
+#include <cmdline/command_line.h>
 #include <win/kernel.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <cstdlib>
 
 using namespace orvialst;
+
+namespace orvtool {
 
 void usageError(const std::string& text) {
     std::fprintf(stderr, "orvtool: %s\n", text.c_str());
@@ -67,40 +70,20 @@ bool takesValue(const std::string& name) {
 } // namespace
 
 bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed, Options* o) {
-    bool filesOnly = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (filesOnly || arg == "-" || arg.empty() || arg[0] != '-') {
-            o->files.push_back(arg);
+    std::vector<cmdline::OptionSpec> known = {{"--help", false}, {"-h", false}};
+    for (const std::string& name : allowed)
+        known.push_back({name.c_str(), takesValue(name)});
+    const cmdline::ParsedLine line = cmdline::parseCommandLine(argc, argv, known);
+    for (const cmdline::Argument& argument : line.arguments) {
+        const std::string& name = argument.name;
+        const std::string& value = argument.value;
+        if (!argument.option) {
+            o->files.push_back(value);
             continue;
         }
-        if (arg == "--") {
-            filesOnly = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
+        if (name == "--help" || name == "-h") {
             o->help = true;
             continue;
-        }
-        const std::size_t eq = arg.find('=');
-        const std::string name = arg.substr(0, eq);
-        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
-            usageError("Unbekannte Option " + name + ".");
-            return false;
-        }
-        std::string value;
-        if (takesValue(name)) {
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-            } else if (i + 1 < argc) {
-                value = argv[++i];
-            } else {
-                usageError("Zu " + name + " fehlt der Wert.");
-                return false;
-            }
-        } else if (eq != std::string::npos) {
-            usageError(name + " erwartet keinen Wert.");
-            return false;
         }
         if (name == "--messages") {
             o->messages = value;
@@ -151,11 +134,11 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
         } else if (name == "--wait") {
             if (!parseSeconds(name, value, &o->wait)) return false;
         } else if (name == "--force") {
-            policy.overwrite = true;
+            o->answers.overwrite = true;
         } else if (name == "--replace-duplicates") {
-            policy.replaceDuplicates = true;
+            o->answers.replaceDuplicates = true;
         } else if (name == "--partial") {
-            policy.takePartial = true;
+            o->answers.takePartial = true;
         } else if (name == "--all") {
             o->all = true;
         } else if (name == "--inputs") {
@@ -164,10 +147,25 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
             o->json = true;
         }
     }
-    return true;
+    switch (line.problem) {
+    case cmdline::Problem::none:
+        return true;
+    case cmdline::Problem::unknownOption:
+        usageError("Unbekannte Option " + line.name + ".");
+        break;
+    case cmdline::Problem::missingValue:
+        usageError("Zu " + line.name + " fehlt der Wert.");
+        break;
+    case cmdline::Problem::unexpectedValue:
+        usageError(line.name + " erwartet keinen Wert.");
+        break;
+    }
+    return false;
 }
 
 void applySynthOptions(const Options& o) {
     if (!o.soundFont.empty()) win::OverrideProfileString("synth", "soundfont", o.soundFont.c_str());
     if (!o.audio.empty()) win::OverrideProfileString("synth", "audio", o.audio.c_str());
 }
+
+} // namespace orvtool

@@ -1,11 +1,14 @@
 // The command line of orvtool: exit codes, the options the commands share, and usage errors.
 #pragma once
 
+#include "boxes.h"
 #include "gs_encoder.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace orvtool {
 
 constexpr int exitOk = 0;
 constexpr int exitFailed = 1;
@@ -30,6 +33,7 @@ struct Options {
     bool all = false;    // --all: every message, not only System Exclusive
     bool inputs = false; // --inputs: the input devices
     bool json = false;   // --json: one JSON object per line
+    BoxPolicy answers;   // --force, --replace-duplicates, --partial
 };
 
 // "orvtool: TEXT" on standard error.
@@ -44,3 +48,5 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
 
 // --soundfont and --audio for the sound module's device, over what win.ini says.
 void applySynthOptions(const Options& o);
+
+} // namespace orvtool

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace orvtool {
+
 namespace {
 
 std::string seconds(double s) {
@@ -74,3 +76,5 @@ void closeOutput(win::HWND owner, midiSetup_tag* setup) {
     setup->flags = MSF_CLOSE | MSF_OUTONLY;
     midiSetup(owner, setup);
 }
+
+} // namespace orvtool

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace orvtool {
+
 StandardOutput::~StandardOutput() {
     if (!name_.empty()) ::unlink(name_.c_str());
     if (!folder_.empty()) ::rmdir(folder_.c_str());
@@ -50,3 +52,5 @@ bool StandardOutput::copyOut() const {
     // A failed write to standard output is told once, by main, after the last flush.
     return ok;
 }
+
+} // namespace orvtool

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace orvtool {
+
 class StandardOutput {
   public:
     StandardOutput() = default;
@@ -21,3 +23,5 @@ class StandardOutput {
     std::string folder_;
     std::string name_;
 };
+
+} // namespace orvtool

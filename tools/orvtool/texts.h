@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+namespace orvtool {
+
 // The most bytes one input may hold, as inputTooLong names it.
 constexpr std::size_t inputLimit = std::size_t(64) << 20;
 inline constexpr const char* textInputTooLong =
@@ -68,3 +70,5 @@ inline constexpr const char* textSecondsTooMany =
     "WAV-Datei.";
 inline constexpr const char* textRenderCut =
     "der Klang dauert länger als 6 Stunden; die WAV-Datei enthält nur die ersten 6 Stunden.";
+
+} // namespace orvtool
