@@ -4,6 +4,8 @@
 #include "param_dialog.h"
 #include "param_dialog_kind.h"
 
+#include "message_table.h"
+#include "parts.h"
 #include "setting_entry.h"
 
 #include <win/user.h>
@@ -14,9 +16,8 @@ using namespace win;
 
 namespace {
 
-constexpr int rows = 16;
+constexpr int rows = partCount;
 constexpr int reserveBox = 316;
-constexpr int maxVoices = 26;
 
 constexpr int channelEdit(int row) {
     return 100 + row;
@@ -28,17 +29,14 @@ constexpr int rowBox(int row) {
     return 300 + row;
 }
 
-// Every part shows its own number as its channel; the default reserve adds up to 24.
-constexpr int defaultChannel(int row) {
-    return row == 0 ? 10 : row <= 9 ? row : row + 1;
-}
+// Every part shows the channel it receives on after a reset; the default reserve adds up to 24.
 constexpr int defaultVoices(int row) {
     return row == 1 ? 6 : row <= 9 ? 2 : 0;
 }
 
 void fillDefaults(ParamDialog& d) {
     for (int row = 0; row < rows; ++row) {
-        d.setField(channelEdit(row), defaultChannel(row));
+        d.setField(channelEdit(row), channelOfPart(row));
         d.setField(voicesEdit(row), defaultVoices(row));
     }
 }
@@ -70,7 +68,7 @@ int collect(ParamDialog& d, std::int16_t* values) {
             voices[row] = *n;
             total += *n;
         }
-        if (total > maxVoices) return 3;
+        if (total > voiceTotal) return 3;
     }
     int channels[rows] = {};
     bool assigned[rows] = {};
