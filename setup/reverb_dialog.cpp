@@ -79,6 +79,8 @@ void control(ParamDialog& d, int id, UINT code) {
     if (id == typeList && code == CBN_SELCHANGE) typeChosen(d);
 }
 
+// What a new chorus entry proposes, an audible chorus; not the card's block after a reset, whose
+// level is 0 (the sound module's ChorusState).
 void chorusDefaults(ParamDialog& d) {
     for (const auto& [slotIndex, value] : {std::pair{slot::chorusLevel, 64},
                                            {slot::chorusFeedback, 20},

@@ -76,6 +76,8 @@ struct ReverbState {
     int feedback = 0;
 };
 
+// The card's chorus block as a reset leaves it (level 0: the GS chorus is heard until the card's
+// block is written); not the values the editor's chorus dialog proposes for a new entry.
 struct ChorusState {
     int level = 0;
     int feedback = 0;
