@@ -17,16 +17,16 @@ using namespace win;
 namespace {
 
 constexpr int rows = partCount;
-constexpr int reserveBox = 316;
+constexpr int reserveBox = idReserveBox;
 
 constexpr int channelEdit(int row) {
-    return 100 + row;
+    return editOf(row);
 }
 constexpr int voicesEdit(int row) {
-    return 116 + row;
+    return voicesEditOf(row);
 }
 constexpr int rowBox(int row) {
-    return 300 + row;
+    return checkOf(row);
 }
 
 // Every part shows the channel it receives on after a reset; the default reserve adds up to 24.
@@ -64,18 +64,18 @@ int collect(ParamDialog& d, std::int16_t* values) {
         int total = 0;
         for (int row = 0; row < rows; ++row) {
             const std::optional<int> n = d.checkField(voicesEdit(row));
-            if (!n) return 0;
+            if (!n) return collectRefused;
             voices[row] = *n;
             total += *n;
         }
-        if (total > voiceTotal) return 3;
+        if (total > voiceTotal) return collectTooManyVoices;
     }
     int channels[rows] = {};
     bool assigned[rows] = {};
     for (int row = 0; row < rows; ++row) {
         if (!IsDlgButtonChecked(d.hDlg, rowBox(row))) continue;
         const std::optional<int> n = d.checkField(channelEdit(row));
-        if (!n) return 0;
+        if (!n) return collectRefused;
         assigned[row] = true;
         channels[row] = *n == 0 ? rxNone : *n;
     }
@@ -84,7 +84,7 @@ int collect(ParamDialog& d, std::int16_t* values) {
         values[row] = assignWord(assigned[row] ? channels[row] : rxNoAssignment,
                                  reserve ? voices[row] : noReservation);
     }
-    return 1;
+    return collectDone;
 }
 
 // Typing into a row's channel ticks the row; into any voice field, the reserve box. Rows 0..14

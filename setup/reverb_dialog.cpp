@@ -70,9 +70,9 @@ void typeChosen(ParamDialog& d) {
 // Without a type the dialog waits, silently, for the user to choose one.
 int collect(ParamDialog& d, std::int16_t* values) {
     const LRESULT type = SendDlgItemMessage(d.hDlg, typeList, CB_GETCURSEL, 0, 0);
-    if (type == CB_ERR) return 0;
+    if (type == CB_ERR) return collectRefused;
     values[slot::reverbType] = static_cast<std::int16_t>(type);
-    return 1;
+    return collectDone;
 }
 
 void control(ParamDialog& d, int id, UINT code) {
