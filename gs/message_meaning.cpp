@@ -103,7 +103,7 @@ const MessageRow* moduleRow(int address) {
 }
 
 std::string partSuffix(int address) {
-    return " (Part " + std::to_string(channelOfPart((address >> 8) & 0x0F)) + ")";
+    return " (Part " + std::to_string(channelOfPart(partOfAddress(address))) + ")";
 }
 
 std::string gsName(int address) {

@@ -24,4 +24,10 @@ constexpr int channelOfPart(int part) {
     return part <= 9 ? part : part + 1;
 }
 
+// The part address in the address of a part's parameter: the low four bits of its middle byte
+// (GS 40 1p xx, the card's 01 0p xx).
+constexpr int partOfAddress(int address) {
+    return address >> 8 & 0x0F;
+}
+
 } // namespace orvialst

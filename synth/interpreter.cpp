@@ -205,7 +205,8 @@ bool Synth::Module::foreign(const ForeignPart& f, const MidiMessage& m) {
         if (f.row && f.row->kind == orvialst::kindModule) {
             const int v = b[f.dataIndex];
             if (v < f.row->low || v > f.row->high) return false;
-            engine.setGsValue(f.row->perPart ? (f.code >> 8) & 0x0F : -1, f.row->slot, v);
+            engine.setGsValue(f.row->perPart ? orvialst::partOfAddress(f.code) : -1, f.row->slot,
+                              v);
             return true;
         }
         return false;
@@ -285,7 +286,7 @@ void Synth::Module::answer(const MidiMessage& request) {
         const int at = addressPlus(address, i);
         if (const orvialst::MessageRow* row = moduleAt[i]) {
             data.push_back(static_cast<std::uint8_t>(
-                engine.gsValue(row->perPart ? (at >> 8) & 0x0F : -1, row->slot) & 0x7F));
+                engine.gsValue(row->perPart ? orvialst::partOfAddress(at) : -1, row->slot) & 0x7F));
             continue;
         }
         // The drum switch of a part, which the map knows only as part 10's switching on.
