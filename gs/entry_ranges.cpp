@@ -89,6 +89,24 @@ bool slotInRange(int kind, int index, int value) {
     return value >= r.low && value <= r.high;
 }
 
+std::optional<ShownRange> shownRange(int kind, int index, SlotField field) {
+    if (kind == kindAssign) {
+        const MessageRow* row = messageRow(kindAssign, 0, field);
+        if (!row) return std::nullopt;
+        if (field == SlotField::rxChannel) return ShownRange{0, row->high - 1}; // none (17) is 0
+        return ShownRange{row->low - row->offset, row->high - row->offset};
+    }
+    if (kind < kindChannel || kind > kindChorus || index < 0 || index >= slotCount ||
+        field != SlotField::whole)
+        return std::nullopt;
+    const Range& r = slotRanges[kind - kindChannel][index];
+    if (r.low == unused.low || (r.low == checkBox.low && r.high == checkBox.high))
+        return std::nullopt;
+    const MessageRow* row = messageRow(kind, index);
+    const int offset = row ? row->offset : 0; // the keys are shown as stored
+    return ShownRange{r.low - offset, r.high - offset};
+}
+
 bool entryLoadable(const SettingEntry& entry) {
     if (entry.kind < kindChannel || entry.kind > kindChorus) return false;
     if (entry.kind != kindChannel && entry.kind != kindDrum) return true;

@@ -5,7 +5,10 @@
 // fit. So the reader refuses only an entry whose key cannot lead back from its row to the entry.
 #pragma once
 
+#include "message_table.h"
 #include "setting_entry.h"
+
+#include <optional>
 
 namespace orvialst {
 
@@ -16,6 +19,16 @@ bool entryInRange(const SettingEntry& entry);
 // True when a dialog can store the value in that slot of an entry of that kind (channel, drum,
 // tuning, reverb and chorus entries; not the packed slots of kindAssign).
 bool slotInRange(int kind, int slot, int value);
+
+// The numbers a dialog shows and takes for a slot: what the slot stores, less the message
+// table's offset. For kindAssign the field names the half (the slot is then any part): the
+// receive channel shows none (17) as 0, the voice reserve is 0..voiceTotal a part. Nothing for a
+// slot that holds no number (unused, or a check box).
+struct ShownRange {
+    int low;
+    int high;
+};
+std::optional<ShownRange> shownRange(int kind, int slot, SlotField field = SlotField::whole);
 
 // True when the kind is 100..105 and, for channel and drum entries, the key is a number of at
 // most three digits without a sign, which the row text carries and the row look-up reads back.

@@ -1,8 +1,12 @@
 // The encoder: each entry's messages from the message table, framed and handed to the destination.
 #include "gs_encoder.h"
 
+#include "data_set.h"
+#include "parts.h"
+
 #include <kxmidi/midi_output.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <initializer_list>
@@ -102,9 +106,10 @@ win::UINT tuningSysex(const Destination& to, const SettingEntry& e) {
     const int tune = e.values[slot::masterTune];
     if (tune != notSet && tune >= 0) {
         const int address = messageRow(kindTuning, slot::masterTune)->address;
+        const std::array<int, masterTuneBytes> nibbles = masterTuneNibbles(tune);
         total += sysex(to, modelGs,
-                       {(address >> 16) & 0xFF, (address >> 8) & 0xFF, address & 0xFF,
-                        (tune >> 12) & 0xF, (tune >> 8) & 0xF, (tune >> 4) & 0xF, tune & 0xF});
+                       {(address >> 16) & 0xFF, (address >> 8) & 0xFF, address & 0xFF, nibbles[0],
+                        nibbles[1], nibbles[2], nibbles[3]});
     }
     return total;
 }
@@ -155,13 +160,11 @@ win::UINT emitSysex(const Destination& to, int model, const int* payload, int n)
     message[2] = 0x10;
     message[3] = static_cast<unsigned char>(model);
     message[4] = 0x12;
-    int sum = 0;
     for (int i = 0; i < n; ++i) {
         if (!isDataByte(payload[i])) return 0;
         message[5 + i] = static_cast<unsigned char>(payload[i]);
-        sum += payload[i];
     }
-    message[5 + n] = static_cast<unsigned char>((128 - sum % 128) % 128);
+    message[5 + n] = dataSetChecksum(message + 5, message + 5 + n);
     message[6 + n] = 0xF7;
     const int length = n + 7;
 
@@ -227,8 +230,8 @@ win::UINT encodeEntries(const SettingEntry* list, const Destination& to, const S
                 if (e->kind != kindDrum) continue;
                 // Switches part 10 to drums, once for all drum notes.
                 total += sysex(to, modelCard,
-                               {drumPartAddress >> 16, (drumPartAddress >> 8) & 0xFF,
-                                drumPartAddress & 0xFF, 0x01});
+                               {drumSwitchAddress >> 16, (drumSwitchAddress >> 8) & 0xFF,
+                                drumSwitchAddress & 0xFF, 0x01});
                 break;
             }
         }

@@ -1,6 +1,7 @@
 // The check of a System Exclusive message as a Roland data set, and where its data lies.
 #include "gs_message_reader.h"
 
+#include "data_set.h"
 #include "gs_encoder.h"
 
 namespace orvialst {
@@ -55,14 +56,11 @@ GsMessage readGsMessage(const std::uint8_t* bytes, std::size_t size) {
         return m;
     }
     const std::size_t checksumAt = size - 2;
-    int sum = 0;
-    for (std::size_t i = frame; i < checksumAt; ++i)
-        sum += bytes[i];
-    m.address = (bytes[5] << 16) | (bytes[6] << 8) | bytes[7];
+    m.address = addressAt(bytes + frame);
     m.data = bytes + 8;
     m.dataSize = checksumAt - 8;
     m.checksum = bytes[checksumAt];
-    m.expectedChecksum = (128 - sum % 128) % 128;
+    m.expectedChecksum = dataSetChecksum(bytes + frame, bytes + checksumAt);
     m.check = m.checksum == m.expectedChecksum ? GsCheck::dataSet : GsCheck::badChecksum;
     return m;
 }

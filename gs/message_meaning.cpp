@@ -1,9 +1,11 @@
 // The message map: what each message sets, read through the message table, or what else it is.
 #include "message_meaning.h"
 
+#include "data_set.h"
 #include "entry_ranges.h"
 #include "gs_encoder.h"
 #include "gs_message_reader.h"
+#include "parts.h"
 #include "setting_entry.h"
 
 #include <cstdio>
@@ -63,14 +65,6 @@ SlotSetting setting(int kind, int key, int slot, int value) {
     return s;
 }
 
-// The address n bytes on: each address byte counts 0..7FH before the next one up carries.
-int addressPlus(int address, std::size_t n) {
-    const long linear =
-        ((address >> 16 & 0x7F) << 14) | ((address >> 8 & 0x7F) << 7) | (address & 0x7F);
-    const long next = (linear + static_cast<long>(n)) & 0x1FFFFF;
-    return static_cast<int>(((next >> 14) << 16) | ((next >> 7 & 0x7F) << 8) | (next & 0x7F));
-}
-
 void addForeign(MessageMeaning& m, ForeignSort sort, int code = 0, std::size_t dataIndex = 0,
                 std::size_t dataCount = 0, const MessageRow* row = nullptr) {
     ForeignPart f;
@@ -109,7 +103,7 @@ const MessageRow* moduleRow(int address) {
 }
 
 std::string partSuffix(int address) {
-    return " (Part " + std::to_string(channelOfPart((address >> 8) & 0x0F)) + ")";
+    return " (Part " + std::to_string(channelOfPart(partOfAddress(address))) + ")";
 }
 
 std::string gsName(int address) {
@@ -156,7 +150,7 @@ void cardDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
                 m.settings.push_back(s);
                 continue;
             }
-            if (address == drumPartAddress && v == 0x01 && gs.dataSize == 1) {
+            if (address == drumSwitchAddress && v == 0x01 && gs.dataSize == 1) {
                 m.sort = MeaningSort::drumPart;
                 return;
             }
@@ -188,26 +182,24 @@ void gsDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
             address = addressPlus(address, 1);
             continue;
         }
-        if (row && row->slot == slot::masterTune && n >= 4) { // four nibbles
-            const bool nibbles = d[0] < 16 && d[1] < 16 && d[2] < 16 && d[3] < 16;
-            SlotSetting s = setting(kindTuning, -1, slot::masterTune,
-                                    (d[0] << 12) | (d[1] << 8) | (d[2] << 4) | d[3]);
-            s.valid = s.valid && nibbles;
+        if (row && row->slot == slot::masterTune && n >= masterTuneBytes) {
+            SlotSetting s = setting(kindTuning, -1, slot::masterTune, masterTuneValue(d));
+            s.valid = s.valid && masterTuneIsNibbles(d);
             m.settings.push_back(s);
-            d += 4;
-            n -= 4;
-            address = addressPlus(address, 4);
+            d += masterTuneBytes;
+            n -= masterTuneBytes;
+            address = addressPlus(address, masterTuneBytes);
             continue;
         }
-        if (dataSetRow(modelGs, address, SlotField::voiceReserve) && n >= slotCount) {
+        if (dataSetRow(modelGs, address, SlotField::voiceReserve) && n >= voiceReserveBytes) {
             // the voice reserve of parts 10, 1..9, 11..16
             int sum = 0;
             bool each = true;
-            for (int i = 0; i < slotCount; ++i) {
+            for (int i = 0; i < voiceReserveBytes; ++i) {
                 sum += d[i];
                 each = each && d[i] <= voiceTotal;
             }
-            for (int i = 0; i < slotCount; ++i) {
+            for (int i = 0; i < voiceReserveBytes; ++i) {
                 SlotSetting s;
                 s.kind = kindAssign;
                 s.slot = i;
@@ -216,9 +208,9 @@ void gsDataSet(MessageMeaning& m, const GsMessage& gs, std::size_t base) {
                 s.valid = each && sum <= voiceTotal;
                 m.settings.push_back(s);
             }
-            d += slotCount;
-            n -= slotCount;
-            address = addressPlus(address, slotCount);
+            d += voiceReserveBytes;
+            n -= voiceReserveBytes;
+            address = addressPlus(address, voiceReserveBytes);
             continue;
         }
         if (row && row->slot == slot::keyShift) {
@@ -502,11 +494,6 @@ std::string parameterText(const SelectedParameter& p) {
 }
 
 } // namespace
-
-int channelOfPart(int part) {
-    if (part == 0) return 10;
-    return part <= 9 ? part : part + 1;
-}
 
 std::string foreignKind(const ForeignPart& f, const MidiMessage& msg) {
     switch (f.sort) {

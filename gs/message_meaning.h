@@ -78,7 +78,4 @@ MessageMeaning meaningOf(const MidiMessage& message);
 // The same into a meaning that is used again, keeping what it has allocated.
 void readMeaning(const MidiMessage& message, MessageMeaning& meaning);
 
-// Channel 1..16 of a part address 0..15 (part 0 is channel 10).
-int channelOfPart(int part);
-
 } // namespace orvialst

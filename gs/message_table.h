@@ -14,9 +14,9 @@
 //   model              the data set's model byte, 0 for the channel messages;
 //   address            a data set's three address bytes (AAH BBH CCH as 0xAABBCC); where
 //                      perPart is set, the low four bits of the middle byte are the part
-//                      address (partAddress) and 0 here; for an RPN its number (MSB << 7 | LSB),
-//                      for a drum NRPN its MSB (the LSB is the drum note), for a control change the
-//                      controller number;
+//                      address (partAddress, parts.h) and 0 here; for an RPN its number (MSB << 7 |
+//                      LSB), for a drum NRPN its MSB (the LSB is the drum note), for a control
+//                      change the controller number;
 //   low, high          what an entry stores in the slot (a stored value is the shown value plus
 //                      offset);
 //   offset             the stored value less the value the dialogs and the text show;
@@ -113,8 +113,9 @@ inline constexpr int modelGs = 0x42;   // the published GS address map
 inline constexpr int modelCard = 0x56; // the card's own address map
 
 inline constexpr int drumChannel = 10; // the part that plays the drum set
-// The card's switch of part 10 to the drum set, data 01H; sent once before the drum entries.
-inline constexpr int drumPartAddress = 0x010001;
+// The address of the card's drum switch of part 10 (part address 0), set to 01H once before the
+// drum entries.
+inline constexpr int drumSwitchAddress = 0x010001;
 inline constexpr int voiceTotal = 26; // the voices the card has for all parts together
 
 inline constexpr MessageRow messageTable[] = {

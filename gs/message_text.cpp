@@ -3,6 +3,7 @@
 
 #include "gs_names.h"
 #include "message_table.h"
+#include "parts.h"
 #include "setting_entry.h"
 
 #include <charconv>

@@ -1,7 +1,9 @@
 // Which data sets of the message table a device can be asked for, as few requests as possible.
 #include "readable_ranges.h"
 
+#include "data_set.h"
 #include "message_table.h"
+#include "parts.h"
 
 #include <algorithm>
 
@@ -9,23 +11,11 @@ namespace orvialst {
 
 namespace {
 
-constexpr int partCount = 16;
-
 // The data bytes a row's data set holds.
 unsigned long dataBytes(const MessageRow& row) {
-    if (row.kind == kindTuning && row.slot == slot::masterTune) return 4; // four nibbles
-    if (row.field == SlotField::voiceReserve) return partCount;           // one per part
+    if (row.kind == kindTuning && row.slot == slot::masterTune) return masterTuneBytes;
+    if (row.field == SlotField::voiceReserve) return voiceReserveBytes;
     return 1;
-}
-
-// Addresses count in 7-bit bytes: CCH 7FH is followed by (CC+1)H 00H.
-int linear(int address) {
-    return ((address >> 16) & 0x7F) << 14 | ((address >> 8) & 0x7F) << 7 | (address & 0x7F);
-}
-
-int bytes(int linearAddress) {
-    return ((linearAddress >> 14) & 0x7F) << 16 | ((linearAddress >> 7) & 0x7F) << 8 |
-           (linearAddress & 0x7F);
 }
 
 } // namespace
@@ -38,7 +28,8 @@ std::vector<ReadableRange> readableRanges(std::uint8_t kindBits) {
         if (row.carrier != Carrier::cardSysex && row.carrier != Carrier::gsSysex) continue;
         const int parts = row.perPart ? partCount : 1;
         for (int part = 0; part < parts; ++part)
-            wanted.push_back({row.model, linear(rowAddress(row, part)), dataBytes(row)});
+            wanted.push_back({row.model, static_cast<int>(linearAddress(rowAddress(row, part))),
+                              dataBytes(row)});
     }
     std::sort(wanted.begin(), wanted.end(), [](const ReadableRange& a, const ReadableRange& b) {
         return a.model != b.model ? a.model < b.model : a.address < b.address;
@@ -54,7 +45,7 @@ std::vector<ReadableRange> readableRanges(std::uint8_t kindBits) {
         }
     }
     for (ReadableRange& r : joined)
-        r.address = bytes(r.address);
+        r.address = tableAddress(r.address);
     return joined;
 }
 

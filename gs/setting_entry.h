@@ -94,14 +94,6 @@ constexpr std::int16_t assignWord(int rx, int reserve) {
         static_cast<std::uint16_t>(((rx & 0xFF) << 8) | (reserve & 0xFF)));
 }
 
-// Part address of a MIDI channel 1..16: channel 10 is part 0, the others keep their number up to
-// 9 and are one less from 11 on. -1 for a channel outside 1..16.
-constexpr int partAddress(int channel) {
-    if (channel < 1 || channel > 16) return -1;
-    if (channel == 10) return 0;
-    return channel < 10 ? channel : channel - 1;
-}
-
 // Duplicates: same kind and, for channel and drum entries, the same key.
 bool equalEntries(const SettingEntry& a, const SettingEntry& b);
 // Copies the kind, the sixteen slots and the link.

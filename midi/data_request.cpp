@@ -1,6 +1,7 @@
 // Data requests to a GS device and the data sets that answer them.
 #include "kxmidi/data_request.h"
 
+#include "data_set.h"
 #include "kxmidi/midi_output.h"
 #include "request_texts.h"
 
@@ -22,25 +23,6 @@ constexpr unsigned char requestCommand = 0x11;
 constexpr unsigned char dataSetCommand = 0x12;
 // F0 41 10 model 12 a a a, at least one data byte, checksum, F7.
 constexpr std::size_t shortestDataSet = 11;
-
-// Addresses and sizes as one number: three 7-bit bytes, high first.
-unsigned long fromBytes(const unsigned char* b) {
-    return (static_cast<unsigned long>(b[0]) << 14) | (static_cast<unsigned long>(b[1]) << 7) |
-           b[2];
-}
-
-void toBytes(unsigned long value, unsigned char* b) {
-    b[0] = static_cast<unsigned char>((value >> 14) & 0x7F);
-    b[1] = static_cast<unsigned char>((value >> 7) & 0x7F);
-    b[2] = static_cast<unsigned char>(value & 0x7F);
-}
-
-unsigned char checksum(const unsigned char* from, const unsigned char* to) {
-    unsigned sum = 0;
-    for (const unsigned char* p = from; p != to; ++p)
-        sum += *p;
-    return static_cast<unsigned char>((128 - sum % 128) % 128);
-}
 
 bool isDataSet(const std::vector<unsigned char>& m) {
     return m.size() >= shortestDataSet && m[0] == 0xF0 && m[1] == roland &&
@@ -66,15 +48,15 @@ struct Coverage {
 void take(const DataRequest& request, std::vector<unsigned char> m, Coverage& coverage,
           RequestAnswer& answer) {
     if (!isDataSet(m)) return;
-    const unsigned long start = fromBytes(request.address);
+    const unsigned long start = orvialst::sevenBitNumber(request.address);
     const unsigned long end = start + request.size;
-    const unsigned long from = fromBytes(&m[5]);
+    const unsigned long from = orvialst::sevenBitNumber(&m[5]);
     const unsigned long to = from + (m.size() - shortestDataSet + 1);
     if (m[2] != deviceId || m[3] != request.model || to <= start || from >= end) {
         ++answer.strayAnswers;
         return;
     }
-    if (checksum(&m[5], &m[m.size() - 2]) != m[m.size() - 2]) {
+    if (orvialst::dataSetChecksum(&m[5], &m[m.size() - 2]) != m[m.size() - 2]) {
         ++answer.badChecksums;
         return;
     }
@@ -120,8 +102,8 @@ std::vector<unsigned char> dataRequestMessage(const DataRequest& request) {
                                  0,
                                  0,
                                  0};
-    toBytes(request.size, &m[8]);
-    m.push_back(checksum(&m[5], &m[11]));
+    orvialst::putSevenBitNumber(request.size, &m[8]);
+    m.push_back(orvialst::dataSetChecksum(&m[5], &m[11]));
     m.push_back(0xF7);
     return m;
 }

@@ -1,6 +1,8 @@
 // The computer keys' meaning to the keyboard window, and the messages the window builds.
 #include "keyboard_keys.h"
 
+#include "data_set.h"
+
 namespace kxmidi::keyboard {
 
 namespace {
@@ -77,10 +79,8 @@ std::array<win::BYTE, 11> masterMessage(int slider, int level) {
         m[5] = 0x00;
         m[7] = slider == 1 ? 0x01 : 0x05;
     }
-    const int dd = 4 * level;
-    const int sum = m[5] + m[6] + m[7] + dd;
-    m[8] = static_cast<win::BYTE>(dd);
-    m[9] = static_cast<win::BYTE>((128 - sum % 128) % 128);
+    m[8] = static_cast<win::BYTE>(4 * level);
+    m[9] = orvialst::dataSetChecksum(&m[5], &m[9]);
     return m;
 }
 

@@ -4,6 +4,8 @@
 #include "param_dialog.h"
 #include "param_dialog_kind.h"
 
+#include "message_table.h"
+#include "parts.h"
 #include "setting_entry.h"
 
 #include <win/user.h>
@@ -14,31 +16,27 @@ using namespace win;
 
 namespace {
 
-constexpr int rows = 16;
-constexpr int reserveBox = 316;
-constexpr int maxVoices = 26;
+constexpr int rows = partCount;
+constexpr int reserveBox = idReserveBox;
 
 constexpr int channelEdit(int row) {
-    return 100 + row;
+    return editOf(row);
 }
 constexpr int voicesEdit(int row) {
-    return 116 + row;
+    return voicesEditOf(row);
 }
 constexpr int rowBox(int row) {
-    return 300 + row;
+    return checkOf(row);
 }
 
-// Every part shows its own number as its channel; the default reserve adds up to 24.
-constexpr int defaultChannel(int row) {
-    return row == 0 ? 10 : row <= 9 ? row : row + 1;
-}
+// Every part shows the channel it receives on after a reset; the default reserve adds up to 24.
 constexpr int defaultVoices(int row) {
     return row == 1 ? 6 : row <= 9 ? 2 : 0;
 }
 
 void fillDefaults(ParamDialog& d) {
     for (int row = 0; row < rows; ++row) {
-        d.setField(channelEdit(row), defaultChannel(row));
+        d.setField(channelEdit(row), channelOfPart(row));
         d.setField(voicesEdit(row), defaultVoices(row));
     }
 }
@@ -66,18 +64,18 @@ int collect(ParamDialog& d, std::int16_t* values) {
         int total = 0;
         for (int row = 0; row < rows; ++row) {
             const std::optional<int> n = d.checkField(voicesEdit(row));
-            if (!n) return 0;
+            if (!n) return collectRefused;
             voices[row] = *n;
             total += *n;
         }
-        if (total > maxVoices) return 3;
+        if (total > voiceTotal) return collectTooManyVoices;
     }
     int channels[rows] = {};
     bool assigned[rows] = {};
     for (int row = 0; row < rows; ++row) {
         if (!IsDlgButtonChecked(d.hDlg, rowBox(row))) continue;
         const std::optional<int> n = d.checkField(channelEdit(row));
-        if (!n) return 0;
+        if (!n) return collectRefused;
         assigned[row] = true;
         channels[row] = *n == 0 ? rxNone : *n;
     }
@@ -86,7 +84,7 @@ int collect(ParamDialog& d, std::int16_t* values) {
         values[row] = assignWord(assigned[row] ? channels[row] : rxNoAssignment,
                                  reserve ? voices[row] : noReservation);
     }
-    return 1;
+    return collectDone;
 }
 
 // Typing into a row's channel ticks the row; into any voice field, the reserve box. Rows 0..14

@@ -33,9 +33,9 @@ void showTuning(ParamDialog& d, const std::int16_t* v) {
 }
 
 int collectTuning(ParamDialog& d, std::int16_t* v) {
-    if (!d.collectTicked(slot::coarseTune, tuneOffset, v)) return 0;
-    if (!d.collectTicked(slot::fineTune, fineOffset, v)) return 0;
-    return 1;
+    if (!d.collectTicked(slot::coarseTune, tuneOffset, v)) return collectRefused;
+    if (!d.collectTicked(slot::fineTune, fineOffset, v)) return collectRefused;
+    return collectDone;
 }
 
 void channelDefaults(ParamDialog& d) {
@@ -65,11 +65,11 @@ void showChannel(ParamDialog& d, const std::int16_t* v) {
 // itself, before the tuning.
 int collectChannel(ParamDialog& d, std::int16_t* v) {
     const std::optional<int> channel = d.checkField(idKeyField);
-    if (!channel) return 0;
+    if (!channel) return collectRefused;
     v[slot::channel] = static_cast<std::int16_t>(*channel);
     v[slot::activatable] = IsDlgButtonChecked(d.hDlg, activatableBox) ? 0 : notSet;
     v[slot::resetControllers] = IsDlgButtonChecked(d.hDlg, resetControllersBox) ? 0 : notSet;
-    if (!d.collectTicked(slot::pitchBendRange, 0, v)) return 0;
+    if (!d.collectTicked(slot::pitchBendRange, 0, v)) return collectRefused;
     return collectTuning(d, v);
 }
 

@@ -53,9 +53,9 @@ void show(ParamDialog& d, const std::int16_t* values) {
 
 int collect(ParamDialog& d, std::int16_t* values) {
     const std::optional<int> note = d.checkField(noteEdit);
-    if (!note) return 0;
+    if (!note) return collectRefused;
     values[slot::note] = static_cast<std::int16_t>(*note);
-    return 1;
+    return collectDone;
 }
 
 // The name follows the user's typing; text the program sets is named where it sets it.

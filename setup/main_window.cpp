@@ -284,10 +284,10 @@ void sendToDevice(const SettingEntry* entries, int onlyKind, const char* caption
 void sendOne() {
     if (self.openDialog) {
         const int result = self.openDialog->collect();
-        if (result == 3) {
+        if (result == collectTooManyVoices) {
             BWCCMessageBox(editor.mainWindow, textVoiceTotal, captionError,
                            MB_OK | MB_ICONINFORMATION);
-        } else if (result == 1 && editor.editEntry) {
+        } else if (result == collectDone && editor.editEntry) {
             if (isEmptyEntry(editor.editEntry)) {
                 tell(textNoData, captionSendOne);
             } else {

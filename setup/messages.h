@@ -29,6 +29,21 @@ inline constexpr const char* textQuitAnyway =
 inline constexpr const char* textOnlyNumbers = "Es sind nur Zahlen als Eingabe zugelassen.";
 inline constexpr const char* textVoiceTotal =
     "Insgesamt sind höchstens 26 Stimmen für alle 16 Kanäle möglich!";
+// A number outside a field's range: the field's own text, else the one of its range.
+inline constexpr const char* textChannelRange = "Es gibt nur Kanal 1 bis 16!";
+inline constexpr const char* textPitchRange =
+    "Der Wert für die Pitch-Amplitude muß zwischen 0 und 24 Halbtönen liegen!";
+inline constexpr const char* textTuneRange =
+    "Der Wert zum Stimmen muß zwischen -24 und 24 Halbtönen liegen!";
+inline constexpr const char* textFineTuneRange =
+    "Der Wert zum Feinabstimmen muß zwischen -1000 und 1000 liegen!";
+inline constexpr const char* textDrumNoteRange = "Es gibt nur Schlagzeug-Ton 27 bis 88!";
+inline constexpr const char* textAssignChannelRange =
+    "Kanalnummer muß zwischen\n0 (= kein) und 16 liegen!";
+inline constexpr const char* textVoicesRange =
+    "Anzahl der Stimmen pro Kanal muß zwischen 0 und 26 liegen!";
+inline constexpr const char* textRange0to127 = "Eingabe außerhalb des Wertebereichs (0 bis 127)!";
+inline constexpr const char* textRange64to63 = "Eingabe außerhalb des Wertebereichs (-64 bis 63)!";
 
 // The main window and the info box.
 inline constexpr const char* programName =

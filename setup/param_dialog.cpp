@@ -3,6 +3,7 @@
 #include "param_dialog.h"
 
 #include "editor_state.h"
+#include "entry_ranges.h"
 #include "ids.h"
 #include "instance.h"
 #include "messages.h"
@@ -26,38 +27,48 @@ namespace {
 constexpr UINT rangeStyle = MB_OK | MB_ICONINFORMATION;
 constexpr UINT notNumberStyle = MB_OK | MB_ICONEXCLAMATION;
 
-// The first row naming the dialog and the edit wins; dialog 0 stands for 104 and 105.
-struct RangeRule {
-    int dialog, dialog2;
-    int firstEdit, lastEdit;
-    int min, max;
-    const char* message;
+// The range a field takes comes from the message table (entry_ranges.h); these fields refuse a
+// number with a text of their own, the others with the text that names their range.
+struct FieldText {
+    int kind;
+    int slot;
+    SlotField field;
+    const char* text;
 };
-constexpr const char* text0to127 = "Eingabe außerhalb des Wertebereichs (0 bis 127)!";
-constexpr const char* text64to63 = "Eingabe außerhalb des Wertebereichs (-64 bis 63)!";
-constexpr RangeRule rangeRules[] = {
-    {100, 100, 115, 115, 1, 16, "Es gibt nur Kanal 1 bis 16!"},
-    {100, 100, 111, 111, 0, 24,
-     "Der Wert für die Pitch-Amplitude muß zwischen 0 und 24 Halbtönen liegen!"},
-    {100, 100, 109, 110, 0, 127, text0to127},
-    {100, 100, 101, 104, -64, 63, text64to63},
-    {100, 103, 100, 100, -24, 24, "Der Wert zum Stimmen muß zwischen -24 und 24 Halbtönen liegen!"},
-    {100, 103, 106, 106, -1000, 1000,
-     "Der Wert zum Feinabstimmen muß zwischen -1000 und 1000 liegen!"},
-    {101, 101, 115, 115, 27, 88, "Es gibt nur Schlagzeug-Ton 27 bis 88!"},
-    {101, 101, 0, 108, -64, 63, text64to63},
-    {101, 101, 109, 0x7FFF, 0, 127, text0to127},
-    {102, 102, 100, 115, 0, 16, "Kanalnummer muß zwischen\n0 (= kein) und 16 liegen!"},
-    {102, 102, 116, 131, 0, 26, "Anzahl der Stimmen pro Kanal muß zwischen 0 und 26 liegen!"},
-    {104, 105, 0, 0x7FFF, 0, 127, text0to127},
+constexpr FieldText fieldTexts[] = {
+    {kindChannel, slot::channel, SlotField::whole, textChannelRange},
+    {kindChannel, slot::pitchBendRange, SlotField::whole, textPitchRange},
+    {kindChannel, slot::coarseTune, SlotField::whole, textTuneRange},
+    {kindChannel, slot::fineTune, SlotField::whole, textFineTuneRange},
+    {kindTuning, slot::keyShift, SlotField::whole, textTuneRange},
+    {kindTuning, slot::masterTune, SlotField::whole, textFineTuneRange},
+    {kindDrum, slot::note, SlotField::whole, textDrumNoteRange},
+    {kindAssign, 0, SlotField::rxChannel, textAssignChannelRange},
+    {kindAssign, 0, SlotField::voiceReserve, textVoicesRange},
 };
 
-const RangeRule* ruleFor(int dialog, int edit) {
-    for (const RangeRule& r : rangeRules)
-        if ((dialog == r.dialog || dialog == r.dialog2) && edit >= r.firstEdit &&
-            edit <= r.lastEdit)
-            return &r;
-    return nullptr;
+struct FieldRule {
+    ShownRange range;
+    const char* text;
+};
+
+// What an edit box of the dialog takes, and the text that refuses anything else; nothing for a
+// box that takes any number.
+std::optional<FieldRule> ruleFor(int kind, int editId) {
+    int slotIndex = slotOfEdit(editId);
+    SlotField field = SlotField::whole;
+    if (kind == kindAssign) {
+        slotIndex = 0;
+        field = editId >= voicesEditOf(0) ? SlotField::voiceReserve : SlotField::rxChannel;
+    }
+    const std::optional<ShownRange> range = shownRange(kind, slotIndex, field);
+    if (!range) return std::nullopt;
+    for (const FieldText& t : fieldTexts)
+        if (t.kind == kind && t.slot == slotIndex && t.field == field)
+            return FieldRule{*range, t.text};
+    if (range->low == -64 && range->high == 63) return FieldRule{*range, textRange64to63};
+    if (range->low == 0 && range->high == 127) return FieldRule{*range, textRange0to127};
+    return std::nullopt;
 }
 
 // Slots of the two shared groups; how many of each a dialog fills and collects.
@@ -138,9 +149,9 @@ std::optional<int> ParamDialog::checkField(int editId) {
         focusRefused(hDlg, editId);
         return std::nullopt;
     }
-    const RangeRule* rule = ruleFor(dialogId, editId);
-    if (rule && (*number < rule->min || *number > rule->max)) {
-        BWCCMessageBox(hDlg, rule->message, captionError, rangeStyle);
+    const std::optional<FieldRule> rule = ruleFor(dialogId, editId);
+    if (rule && (*number < rule->range.low || *number > rule->range.high)) {
+        BWCCMessageBox(hDlg, rule->text, captionError, rangeStyle);
         focusRefused(hDlg, editId);
         return std::nullopt;
     }
@@ -151,7 +162,7 @@ void ParamDialog::init() {
     placeParamDialog(hDlg);
     const ParamDialogKind* kind = paramDialogKind(dialogId);
     if (kind) kind->fillDefaults(*this);
-    for (int box = 300; box <= 316; ++box)
+    for (int box = checkOf(0); box <= idReserveBox; ++box)
         CheckDlgButton(hDlg, box, 0);
 
     SettingEntry* entry = editor.editEntry;
@@ -191,18 +202,18 @@ std::int16_t ParamDialog::collect() {
     for (int i = 0; i < slotCount; ++i)
         v[i] = notSet; // nothing of a refused attempt stays
     if (const ParamDialogKind* kind = paramDialogKind(dialogId); kind && kind->collect)
-        if (const int result = kind->collect(*this, v); result != 1) return result;
+        if (const int result = kind->collect(*this, v); result != collectDone) return result;
     const GroupUse use = groupUse(dialogId);
     for (int i = 0; i < use.signedCount; ++i)
-        if (!collectTicked(signedSlots[i], signedOffset, v)) return 0;
+        if (!collectTicked(signedSlots[i], signedOffset, v)) return collectRefused;
     for (int i = 0; i < use.unsignedCollect; ++i)
-        if (!collectTicked(unsignedSlots[i], 0, v)) return 0;
+        if (!collectTicked(unsignedSlots[i], 0, v)) return collectRefused;
     entry->kind = dialogId;
-    return 1;
+    return collectDone;
 }
 
 std::int16_t ParamDialog::scroll(int editId, UINT code) {
-    CheckDlgButton(hDlg, editId <= 115 ? editId + 200 : 316, 1);
+    CheckDlgButton(hDlg, editId < voicesEditOf(0) ? checkOf(slotOfEdit(editId)) : idReserveBox, 1);
     if (code != SB_LINEUP && code != SB_LINEDOWN) return 0;
     const std::optional<int> before = checkField(editId);
     if (!before) return 0;
@@ -224,10 +235,10 @@ std::int16_t ParamDialog::command(int id, HWND, UINT code) {
     };
     switch (id) {
     case IDOK:
-        if (const int result = collect(); result == 1) {
+        if (const int result = collect(); result == collectDone) {
             PostMessage(parent, WM_COMMAND, cmdFromDialog, 1);
             DestroyWindow(hDlg);
-        } else if (result == 3) {
+        } else if (result == collectTooManyVoices) {
             voiceTotal();
         }
         return 1;
@@ -236,9 +247,9 @@ std::int16_t ParamDialog::command(int id, HWND, UINT code) {
         DestroyWindow(hDlg);
         return 1;
     case cmdStoreEntry:
-        if (const int result = collect(); result == 1)
+        if (const int result = collect(); result == collectDone)
             PostMessage(parent, WM_COMMAND, cmdFromDialog, 2);
-        else if (result == 3)
+        else if (result == collectTooManyVoices)
             voiceTotal();
         return 1;
     case idSendButton:
@@ -247,8 +258,8 @@ std::int16_t ParamDialog::command(int id, HWND, UINT code) {
     default:
         break;
     }
-    if (id >= 100 && id < idKeyField && code == EN_UPDATE)
-        CheckDlgButton(hDlg, id + 200, 1);
+    if (id >= editOf(0) && id < idKeyField && code == EN_UPDATE)
+        CheckDlgButton(hDlg, checkOf(slotOfEdit(id)), 1);
     else if (const ParamDialogKind* kind = paramDialogKind(dialogId); kind && kind->control)
         kind->control(*this, id, code);
     return 1;

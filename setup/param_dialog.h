@@ -5,6 +5,7 @@
 
 #include "dialog_object.h"
 #include "param_dialog_seam.h"
+#include "setting_entry.h"
 
 #include <win/types.h>
 
@@ -24,6 +25,18 @@ constexpr int spinOf(int slotIndex) {
 constexpr int checkOf(int slotIndex) {
     return 300 + slotIndex;
 }
+
+// The slot of a field's edit box.
+constexpr int slotOfEdit(int editId) {
+    return editId - 100;
+}
+
+// Dialog 102's second column: the voices of part address p in edit box voicesEditOf(p), after
+// the sixteen slots' ones; the one check box of the voice reserve stands for them all.
+constexpr int voicesEditOf(int part) {
+    return editOf(slotCount) + part;
+}
+inline constexpr int idReserveBox = checkOf(slotCount);
 
 // Controls every parameter dialog has besides the field triples.
 inline constexpr int idKeyField = 115;   // the entry's key: channel, drum note or reverb type

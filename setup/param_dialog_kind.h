@@ -20,9 +20,8 @@ struct ParamDialogKind {
     void (*fillDefaults)(ParamDialog& d);
     // Shows the dialog's own slots of an existing entry, before the groups; may be null.
     void (*show)(ParamDialog& d, const std::int16_t* values);
-    // Collects the dialog's own slots before the groups: 1 collected, 3 more than 26 voices in
-    // all, 0 refused (already reported, or silently where the dialog waits on a choice); may be
-    // null.
+    // Collects the dialog's own slots before the groups: collectDone, collectTooManyVoices or
+    // collectRefused (param_dialog_seam.h); may be null.
     int (*collect)(ParamDialog& d, std::int16_t* values);
     // The notifications of controls the shared steps leave alone; may be null.
     void (*control)(ParamDialog& d, int id, win::UINT code);

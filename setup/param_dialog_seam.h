@@ -10,13 +10,18 @@
 
 namespace orvialst {
 
+// What collecting a parameter dialog gives.
+inline constexpr int collectRefused = 0;       // refused, already reported or silently waiting
+inline constexpr int collectDone = 1;          // editEntry holds the dialog's values
+inline constexpr int collectTooManyVoices = 3; // more than voiceTotal voices: the caller says so
+
 class OpenParamDialog {
   public:
     virtual ~OpenParamDialog() = default;
     // The dialog's window, 0 once it has destroyed itself.
     virtual win::HWND window() const = 0;
-    // Checks the controls and fills editEntry: 1 valid, 3 more than 26 voices in all, anything
-    // else refused and already reported.
+    // Checks the controls and fills editEntry: collectDone, collectTooManyVoices, anything else
+    // refused and already reported.
     virtual int collect() = 0;
 };
 

@@ -70,15 +70,17 @@ void typeChosen(ParamDialog& d) {
 // Without a type the dialog waits, silently, for the user to choose one.
 int collect(ParamDialog& d, std::int16_t* values) {
     const LRESULT type = SendDlgItemMessage(d.hDlg, typeList, CB_GETCURSEL, 0, 0);
-    if (type == CB_ERR) return 0;
+    if (type == CB_ERR) return collectRefused;
     values[slot::reverbType] = static_cast<std::int16_t>(type);
-    return 1;
+    return collectDone;
 }
 
 void control(ParamDialog& d, int id, UINT code) {
     if (id == typeList && code == CBN_SELCHANGE) typeChosen(d);
 }
 
+// What a new chorus entry proposes, an audible chorus; not the card's block after a reset, whose
+// level is 0 (the sound module's ChorusState).
 void chorusDefaults(ParamDialog& d) {
     for (const auto& [slotIndex, value] : {std::pair{slot::chorusLevel, 64},
                                            {slot::chorusFeedback, 20},

@@ -3,7 +3,9 @@
 // start (SoundFonts loaded, fluidsynth's default modulators replaced) and the GS reset.
 #include "engine_shared.h"
 
+#include "message_table.h"
 #include "midi_numbers.h"
+#include "parts.h"
 #include "soundfont_file.h"
 #include "texts.h"
 
@@ -19,7 +21,8 @@ const FluidApi* fl = nullptr; // bound by the first start
 
 namespace {
 
-constexpr int drumPartAddress = 0;
+// The drum part: the part that receives on channel 10 after a reset.
+constexpr int drumPart = orvialst::partAddress(orvialst::drumChannel);
 // fluidsynth's voices for each of the card's: a note of a stereo sample takes two, and as many
 // again may still ring out after their notes have ended. Past that fluidsynth ends the quietest
 // tails; the card's notes themselves the reserve decides. Each voice costs while it sounds, and
@@ -56,11 +59,6 @@ std::string reasonOf(int error) {
     default:
         return std::strerror(error);
     }
-}
-
-// Channel numbers 1..16 of a part address 0..15: part 0 is channel 10.
-int channelOfPart(int p) {
-    return p == 0 ? 10 : p <= 9 ? p : p + 1;
 }
 
 // A default modulator of fluidsynth's that our part map replaces: controller 1 and channel
@@ -182,8 +180,8 @@ void Engine::gsReset() {
         const int reserve = parts_[p].voiceReserve; // a GS reset keeps the reserve, as GS does
         parts_[p] = PartState{};
         parts_[p].voiceReserve = reserve;
-        parts_[p].rxChannel = channelOfPart(p);
-        parts_[p].drum = p == drumPartAddress;
+        parts_[p].rxChannel = orvialst::channelOfPart(p);
+        parts_[p].drum = p == drumPart;
         parts_[p].drumMap = parts_[p].drum ? 1 : 0;
         fl->fluid_synth_set_channel_type(synth_, p,
                                          parts_[p].drum ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);

@@ -5,6 +5,8 @@
 #include "engine.h"
 #include "midi_numbers.h"
 
+#include "data_set.h"
+#include "parts.h"
 #include "setting_entry.h"
 
 #include <orvialsynth/synth.h>
@@ -13,6 +15,7 @@
 
 namespace orvsynth {
 
+using orvialst::addressPlus;
 using orvialst::ForeignPart;
 using orvialst::ForeignSort;
 using orvialst::MeaningSort;
@@ -31,18 +34,6 @@ constexpr std::size_t answerChunk = 128;    // data bytes per answering data set
 static_assert(longestSysexTaken == 10 + largestRequest, "a data set as large as an answer");
 constexpr int broadcastDevice = 0x7F;
 
-// Part address 0..15 of a channel 1..16 (channel 10 is part 0).
-int partOfChannel(int channel) {
-    return channel == 10 ? 0 : channel <= 9 ? channel : channel - 1;
-}
-
-int addressPlus(int address, std::size_t n) {
-    const long linear =
-        ((address >> 16 & 0x7F) << 14) | ((address >> 8 & 0x7F) << 7) | (address & 0x7F);
-    const long next = (linear + static_cast<long>(n)) & 0x1FFFFF;
-    return static_cast<int>(((next >> 14) << 16) | ((next >> 7 & 0x7F) << 8) | (next & 0x7F));
-}
-
 std::vector<std::uint8_t> dataSet(int model, int address, const std::uint8_t* data, std::size_t n) {
     std::vector<std::uint8_t> m = {0xF0,
                                    midi::roland,
@@ -54,10 +45,7 @@ std::vector<std::uint8_t> dataSet(int model, int address, const std::uint8_t* da
                                    static_cast<std::uint8_t>(address & 0x7F)};
     m.reserve(m.size() + n + 2); // grown once: gcc 12 then sees no copy past the header
     m.insert(m.end(), data, data + n);
-    int sum = 0;
-    for (std::size_t i = 5; i < m.size(); ++i)
-        sum += m[i];
-    m.push_back(static_cast<std::uint8_t>((128 - sum % 128) % 128));
+    m.push_back(orvialst::dataSetChecksum(m.data() + 5, m.data() + m.size()));
     m.push_back(0xF7);
     return m;
 }
@@ -125,7 +113,7 @@ void Interpreter::apply(const SlotSetting& s, const MidiMessage& m) {
     switch (s.kind) {
     case orvialst::kindChannel:
         if (m.isSysex()) {
-            if (!engine.setPartValue(partOfChannel(s.key), s.slot, s.value)) ++ignored;
+            if (!engine.setPartValue(orvialst::partAddress(s.key), s.slot, s.value)) ++ignored;
         } else if (s.slot == slot::pitchBendRange) {
             engine.bendRange(s.key, s.value);
         } else if (s.slot == slot::coarseTune) {
@@ -197,7 +185,8 @@ bool Interpreter::foreign(const ForeignPart& f, const MidiMessage& m) {
         if (f.row && f.row->kind == orvialst::kindModule) {
             const int v = b[f.dataIndex];
             if (v < f.row->low || v > f.row->high) return false;
-            if (!engine.setGsValue(f.row->perPart ? (f.code >> 8) & 0x0F : -1, f.row->slot, v))
+            if (!engine.setGsValue(f.row->perPart ? orvialst::partOfAddress(f.code) : -1,
+                                   f.row->slot, v))
                 ++ignored;
             return true;
         }
@@ -240,14 +229,10 @@ void Interpreter::answer(const MidiMessage& request) {
     const std::uint8_t* b = request.bytes;
     if (request.size != requestSize) return;
     if (b[2] != midi::deviceId && b[2] != broadcastDevice) return;
-    int sum = 0;
-    for (std::size_t i = 5; i < requestSize - 2; ++i)
-        sum += b[i];
-    if ((128 - sum % 128) % 128 != b[requestSize - 2]) return;
+    if (orvialst::dataSetChecksum(b + 5, b + requestSize - 2) != b[requestSize - 2]) return;
     const int model = b[3];
-    const int address = b[5] << 16 | b[6] << 8 | b[7];
-    const std::size_t size = std::min<std::size_t>(
-        static_cast<std::size_t>(b[8] << 14 | b[9] << 7 | b[10]), largestRequest);
+    const int address = orvialst::addressAt(b + 5);
+    const std::size_t size = std::min<std::size_t>(orvialst::sevenBitNumber(b + 8), largestRequest);
     if (size == 0) return;
     // The map says what the addresses hold when asked with a data set of zeros there.
     const std::vector<std::uint8_t> zeros(size, 0);
@@ -282,7 +267,7 @@ void Interpreter::answer(const MidiMessage& request) {
         const int at = addressPlus(address, i);
         if (const orvialst::MessageRow* row = moduleAt[i]) {
             data.push_back(static_cast<std::uint8_t>(
-                engine.gsValue(row->perPart ? (at >> 8) & 0x0F : -1, row->slot) & 0x7F));
+                engine.gsValue(row->perPart ? orvialst::partOfAddress(at) : -1, row->slot) & 0x7F));
             continue;
         }
         // The drum switch of a part, which the map knows only as part 10's switching on.
@@ -306,7 +291,7 @@ void Interpreter::currentBytes(const SlotSetting& s, std::vector<std::uint8_t>& 
     switch (s.kind) {
     case orvialst::kindChannel: {
         int PartState::*member = memberOf(partSlots, s.slot);
-        return put(member ? engine.part(partOfChannel(s.key)).*member : 0);
+        return put(member ? engine.part(orvialst::partAddress(s.key)).*member : 0);
     }
     case orvialst::kindAssign: {
         const PartState& p = engine.part(s.slot);
@@ -314,9 +299,8 @@ void Interpreter::currentBytes(const SlotSetting& s, std::vector<std::uint8_t>& 
     }
     case orvialst::kindTuning:
         if (s.slot == slot::masterTune) {
-            const int v = engine.masterTune();
-            for (int shift = 12; shift >= 0; shift -= 4)
-                put(v >> shift & 0x0F);
+            for (const int nibble : orvialst::masterTuneNibbles(engine.masterTune()))
+                put(nibble);
             return;
         }
         return put(engine.keyShift());

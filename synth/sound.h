@@ -3,13 +3,14 @@
 // small one of its own, without fluidsynth or a SoundFont.
 #pragma once
 
+#include "parts.h"
 #include "setting_entry.h"
 
 #include <cstddef>
 
 namespace orvsynth {
 
-inline constexpr int partCount = 16;
+using orvialst::partCount;
 
 // What the card keeps of one part, in the values its messages carry (the entry's stored values).
 struct PartState {
@@ -56,6 +57,8 @@ struct ReverbState {
     int feedback = 0;
 };
 
+// The card's chorus block as a reset leaves it (level 0: the GS chorus is heard until the card's
+// block is written); not the values the editor's chorus dialog proposes for a new entry.
 struct ChorusState {
     int level = 0;
     int feedback = 0;

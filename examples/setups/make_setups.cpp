@@ -3,6 +3,7 @@
 #include "editor_state.h"
 #include "entry_list.h"
 #include "file_results.h"
+#include "parts.h"
 #include "setting_entry.h"
 #include "settings_file.h"
 

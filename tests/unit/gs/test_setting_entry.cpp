@@ -1,4 +1,5 @@
 #include "entries.h"
+#include "parts.h"
 #include "setting_entry.h"
 
 #include <gtest/gtest.h>
