@@ -71,17 +71,7 @@ class FakeSound final : public orvsynth::Sound {
 
 // RQ1 for `size` bytes from the address, device 10H.
 Bytes request(int model, int a1, int a2, int a3, int size, int deviceId = device) {
-    const int payload[6] = {a1, a2, a3, size >> 14 & 0x7F, size >> 7 & 0x7F, size & 0x7F};
-    Bytes m = {0xF0, 0x41, static_cast<std::uint8_t>(deviceId), static_cast<std::uint8_t>(model),
-               0x11};
-    int sum = 0;
-    for (int b : payload) {
-        m.push_back(static_cast<std::uint8_t>(b));
-        sum += b;
-    }
-    m.push_back(static_cast<std::uint8_t>((128 - sum % 128) % 128));
-    m.push_back(0xF7);
-    return m;
+    return orvtest::dataRequest(deviceId, model, a1, a2, a3, size);
 }
 
 Bytes feedInto(orvsynth::Interpreter& interpreter, const Bytes& bytes) {

@@ -12,16 +12,7 @@ using namespace orvtest;
 namespace {
 
 Bytes request(int model, int a1, int a2, int a3, int size) {
-    const int payload[6] = {a1, a2, a3, size >> 14 & 0x7F, size >> 7 & 0x7F, size & 0x7F};
-    Bytes m = {0xF0, 0x41, 0x10, static_cast<std::uint8_t>(model), 0x11};
-    int sum = 0;
-    for (int b : payload) {
-        m.push_back(static_cast<std::uint8_t>(b));
-        sum += b;
-    }
-    m.push_back(static_cast<std::uint8_t>((128 - sum % 128) % 128));
-    m.push_back(0xF7);
-    return m;
+    return dataRequest(0x10, model, a1, a2, a3, size);
 }
 
 Bytes voiceReserve(std::initializer_list<int> voices) {
