@@ -24,7 +24,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-using namespace orvialst;
+using namespace orvgs;
 
 using namespace win;
 

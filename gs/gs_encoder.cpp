@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <utility>
 
-namespace orvialst {
+namespace orvgs {
 
 namespace {
 
@@ -276,4 +276,4 @@ win::UINT encodeEntries(const SettingEntry* list, const Destination& to, const S
     return total;
 }
 
-} // namespace orvialst
+} // namespace orvgs

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace orvialst {
+namespace orvgs {
 
 // The messages of a selection
 inline constexpr int bothMessages = 0;
@@ -78,4 +78,4 @@ win::UINT emitController(const Destination& to, int channel, int controller, int
 // first, then all control changes. Returns the sum of the counts.
 win::UINT encodeEntries(const SettingEntry* list, const Destination& to, const Selection& what);
 
-} // namespace orvialst
+} // namespace orvgs

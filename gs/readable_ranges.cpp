@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace orvialst {
+namespace orvgs {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::vector<kxmidi::DataRequest> dataRequests(std::uint8_t kindBits) {
     return requests;
 }
 
-} // namespace orvialst
+} // namespace orvgs

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace orvialst {
+namespace orvgs {
 
 struct ReadableRange {
     int model;          // 42H the GS map, 56H the card's own
@@ -23,4 +23,4 @@ std::vector<ReadableRange> readableRanges(std::uint8_t kindBits);
 // The same ranges as the data requests that ask a device for them.
 std::vector<kxmidi::DataRequest> dataRequests(std::uint8_t kindBits);
 
-} // namespace orvialst
+} // namespace orvgs

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+using namespace orvgs;
+
 namespace orvialst {
 
 using namespace win;

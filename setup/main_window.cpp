@@ -27,6 +27,8 @@
 #include <cstring>
 #include <memory>
 
+using namespace orvgs;
+
 namespace orvialst {
 
 using namespace win;

@@ -24,6 +24,7 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace orvgs;
 using namespace orvialst;
 
 using namespace win;

@@ -21,6 +21,7 @@
 #include <future>
 #include <thread>
 
+using namespace orvgs;
 using namespace orvialst;
 
 using namespace win;

@@ -24,7 +24,7 @@
 #include <limits>
 #include <string>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace orvtool {
 

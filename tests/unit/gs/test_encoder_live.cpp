@@ -8,7 +8,7 @@
 #include <win/testing.h>
 #include <win/user.h>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <random>
 #include <tuple>
 
+using namespace orvgs;
 using namespace orvialst;
 
 namespace {
