@@ -1,6 +1,6 @@
 // The Roland data set as both maps frame it: its checksum, addresses counted in 7-bit bytes, and
-// the values that take more than one data byte. Header only: KXMIDI, below the codec's library,
-// builds its data requests from the same facts.
+// the values that take more than one data byte. Header only: KXMIDI builds its data requests
+// from the same facts without linking the codec.
 #pragma once
 
 #include <array>

@@ -2,8 +2,6 @@
 // chosen kinds: every data set of the message table, joined where the addresses run on.
 #pragma once
 
-#include <kxmidi/data_request.h>
-
 #include <cstdint>
 #include <vector>
 
@@ -19,8 +17,5 @@ struct ReadableRange {
 // travel in controllers (RPNs, drum NRPNs, the controller reset) have no address and are not
 // among them; the drum entries have none at all.
 std::vector<ReadableRange> readableRanges(std::uint8_t kindBits);
-
-// The same ranges as the data requests that ask a device for them.
-std::vector<kxmidi::DataRequest> dataRequests(std::uint8_t kindBits);
 
 } // namespace orvgs

@@ -3,6 +3,7 @@
 #include "encoder_fixture.h"
 #include "entries.h"
 #include "largest_list.h"
+#include "output_sink.h"
 
 #include <win/mmsystem.h>
 #include <win/testing.h>
@@ -48,7 +49,7 @@ class LiveEncoderTest : public EncoderFixture {
     }
 
     win::UINT sendLive(const SettingEntry* list) {
-        return encodeEntries(list, deviceDestination(owner, out), {bothMessages, allKinds});
+        return encodeEntries(list, orvtest::LiveDestination(owner, out), {bothMessages, allKinds});
     }
 
     FakeMidi midi{oneCard()};
