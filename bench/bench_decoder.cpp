@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace {
 

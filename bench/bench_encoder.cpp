@@ -1,6 +1,7 @@
 // The encoder at its limit: the largest list the editor can hold, to each destination.
 #include "gs_encoder.h"
 #include "largest_list.h"
+#include "output_sink.h"
 
 #include <win/mmsystem.h>
 #include <win/testing.h>
@@ -9,7 +10,7 @@
 
 #include <cstdio>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace {
 
@@ -58,7 +59,7 @@ void BM_EncodeLargestList_LiveFakeDevice(benchmark::State& state) {
     std::size_t bytes = 0;
     midi.clear();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(encodeEntries(list, deviceDestination(0, out), {}));
+        benchmark::DoNotOptimize(encodeEntries(list, orvtest::LiveDestination(0, out), {}));
         state.PauseTiming();
         bytes = midi.sentBytes().size();
         midi.clear();

@@ -10,6 +10,7 @@
 #include "jack_capture.h"
 #include "largest_list.h"
 #include "output_named.h"
+#include "output_sink.h"
 
 #include <win/mmsystem.h>
 #include <win/testing.h>
@@ -24,7 +25,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-using namespace orvialst;
+using namespace orvgs;
 
 using namespace win;
 
@@ -60,7 +61,7 @@ Expected expectedFor(const SettingEntry* list) {
     win::testing::FakeMidi fake({{{"Karte"}}});
     HMIDIOUT out = 0;
     midiOutOpen(&out, 0, 0, 0, 0);
-    encodeEntries(list, deviceDestination(0, out), {});
+    encodeEntries(list, orvtest::LiveDestination(0, out), {});
     midiOutClose(out);
     Expected e{fake.sentBytes(), 0};
     for (const auto& call : fake.calls())
@@ -76,7 +77,7 @@ bool run(orvtest::JackCapture& card, UINT device, const SettingEntry* list,
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = cpuSeconds();
     const double threadStart = threadCpuSeconds();
-    encodeEntries(list, deviceDestination(0, out), {});
+    encodeEntries(list, orvtest::LiveDestination(0, out), {});
     // Each message waits for the one before it, so when the encoder returns only the last short
     // message (under a millisecond) is still on the cable. Closing the port comes after: it
     // waits for that and then lets JACK carry the last bytes away, which is no sending time.

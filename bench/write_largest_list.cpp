@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace orvgs;
 using namespace orvialst;
 
 int main(int argc, char** argv) {

@@ -1,13 +1,13 @@
 // The Roland data set as both maps frame it: its checksum, addresses counted in 7-bit bytes, and
-// the values that take more than one data byte. Header only: KXMIDI, below the codec's library,
-// builds its data requests from the same facts.
+// the values that take more than one data byte. Header only: KXMIDI builds its data requests
+// from the same facts without linking the codec.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-namespace orvialst {
+namespace orvgs {
 
 // The checksum of a data set or data request over its address, size and data bytes [from, to):
 // with it they add up to a multiple of 128.
@@ -68,4 +68,4 @@ constexpr bool masterTuneIsNibbles(const std::uint8_t* d) {
     return d[0] < 16 && d[1] < 16 && d[2] < 16 && d[3] < 16;
 }
 
-} // namespace orvialst
+} // namespace orvgs

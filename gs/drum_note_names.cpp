@@ -3,7 +3,7 @@
 #include "gs_names.h"
 
 // clang-format off
-namespace orvialst {
+namespace orvgs {
 
 const win::StringResource drumNoteNames[62] = {
     {27, "Q"},
@@ -70,5 +70,5 @@ const win::StringResource drumNoteNames[62] = {
     {88, "Applaus"},
 };
 
-} // namespace orvialst
+} // namespace orvgs
 // clang-format on

@@ -5,7 +5,7 @@
 #include "message_meaning.h"
 #include "message_text.h"
 
-namespace orvialst {
+namespace orvgs {
 
 namespace {
 
@@ -177,4 +177,4 @@ std::vector<SettingEntry> EntryImport::entries() const {
     return out;
 }
 
-} // namespace orvialst
+} // namespace orvgs

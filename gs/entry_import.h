@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace orvialst {
+namespace orvgs {
 
 struct ImportProblem {
     std::size_t position; // input offset of the message
@@ -82,4 +82,4 @@ class EntryImport {
     void problem(std::size_t position, std::string text);
 };
 
-} // namespace orvialst
+} // namespace orvgs

@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace orvialst {
+namespace orvgs {
 
 namespace {
 
@@ -114,4 +114,4 @@ bool entryLoadable(const SettingEntry& entry) {
     return key >= 0 && key <= 999;
 }
 
-} // namespace orvialst
+} // namespace orvgs

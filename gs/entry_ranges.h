@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace orvialst {
+namespace orvgs {
 
 // True when the kind is 100..105, its key and every slot it uses hold a value its dialog can
 // store, and every slot it does not use is not set.
@@ -34,4 +34,4 @@ std::optional<ShownRange> shownRange(int kind, int slot, SlotField field = SlotF
 // most three digits without a sign, which the row text carries and the row look-up reads back.
 bool entryLoadable(const SettingEntry& entry);
 
-} // namespace orvialst
+} // namespace orvgs

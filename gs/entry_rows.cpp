@@ -3,7 +3,7 @@
 
 #include "gs_names.h"
 
-namespace orvialst {
+namespace orvgs {
 
 namespace {
 
@@ -135,4 +135,4 @@ std::string rowSummary(const SettingEntry& entry) {
     return row;
 }
 
-} // namespace orvialst
+} // namespace orvgs

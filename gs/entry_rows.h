@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace orvialst {
+namespace orvgs {
 
 // The kind's label, or "" for a kind outside 100..105.
 const char* kindLabel(int kind);
@@ -13,4 +13,4 @@ const char* kindLabel(int kind);
 // What the row shows after the label and its tab (for a kind outside 100..105, nothing).
 std::string rowSummary(const SettingEntry& entry);
 
-} // namespace orvialst
+} // namespace orvgs

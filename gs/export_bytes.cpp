@@ -1,7 +1,7 @@
 // The exports' bytes: the MIDI file's header, text event and track around the encoder's events.
 #include "export_bytes.h"
 
-namespace orvialst {
+namespace orvgs {
 
 bool writeMidiFileBytes(std::FILE* f, const SettingEntry* list, const Selection& what) {
     static const unsigned char header[18] = {'M', 'T', 'h', 'd', 0,    0,   0,   6,   0,
@@ -32,4 +32,4 @@ void writeSysexBytes(std::FILE* f, const SettingEntry* list, std::uint8_t kinds)
     encodeEntries(list, fileDestination(toSysexFile, f), {sysexOnly, kinds});
 }
 
-} // namespace orvialst
+} // namespace orvgs

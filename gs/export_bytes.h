@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace orvialst {
+namespace orvgs {
 
 // Format 1, one track, 192 ticks per quarter; a text event "Orvial Setup", the encoder's events
 // (each 3 ticks after the one before) and the end of track. False when the track's length could
@@ -19,4 +19,4 @@ bool writeMidiFileBytes(std::FILE* f, const SettingEntry* list, const Selection&
 // trailer.
 void writeSysexBytes(std::FILE* f, const SettingEntry* list, std::uint8_t kinds);
 
-} // namespace orvialst
+} // namespace orvgs

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace orvialst {
+namespace orvgs {
 
 struct WriteResult {
     // The three results the save command tells apart.
@@ -43,4 +43,4 @@ struct ReadResult {
     bool cut() const { return whole < count; }
 };
 
-} // namespace orvialst
+} // namespace orvgs

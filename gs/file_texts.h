@@ -2,7 +2,7 @@
 // refused, a file that is not a settings file or ends early, a duplicate entry, a failure.
 #pragma once
 
-namespace orvialst {
+namespace orvgs {
 
 inline constexpr const char* captionSave = "Datei speichern";
 inline constexpr const char* textIsDirectory = "Dies ist ein Verzeichnis und keine Datei!";
@@ -40,4 +40,4 @@ inline constexpr const char* textCutOne =
 inline constexpr const char* textCutSome =
     "Die Datei ist unvollständig: Von ihren %d Einträgen konnten nur %d gelesen werden.";
 
-} // namespace orvialst
+} // namespace orvgs

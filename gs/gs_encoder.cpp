@@ -4,15 +4,13 @@
 #include "data_set.h"
 #include "parts.h"
 
-#include <kxmidi/midi_output.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdio>
 #include <initializer_list>
 #include <utility>
 
-namespace orvialst {
+namespace orvgs {
 
 namespace {
 
@@ -170,9 +168,8 @@ win::UINT emitSysex(const Destination& to, int model, const int* payload, int n)
 
     switch (to.mode) {
     case toDevice: {
-        const win::UINT sent =
-            midiSendSX(to.owner, to.midiOut, reinterpret_cast<const signed char*>(message),
-                       static_cast<win::UINT>(length));
+        if (!to.device) return 0;
+        const win::UINT sent = to.device->sendSysex(message, static_cast<win::UINT>(length));
         if (sent != static_cast<win::UINT>(length) && to.unsent) ++*to.unsent;
         return sent;
     }
@@ -200,10 +197,10 @@ win::UINT emitController(const Destination& to, int channel, int controller, int
     const auto status = static_cast<unsigned char>(0xB0 + channel - 1);
     switch (to.mode) {
     case toDevice: {
-        const win::UINT error =
-            midiSend(to.owner, to.midiOut, status, static_cast<unsigned char>(controller),
-                     static_cast<unsigned char>(value));
-        if ((error != 0 || to.midiOut == 0) && to.unsent) ++*to.unsent;
+        if (!to.device) return 0;
+        const win::UINT error = to.device->sendShort(status, static_cast<unsigned char>(controller),
+                                                     static_cast<unsigned char>(value));
+        if ((error != 0 || !to.device->open()) && to.unsent) ++*to.unsent;
         return error;
     }
     case toMidiFileTrack: {
@@ -276,4 +273,4 @@ win::UINT encodeEntries(const SettingEntry* list, const Destination& to, const S
     return total;
 }
 
-} // namespace orvialst
+} // namespace orvgs

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace orvialst {
+namespace orvgs {
 
 // The messages of a selection
 inline constexpr int bothMessages = 0;
@@ -26,28 +26,39 @@ inline constexpr int toBytes = 2;
 
 inline constexpr std::uint8_t allKinds = 0x3F; // one bit per kind, kindChannel in bit 0
 
+// The device a live destination hands its messages to, given by the caller (the editor and
+// orvtool send through KXMIDI), so that the codec opens, knows and reaches no MIDI port.
+class DeviceSink {
+  public:
+    virtual ~DeviceSink() = default;
+    // One whole System Exclusive message; returns the bytes the device took (length when sent).
+    virtual win::UINT sendSysex(const unsigned char* message, win::UINT length) = 0;
+    // One short message; returns 0 when it was handed on, otherwise the device's error.
+    virtual win::UINT sendShort(unsigned char status, unsigned char data1, unsigned char data2) = 0;
+    // Whether there is a device at all; without one a short message reported 0 is not sent.
+    virtual bool open() const = 0;
+};
+
 // Where the messages go: live to a device, into an open file as a MIDI file track's events or
 // as bare System Exclusive messages, or appended to bytes as a MIDI cable carries them (each
 // message whole, with its status). A mode outside the four takes nothing.
 struct Destination {
     int mode = toDevice;
-    win::HWND owner = 0; // the owner of the boxes KXMIDI shows when a live send fails
-    win::HMIDIOUT midiOut = 0;
+    DeviceSink* device = nullptr;               // live; null sends nothing
     std::FILE* file = nullptr;                  // for the two file modes; null writes nothing
     std::vector<std::uint8_t>* bytes = nullptr; // for toBytes; null collects nothing
-    // Live: counts each message the device did not take (KXMIDI has told why); may be null.
+    // Live: counts each message the device did not take (the sink has told why); may be null.
     int* unsent = nullptr;
 };
 
-inline Destination deviceDestination(win::HWND owner, win::HMIDIOUT midiOut,
-                                     int* unsent = nullptr) {
-    return {toDevice, owner, midiOut, nullptr, nullptr, unsent};
+inline Destination deviceDestination(DeviceSink* device, int* unsent = nullptr) {
+    return {toDevice, device, nullptr, nullptr, unsent};
 }
 inline Destination fileDestination(int mode, std::FILE* file) {
-    return {mode, 0, 0, file, nullptr, nullptr};
+    return {mode, nullptr, file, nullptr, nullptr};
 }
 inline Destination bytesDestination(std::vector<std::uint8_t>* bytes) {
-    return {toBytes, 0, 0, nullptr, bytes, nullptr};
+    return {toBytes, nullptr, nullptr, bytes, nullptr};
 }
 
 // What of a list goes: the System Exclusive messages, the control changes or both, of the kinds
@@ -64,13 +75,13 @@ struct Selection {
 inline constexpr int maxPayload = 19; // the voice reserve message
 
 // Frames a Roland data set message around payload[0..n) and hands it to the destination. The
-// count is what midiSendSX returned (live) or the number of bytes written (files). A message
+// count is what the device took (live) or the number of bytes written (files). A message
 // whose model or payload would carry a byte outside 0..127 is not emitted (count 0). Bytes: the
 // number of bytes appended.
 win::UINT emitSysex(const Destination& to, int model, const int* payload, int n);
 
-// A control change on channel 1..16. Live: midiSend's result; MIDI-file track: the 4 bytes
-// written; bytes: the 3 appended. Nothing is emitted (count 0) for a channel outside 1..16, a
+// A control change on channel 1..16. Live: the device's result (0 sent); MIDI-file track: the 4
+// bytes written; bytes: the 3 appended. Nothing is emitted (count 0) for a channel outside 1..16, a
 // controller or value outside 0..127, or a raw System Exclusive file.
 win::UINT emitController(const Destination& to, int channel, int controller, int value);
 
@@ -78,4 +89,4 @@ win::UINT emitController(const Destination& to, int channel, int controller, int
 // first, then all control changes. Returns the sum of the counts.
 win::UINT encodeEntries(const SettingEntry* list, const Destination& to, const Selection& what);
 
-} // namespace orvialst
+} // namespace orvgs

@@ -4,7 +4,7 @@
 #include "data_set.h"
 #include "gs_encoder.h"
 
-namespace orvialst {
+namespace orvgs {
 
 namespace {
 
@@ -65,4 +65,4 @@ GsMessage readGsMessage(const std::uint8_t* bytes, std::size_t size) {
     return m;
 }
 
-} // namespace orvialst
+} // namespace orvgs

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace orvialst {
+namespace orvgs {
 
 enum class GsCheck {
     dataSet,      // a data set of model 42H or 56H with a good checksum
@@ -35,4 +35,4 @@ struct GsMessage {
 // `bytes` is the whole message from F0 on.
 GsMessage readGsMessage(const std::uint8_t* bytes, std::size_t size);
 
-} // namespace orvialst
+} // namespace orvgs

@@ -4,7 +4,7 @@
 
 #include <win/kernel.h>
 
-namespace orvialst {
+namespace orvgs {
 
 // The row labels of the kinds 100..105, in kind order.
 inline constexpr const char* kindLabelTexts[6] = {"Kanal",   "Drum", "Kanäle",
@@ -21,4 +21,4 @@ extern const win::StringResource drumNoteNames[lastDrumNote - firstDrumNote + 1]
 inline constexpr const char* reverbTypeTexts[8] = {"Raum 1",  "Raum 2", "Raum 3", "Halle 1",
                                                    "Halle 2", "Ebene",  "Echo",   "Echo (Bal.)"};
 
-} // namespace orvialst
+} // namespace orvgs

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-namespace orvialst {
+namespace orvgs {
 
 namespace {
 
@@ -173,4 +173,4 @@ WriteResult writeSysexFileTo(const char* path, const SettingEntry* list, std::ui
     });
 }
 
-} // namespace orvialst
+} // namespace orvgs

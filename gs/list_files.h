@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace orvialst {
+namespace orvgs {
 
 // The list a file's entries go into; it owns what it is given and keeps whatever shows it.
 class EntryTarget {
@@ -75,4 +75,4 @@ WriteResult writeMidiFileTo(const char* path, const SettingEntry* list, const Se
 WriteResult writeSysexFileTo(const char* path, const SettingEntry* list, std::uint8_t kinds,
                              const ConfirmReplace& confirm);
 
-} // namespace orvialst
+} // namespace orvgs

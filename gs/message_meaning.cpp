@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-namespace orvialst {
+namespace orvgs {
 
 namespace {
 
@@ -602,4 +602,4 @@ MessageMeaning meaningOf(const MidiMessage& msg) {
     return m;
 }
 
-} // namespace orvialst
+} // namespace orvgs

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace orvialst {
+namespace orvgs {
 
 struct SlotSetting {
     int kind = -1;
@@ -78,4 +78,4 @@ MessageMeaning meaningOf(const MidiMessage& message);
 // The same into a meaning that is used again, keeping what it has allocated.
 void readMeaning(const MidiMessage& message, MessageMeaning& meaning);
 
-} // namespace orvialst
+} // namespace orvgs

@@ -28,7 +28,7 @@
 
 #include "setting_entry.h"
 
-namespace orvialst {
+namespace orvgs {
 
 enum class SlotField {
     whole,        // the slot as a whole
@@ -298,4 +298,4 @@ constexpr int rowAddress(const MessageRow& row, int part) {
     return row.perPart ? (row.address & 0xFFF0FF) | ((part & 0x0F) << 8) : row.address;
 }
 
-} // namespace orvialst
+} // namespace orvgs

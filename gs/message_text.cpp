@@ -9,7 +9,7 @@
 #include <charconv>
 #include <cstdio>
 
-namespace orvialst {
+namespace orvgs {
 
 namespace {
 
@@ -415,4 +415,4 @@ std::string decodeJson(const MidiMessage& msg, const MessageMeaning& m) {
     return out;
 }
 
-} // namespace orvialst
+} // namespace orvgs

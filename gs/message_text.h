@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace orvialst {
+namespace orvgs {
 
 // "Kanal 11: Pitch 12 Halbtöne", "Drum 36 Bass-Drum: TVA 100", "Hall: Halle 2" ...; a value no
 // dialog could store is marked as not taken.
@@ -34,4 +34,4 @@ void appendDecodeLine(std::string& out, const MidiMessage& message, const Messag
 std::string decodeJson(const MidiMessage& message, const MessageMeaning& meaning);
 void appendDecodeJson(std::string& out, const MidiMessage& message, const MessageMeaning& meaning);
 
-} // namespace orvialst
+} // namespace orvgs

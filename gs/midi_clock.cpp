@@ -1,7 +1,7 @@
 // Ticks to seconds through the division and the tempo map.
 #include "midi_clock.h"
 
-namespace orvialst {
+namespace orvgs {
 
 bool MidiClock::setDivision(int division) {
     perTickAtTempo_ = smpteTick_ = 0;
@@ -34,4 +34,4 @@ double MidiClock::secondsAt(std::int64_t tick) const {
     return secondsThen_ + static_cast<double>(tick - changedAt_) * tempo_ * perTickAtTempo_;
 }
 
-} // namespace orvialst
+} // namespace orvgs

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace orvialst {
+namespace orvgs {
 
 inline constexpr std::uint32_t defaultMicrosPerQuarter = 500000; // 120 beats a minute
 
@@ -33,4 +33,4 @@ class MidiClock {
     double secondsThen_ = 0;     // and its time
 };
 
-} // namespace orvialst
+} // namespace orvgs

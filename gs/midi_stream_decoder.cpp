@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace orvialst {
+namespace orvgs {
 
 namespace {
 
@@ -256,4 +256,4 @@ void MidiStreamDecoder::finish() {
     running_ = 0;
 }
 
-} // namespace orvialst
+} // namespace orvgs

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace orvialst {
+namespace orvgs {
 
 // Where a run of a message's bytes came from in the input: bytes from `index` on start at
 // input offset `offset` (a System Exclusive message of a MIDI file may come in several packets).
@@ -113,4 +113,4 @@ class MidiStreamDecoder {
     SelectedParameter channels_[16];
 };
 
-} // namespace orvialst
+} // namespace orvgs

@@ -3,7 +3,7 @@
 // 11..16. The part address is the low four bits of the middle address byte of a part's block.
 #pragma once
 
-namespace orvialst {
+namespace orvgs {
 
 inline constexpr int partCount = 16;
 
@@ -30,4 +30,4 @@ constexpr int partOfAddress(int address) {
     return address >> 8 & 0x0F;
 }
 
-} // namespace orvialst
+} // namespace orvgs

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace orvialst {
+namespace orvgs {
 
 namespace {
 
@@ -49,18 +49,4 @@ std::vector<ReadableRange> readableRanges(std::uint8_t kindBits) {
     return joined;
 }
 
-std::vector<kxmidi::DataRequest> dataRequests(std::uint8_t kindBits) {
-    std::vector<kxmidi::DataRequest> requests;
-    for (const ReadableRange& range : readableRanges(kindBits)) {
-        kxmidi::DataRequest r;
-        r.model = static_cast<unsigned char>(range.model);
-        r.address[0] = static_cast<unsigned char>(range.address >> 16);
-        r.address[1] = static_cast<unsigned char>((range.address >> 8) & 0xFF);
-        r.address[2] = static_cast<unsigned char>(range.address & 0xFF);
-        r.size = range.size;
-        requests.push_back(r);
-    }
-    return requests;
-}
-
-} // namespace orvialst
+} // namespace orvgs

@@ -2,12 +2,10 @@
 // chosen kinds: every data set of the message table, joined where the addresses run on.
 #pragma once
 
-#include <kxmidi/data_request.h>
-
 #include <cstdint>
 #include <vector>
 
-namespace orvialst {
+namespace orvgs {
 
 struct ReadableRange {
     int model;          // 42H the GS map, 56H the card's own
@@ -20,7 +18,4 @@ struct ReadableRange {
 // among them; the drum entries have none at all.
 std::vector<ReadableRange> readableRanges(std::uint8_t kindBits);
 
-// The same ranges as the data requests that ask a device for them.
-std::vector<kxmidi::DataRequest> dataRequests(std::uint8_t kindBits);
-
-} // namespace orvialst
+} // namespace orvgs

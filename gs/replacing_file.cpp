@@ -18,7 +18,7 @@
 #include <string_view>
 #include <unistd.h>
 
-namespace orvialst {
+namespace orvgs {
 
 namespace {
 
@@ -329,4 +329,4 @@ bool ReplacingFile::linkIntoPlace() {
     return true;
 }
 
-} // namespace orvialst
+} // namespace orvgs

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-namespace orvialst {
+namespace orvgs {
 
 class ReplacingFile {
   public:
@@ -59,4 +59,4 @@ class ReplacingFile {
     std::FILE* file_ = nullptr;
 };
 
-} // namespace orvialst
+} // namespace orvgs

@@ -1,7 +1,7 @@
 // Comparing, copying and testing setting entries.
 #include "setting_entry.h"
 
-namespace orvialst {
+namespace orvgs {
 
 bool equalEntries(const SettingEntry& a, const SettingEntry& b) {
     if (a.kind != b.kind) return false;
@@ -29,4 +29,4 @@ bool isEmptyEntry(const SettingEntry* entry) {
     return true;
 }
 
-} // namespace orvialst
+} // namespace orvgs

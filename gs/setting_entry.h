@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace orvialst {
+namespace orvgs {
 
 // Entry kinds. Each value is also the string id of the row label, the dialog template id and
 // the command id of the button that creates such an entry.
@@ -102,4 +102,4 @@ void copyEntry(SettingEntry* target, const SettingEntry* source);
 // alone is a setting.
 bool isEmptyEntry(const SettingEntry* entry);
 
-} // namespace orvialst
+} // namespace orvgs

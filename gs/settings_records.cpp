@@ -1,7 +1,7 @@
 // The settings file's byte layout: its mark, count and records.
 #include "settings_records.h"
 
-namespace orvialst {
+namespace orvgs {
 
 namespace {
 
@@ -65,4 +65,4 @@ bool writeSettingsRecords(std::FILE* f, const SettingEntry* list, std::uint8_t k
     return true;
 }
 
-} // namespace orvialst
+} // namespace orvgs

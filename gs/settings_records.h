@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace orvialst {
+namespace orvgs {
 
 // Whether the kind is one of the kinds 100..105 whose bit is set in kinds (allKinds' bits).
 bool kindInSelection(int kind, std::uint8_t kinds);
@@ -22,4 +22,4 @@ bool readSettingsRecords(std::FILE* f, std::vector<SettingEntry>* records, int* 
 // the count could not be placed in front of them.
 bool writeSettingsRecords(std::FILE* f, const SettingEntry* list, std::uint8_t kinds);
 
-} // namespace orvialst
+} // namespace orvgs

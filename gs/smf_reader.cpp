@@ -7,7 +7,7 @@
 #include <queue>
 #include <utility>
 
-namespace orvialst {
+namespace orvgs {
 
 namespace {
 
@@ -321,4 +321,4 @@ bool decodeMidiBytes(const std::uint8_t* data, std::size_t size, MidiStreamDecod
     return true;
 }
 
-} // namespace orvialst
+} // namespace orvgs

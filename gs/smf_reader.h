@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace orvialst {
+namespace orvgs {
 
 // Something wrong with the file's framing; what could be read before it is still delivered.
 struct FileProblem {
@@ -62,4 +62,4 @@ bool readMidiFile(const std::uint8_t* data, std::size_t size, MidiStreamDecoder&
 bool decodeMidiBytes(const std::uint8_t* data, std::size_t size, MidiStreamDecoder& decoder,
                      std::vector<FileProblem>& problems, const MetaListener& onMeta = {});
 
-} // namespace orvialst
+} // namespace orvgs

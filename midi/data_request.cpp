@@ -48,15 +48,15 @@ struct Coverage {
 void take(const DataRequest& request, std::vector<unsigned char> m, Coverage& coverage,
           RequestAnswer& answer) {
     if (!isDataSet(m)) return;
-    const unsigned long start = orvialst::sevenBitNumber(request.address);
+    const unsigned long start = orvgs::sevenBitNumber(request.address);
     const unsigned long end = start + request.size;
-    const unsigned long from = orvialst::sevenBitNumber(&m[5]);
+    const unsigned long from = orvgs::sevenBitNumber(&m[5]);
     const unsigned long to = from + (m.size() - shortestDataSet + 1);
     if (m[2] != deviceId || m[3] != request.model || to <= start || from >= end) {
         ++answer.strayAnswers;
         return;
     }
-    if (orvialst::dataSetChecksum(&m[5], &m[m.size() - 2]) != m[m.size() - 2]) {
+    if (orvgs::dataSetChecksum(&m[5], &m[m.size() - 2]) != m[m.size() - 2]) {
         ++answer.badChecksums;
         return;
     }
@@ -102,8 +102,8 @@ std::vector<unsigned char> dataRequestMessage(const DataRequest& request) {
                                  0,
                                  0,
                                  0};
-    orvialst::putSevenBitNumber(request.size, &m[8]);
-    m.push_back(orvialst::dataSetChecksum(&m[5], &m[11]));
+    orvgs::putSevenBitNumber(request.size, &m[8]);
+    m.push_back(orvgs::dataSetChecksum(&m[5], &m[11]));
     m.push_back(0xF7);
     return m;
 }

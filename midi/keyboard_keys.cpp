@@ -80,7 +80,7 @@ std::array<win::BYTE, 11> masterMessage(int slider, int level) {
         m[7] = slider == 1 ? 0x01 : 0x05;
     }
     m[8] = static_cast<win::BYTE>(4 * level);
-    m[9] = orvialst::dataSetChecksum(&m[5], &m[9]);
+    m[9] = orvgs::dataSetChecksum(&m[5], &m[9]);
     return m;
 }
 

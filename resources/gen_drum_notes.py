@@ -15,7 +15,7 @@ import sys
 TARGETS = {
     # deliverable: (opening comment, include, namespace or None, array name)
     "gs": ("The drum note names the GS messages' text and the setup editor show, by note number.",
-           "gs_names.h", "orvialst", "drumNoteNames"),
+           "gs_names.h", "orvgs", "drumNoteNames"),
     "midi": ("The drum instrument names of the drum set-up dialog's name list, by note number.",
              "resources/drum_dialog_template.h", "kxmidi", "drumNames"),
 }

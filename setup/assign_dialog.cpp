@@ -10,6 +10,8 @@
 
 #include <win/user.h>
 
+using namespace orvgs;
+
 namespace orvialst {
 
 using namespace win;

@@ -10,6 +10,8 @@
 
 #include <utility>
 
+using namespace orvgs;
+
 namespace orvialst {
 
 using namespace win;

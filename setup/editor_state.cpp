@@ -1,6 +1,8 @@
 // The editor's state and the bit fields of its selection and output mode.
 #include "editor_state.h"
 
+using namespace orvgs;
+
 namespace orvialst {
 
 EditorState editor;

@@ -16,11 +16,11 @@ namespace orvialst {
 // field); outputMode's bits 0..1 hold the destination's mode, also a signed 2-bit field.
 
 struct EditorState {
-    SettingEntry* entryList = nullptr; // newest entry first
-    SettingEntry* editEntry = nullptr; // working entry of the open parameter dialog
-    std::uint8_t kindFilter = 0;       // bits 0..5: kinds 100..105; bits 6..7: messageSelection
-    std::uint8_t outputMode = 0;       // bits 0..1: destination; 2: midiFileFormat; 3: largeLayout
-    std::int16_t listSaved = 1;        // 1 = nothing unsaved
+    orvgs::SettingEntry* entryList = nullptr; // newest entry first
+    orvgs::SettingEntry* editEntry = nullptr; // working entry of the open parameter dialog
+    std::uint8_t kindFilter = 0; // bits 0..5: kinds 100..105; bits 6..7: messageSelection
+    std::uint8_t outputMode = 0; // bits 0..1: destination; 2: midiFileFormat; 3: largeLayout
+    std::int16_t listSaved = 1;  // 1 = nothing unsaved
     // File name for open and save; the program start sets "*.orv". As long as the host's names
     // may be: a file manager hands over whole paths, however deep the folder.
     char filePath[PATH_MAX] = {};
@@ -37,7 +37,7 @@ void includeKind(int kind, bool included);
 
 int messageSelection();
 // The message selection and the included kinds, as the encoder takes them.
-Selection currentSelection();
+orvgs::Selection currentSelection();
 void setMessageSelection(int selection); // 0, 1 or -1
 
 int destination();

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cstring>
 
+using namespace orvgs;
+
 namespace orvialst {
 
 namespace {

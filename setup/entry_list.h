@@ -8,17 +8,17 @@
 namespace orvialst {
 
 // The row that shows the entry: its kind's label, a tab and a summary (at most 80 characters).
-std::string rowText(const SettingEntry* entry);
+std::string rowText(const orvgs::SettingEntry* entry);
 
 // Links the entry in at the head of the list (which then owns it), adds and selects its row.
-void insertEntry(SettingEntry* entry);
+void insertEntry(orvgs::SettingEntry* entry);
 // The first listed entry equal to the given one, or nullptr.
-SettingEntry* findEqual(const SettingEntry* entry);
+orvgs::SettingEntry* findEqual(const orvgs::SettingEntry* entry);
 // The entry shown in the row of that index, or nullptr (also for -1, no selection).
-SettingEntry* entryForRow(int index);
+orvgs::SettingEntry* entryForRow(int index);
 // Unlinks, unlists and frees a listed entry, selecting the row before its row; an entry that is
 // not in the list is left alone.
-void removeEntry(SettingEntry* entry);
+void removeEntry(orvgs::SettingEntry* entry);
 // Frees every entry, empties the list box and marks the list saved.
 void clearEntries();
 

@@ -5,6 +5,8 @@
 #include "list_files.h"
 #include "settings_file.h"
 
+using namespace orvgs;
+
 namespace orvialst {
 
 WriteResult writeMidiFile() {

@@ -12,11 +12,11 @@ namespace orvialst {
 // Format 1, one track, 192 ticks per quarter; a text event "Orvial Setup", the encoder's events
 // (each 3 ticks after the one before) and the end of track. Without a selection, the editor's
 // message selection and included kinds as they stand.
-WriteResult writeMidiFile();
-WriteResult writeMidiFileWith(const Selection& what);
+orvgs::WriteResult writeMidiFile();
+orvgs::WriteResult writeMidiFileWith(const orvgs::Selection& what);
 // The System Exclusive messages F0..F7 in encoder order, with no header or trailer; of the
 // editor's included kinds unless given.
-WriteResult writeSysexFile();
-WriteResult writeSysexFileWith(std::uint8_t kinds);
+orvgs::WriteResult writeSysexFile();
+orvgs::WriteResult writeSysexFileWith(std::uint8_t kinds);
 
 } // namespace orvialst

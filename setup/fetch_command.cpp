@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+using namespace orvgs;
+
 namespace orvialst {
 
 using namespace win;
@@ -138,7 +140,9 @@ unsigned& fetchTimeoutMs() {
 
 void fetchFromDevice(midiSetup_tag& outputSetup, bool outputShared,
                      std::initializer_list<HWND> busy) {
-    const std::vector<kxmidi::DataRequest> requests = dataRequests(everyKind);
+    std::vector<kxmidi::DataRequest> requests;
+    for (const ReadableRange& range : readableRanges(everyKind))
+        requests.push_back(kxmidi::dataRequestAt(range.model, range.address, range.size));
     if (!outputShared) {
         outputSetup.flags = MSF_USEID | MSF_OUTONLY;
         midiSetup(editor.mainWindow, &outputSetup);

@@ -18,6 +18,8 @@
 #include <strings.h>
 #include <vector>
 
+using namespace orvgs;
+
 namespace orvialst {
 
 namespace {

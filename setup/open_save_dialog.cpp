@@ -20,6 +20,8 @@
 #include <strings.h>
 #include <vector>
 
+using namespace orvgs;
+
 namespace orvialst {
 
 using namespace win;

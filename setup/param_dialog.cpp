@@ -16,6 +16,8 @@
 #include <cctype>
 #include <iterator>
 
+using namespace orvgs;
+
 namespace orvialst {
 
 using namespace win;

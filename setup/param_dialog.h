@@ -34,9 +34,9 @@ constexpr int slotOfEdit(int editId) {
 // Dialog 102's second column: the voices of part address p in edit box voicesEditOf(p), after
 // the sixteen slots' ones; the one check box of the voice reserve stands for them all.
 constexpr int voicesEditOf(int part) {
-    return editOf(slotCount) + part;
+    return editOf(orvgs::slotCount) + part;
 }
-inline constexpr int idReserveBox = checkOf(slotCount);
+inline constexpr int idReserveBox = checkOf(orvgs::slotCount);
 
 // Controls every parameter dialog has besides the field triples.
 inline constexpr int idKeyField = 115;   // the entry's key: channel, drum note or reverb type

@@ -11,9 +11,10 @@
 namespace orvialst {
 
 // What collecting a parameter dialog gives.
-inline constexpr int collectRefused = 0;       // refused, already reported or silently waiting
-inline constexpr int collectDone = 1;          // editEntry holds the dialog's values
-inline constexpr int collectTooManyVoices = 3; // more than voiceTotal voices: the caller says so
+inline constexpr int collectRefused = 0; // refused, already reported or silently waiting
+inline constexpr int collectDone = 1;    // editEntry holds the dialog's values
+inline constexpr int collectTooManyVoices =
+    3; // more than orvgs::voiceTotal voices: the caller says so
 
 class OpenParamDialog {
   public:

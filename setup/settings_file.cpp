@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdint>
 
+using namespace orvgs;
+
 namespace orvialst {
 
 namespace {

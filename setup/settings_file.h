@@ -25,14 +25,14 @@ int readSettingsFile(const BeforeTaking& beforeTaking = {});
 // The entries a file gave, in the order they are inserted (each at the head of the list): only
 // the included kinds, entries no dialog could store told and dropped, and listed equals replaced
 // or kept as the one question of this reading answers.
-void takeIntoList(const std::vector<SettingEntry>& entries);
+void takeIntoList(const std::vector<orvgs::SettingEntry>& entries);
 
 // Writes the list to the file named by editor.filePath, asking before it replaces a file.
-WriteResult writeSettingsFile();
+orvgs::WriteResult writeSettingsFile();
 
 // The overwrite question, naming the host file that would be replaced; true for Yes.
 bool confirmReplace(const std::string& file);
 // Tells a writer's refusal of a name in its box (the failure is the save command's to tell).
-WriteResult toldRefusal(WriteResult result);
+orvgs::WriteResult toldRefusal(orvgs::WriteResult result);
 
 } // namespace orvialst

@@ -5,7 +5,7 @@
 
 namespace orvsynth {
 
-namespace slot = orvialst::slot;
+namespace slot = orvgs::slot;
 
 namespace {
 // What a note channel takes over from its drum part.

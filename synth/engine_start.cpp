@@ -22,7 +22,7 @@ const FluidApi* fl = nullptr; // bound by the first start
 namespace {
 
 // The drum part: the part that receives on channel 10 after a reset.
-constexpr int drumPart = orvialst::partAddress(orvialst::drumChannel);
+constexpr int drumPart = orvgs::partAddress(orvgs::drumChannel);
 // fluidsynth's voices for each of the card's: a note of a stereo sample takes two, and as many
 // again may still ring out after their notes have ended. Past that fluidsynth ends the quietest
 // tails; the card's notes themselves the reserve decides. Each voice costs while it sounds, and
@@ -180,7 +180,7 @@ void Engine::gsReset() {
         const int reserve = parts_[p].voiceReserve; // a GS reset keeps the reserve, as GS does
         parts_[p] = PartState{};
         parts_[p].voiceReserve = reserve;
-        parts_[p].rxChannel = orvialst::channelOfPart(p);
+        parts_[p].rxChannel = orvgs::channelOfPart(p);
         parts_[p].drum = p == drumPart;
         parts_[p].drumMap = parts_[p].drum ? 1 : 0;
         fl->fluid_synth_set_channel_type(synth_, p,

@@ -11,7 +11,7 @@
 
 namespace orvsynth {
 
-namespace gsSlot = orvialst::gsSlot;
+namespace gsSlot = orvgs::gsSlot;
 
 namespace {
 

@@ -15,15 +15,15 @@
 
 namespace orvsynth {
 
-using orvialst::addressPlus;
-using orvialst::ForeignPart;
-using orvialst::ForeignSort;
-using orvialst::MeaningSort;
-using orvialst::MessageMeaning;
-using orvialst::MidiMessage;
-using orvialst::SlotField;
-using orvialst::SlotSetting;
-namespace slot = orvialst::slot;
+using orvgs::addressPlus;
+using orvgs::ForeignPart;
+using orvgs::ForeignSort;
+using orvgs::MeaningSort;
+using orvgs::MessageMeaning;
+using orvgs::MidiMessage;
+using orvgs::SlotField;
+using orvgs::SlotSetting;
+namespace slot = orvgs::slot;
 
 namespace {
 
@@ -45,7 +45,7 @@ std::vector<std::uint8_t> dataSet(int model, int address, const std::uint8_t* da
                                    static_cast<std::uint8_t>(address & 0x7F)};
     m.reserve(m.size() + n + 2); // grown once: gcc 12 then sees no copy past the header
     m.insert(m.end(), data, data + n);
-    m.push_back(orvialst::dataSetChecksum(m.data() + 5, m.data() + m.size()));
+    m.push_back(orvgs::dataSetChecksum(m.data() + 5, m.data() + m.size()));
     m.push_back(0xF7);
     return m;
 }
@@ -63,12 +63,12 @@ void Interpreter::feed(const std::uint8_t* data, std::size_t size) {
 }
 
 void Interpreter::take(const MidiMessage& m) {
-    if (m.problem != orvialst::MessageProblem::none) {
-        if (m.problem == orvialst::MessageProblem::sysexTooLong) ++tooLong;
+    if (m.problem != orvgs::MessageProblem::none) {
+        if (m.problem == orvgs::MessageProblem::sysexTooLong) ++tooLong;
         ++ignored;
         return;
     }
-    orvialst::readMeaning(m, meaning_);
+    orvgs::readMeaning(m, meaning_);
     switch (meaning_.sort) {
     case MeaningSort::settings:
     case MeaningSort::fineMsb:
@@ -102,7 +102,7 @@ int fineTuneBits(const MidiMessage& m) {
 } // namespace
 
 void Interpreter::apply(const SlotSetting& s, const MidiMessage& m) {
-    if (s.kind == orvialst::kindChannel && s.slot == slot::fineTune && !m.isSysex()) {
+    if (s.kind == orvgs::kindChannel && s.slot == slot::fineTune && !m.isSysex()) {
         engine.fineTune(s.key, fineTuneBits(m));
         return;
     }
@@ -111,9 +111,9 @@ void Interpreter::apply(const SlotSetting& s, const MidiMessage& m) {
         return;
     }
     switch (s.kind) {
-    case orvialst::kindChannel:
+    case orvgs::kindChannel:
         if (m.isSysex()) {
-            if (!engine.setPartValue(orvialst::partAddress(s.key), s.slot, s.value)) ++ignored;
+            if (!engine.setPartValue(orvgs::partAddress(s.key), s.slot, s.value)) ++ignored;
         } else if (s.slot == slot::pitchBendRange) {
             engine.bendRange(s.key, s.value);
         } else if (s.slot == slot::coarseTune) {
@@ -124,24 +124,24 @@ void Interpreter::apply(const SlotSetting& s, const MidiMessage& m) {
             engine.resetControllers(s.key);
         }
         return;
-    case orvialst::kindDrum:
+    case orvgs::kindDrum:
         if (!engine.drumNote(m.channel(), s.key, s.slot, s.value)) ++ignored;
         return;
-    case orvialst::kindAssign:
+    case orvgs::kindAssign:
         if (s.field == SlotField::rxChannel) {
             engine.setRxChannel(s.slot, s.value);
         } else if (s.field == SlotField::voiceReserve) {
             engine.setVoiceReserve(s.slot, s.value);
         }
         return;
-    case orvialst::kindTuning:
+    case orvgs::kindTuning:
         if (s.slot == slot::keyShift) engine.setKeyShift(s.value);
         if (s.slot == slot::masterTune) engine.setMasterTune(s.value);
         return;
-    case orvialst::kindReverb:
+    case orvgs::kindReverb:
         engine.setReverb(s.slot, s.value);
         return;
-    case orvialst::kindChorus:
+    case orvgs::kindChorus:
         engine.setChorus(s.slot, s.value);
         return;
     default:
@@ -182,17 +182,17 @@ bool Interpreter::foreign(const ForeignPart& f, const MidiMessage& m) {
             engine.gsReset();
             return true;
         }
-        if (f.row && f.row->kind == orvialst::kindModule) {
+        if (f.row && f.row->kind == orvgs::kindModule) {
             const int v = b[f.dataIndex];
             if (v < f.row->low || v > f.row->high) return false;
-            if (!engine.setGsValue(f.row->perPart ? orvialst::partOfAddress(f.code) : -1,
-                                   f.row->slot, v))
+            if (!engine.setGsValue(f.row->perPart ? orvgs::partOfAddress(f.code) : -1, f.row->slot,
+                                   v))
                 ++ignored;
             return true;
         }
         return false;
     case ForeignSort::dataOther:
-        if (f.row && f.row->carrier == orvialst::Carrier::partNrpn) {
+        if (f.row && f.row->carrier == orvgs::Carrier::partNrpn) {
             if (!engine.partNrpn(ch, f.row->slot, b[2])) ++ignored;
             return true;
         }
@@ -229,32 +229,32 @@ void Interpreter::answer(const MidiMessage& request) {
     const std::uint8_t* b = request.bytes;
     if (request.size != requestSize) return;
     if (b[2] != midi::deviceId && b[2] != broadcastDevice) return;
-    if (orvialst::dataSetChecksum(b + 5, b + requestSize - 2) != b[requestSize - 2]) return;
+    if (orvgs::dataSetChecksum(b + 5, b + requestSize - 2) != b[requestSize - 2]) return;
     const int model = b[3];
-    const int address = orvialst::addressAt(b + 5);
-    const std::size_t size = std::min<std::size_t>(orvialst::sevenBitNumber(b + 8), largestRequest);
+    const int address = orvgs::addressAt(b + 5);
+    const std::size_t size = std::min<std::size_t>(orvgs::sevenBitNumber(b + 8), largestRequest);
     if (size == 0) return;
     // The map says what the addresses hold when asked with a data set of zeros there.
     const std::vector<std::uint8_t> zeros(size, 0);
     const std::vector<std::uint8_t> probe = dataSet(model, address, zeros.data(), size);
-    const orvialst::BytePiece piece{0, 0};
+    const orvgs::BytePiece piece{0, 0};
     MidiMessage m;
     m.bytes = probe.data();
     m.size = probe.size();
     m.pieces = &piece;
     m.pieceCount = 1;
-    orvialst::readMeaning(m, probe_);
+    orvgs::readMeaning(m, probe_);
     if (probe_.sort != MeaningSort::settings && probe_.sort != MeaningSort::foreign) return;
     // The bytes the map reads as settings, in address order; the rest it leaves to the module.
     std::vector<std::uint8_t> known;
     for (const SlotSetting& s : probe_.settings)
         currentBytes(s, known);
     std::vector<bool> foreignAt(size, false);
-    std::vector<const orvialst::MessageRow*> moduleAt(size, nullptr);
+    std::vector<const orvgs::MessageRow*> moduleAt(size, nullptr);
     for (const ForeignPart& f : probe_.foreign)
         for (std::size_t i = f.dataIndex - 8; i < f.dataIndex - 8 + f.dataCount && i < size; ++i) {
             foreignAt[i] = true;
-            if (f.row && f.row->kind == orvialst::kindModule) moduleAt[i] = f.row;
+            if (f.row && f.row->kind == orvgs::kindModule) moduleAt[i] = f.row;
         }
     std::vector<std::uint8_t> data;
     std::size_t next = 0;
@@ -265,9 +265,9 @@ void Interpreter::answer(const MidiMessage& request) {
             continue;
         }
         const int at = addressPlus(address, i);
-        if (const orvialst::MessageRow* row = moduleAt[i]) {
+        if (const orvgs::MessageRow* row = moduleAt[i]) {
             data.push_back(static_cast<std::uint8_t>(
-                engine.gsValue(row->perPart ? orvialst::partOfAddress(at) : -1, row->slot) & 0x7F));
+                engine.gsValue(row->perPart ? orvgs::partOfAddress(at) : -1, row->slot) & 0x7F));
             continue;
         }
         // The drum switch of a part, which the map knows only as part 10's switching on.
@@ -289,26 +289,26 @@ void Interpreter::answer(const MidiMessage& request) {
 void Interpreter::currentBytes(const SlotSetting& s, std::vector<std::uint8_t>& out) const {
     auto put = [&](int v) { out.push_back(static_cast<std::uint8_t>(v & 0x7F)); };
     switch (s.kind) {
-    case orvialst::kindChannel: {
+    case orvgs::kindChannel: {
         int PartState::*member = memberOf(partSlots, s.slot);
-        return put(member ? engine.part(orvialst::partAddress(s.key)).*member : 0);
+        return put(member ? engine.part(orvgs::partAddress(s.key)).*member : 0);
     }
-    case orvialst::kindAssign: {
+    case orvgs::kindAssign: {
         const PartState& p = engine.part(s.slot);
         return put(s.field == SlotField::rxChannel ? p.rxChannel - 1 : p.voiceReserve);
     }
-    case orvialst::kindTuning:
+    case orvgs::kindTuning:
         if (s.slot == slot::masterTune) {
-            for (const int nibble : orvialst::masterTuneNibbles(engine.masterTune()))
+            for (const int nibble : orvgs::masterTuneNibbles(engine.masterTune()))
                 put(nibble);
             return;
         }
         return put(engine.keyShift());
-    case orvialst::kindReverb: {
+    case orvgs::kindReverb: {
         int ReverbState::*member = memberOf(reverbSlots, s.slot);
         return put(member ? engine.reverb().*member : 0);
     }
-    case orvialst::kindChorus: {
+    case orvgs::kindChorus: {
         int ChorusState::*member = memberOf(chorusSlots, s.slot);
         return put(member ? engine.chorus().*member : 0);
     }

@@ -31,16 +31,16 @@ class Interpreter {
     std::atomic<std::size_t> tooLong{0}; // of those, the over-long ones; read from any thread
 
   private:
-    void take(const orvialst::MidiMessage& m);
-    void apply(const orvialst::SlotSetting& s, const orvialst::MidiMessage& m);
-    bool foreign(const orvialst::ForeignPart& f, const orvialst::MidiMessage& m);
-    void answer(const orvialst::MidiMessage& request);
-    void currentBytes(const orvialst::SlotSetting& s, std::vector<std::uint8_t>& out) const;
+    void take(const orvgs::MidiMessage& m);
+    void apply(const orvgs::SlotSetting& s, const orvgs::MidiMessage& m);
+    bool foreign(const orvgs::ForeignPart& f, const orvgs::MidiMessage& m);
+    void answer(const orvgs::MidiMessage& request);
+    void currentBytes(const orvgs::SlotSetting& s, std::vector<std::uint8_t>& out) const;
 
     Sound& engine;
-    orvialst::MidiStreamDecoder decoder_;
-    orvialst::MessageMeaning meaning_;
-    orvialst::MessageMeaning probe_;
+    orvgs::MidiStreamDecoder decoder_;
+    orvgs::MessageMeaning meaning_;
+    orvgs::MessageMeaning probe_;
     std::size_t fed_ = 0;
 };
 

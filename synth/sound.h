@@ -10,7 +10,7 @@
 
 namespace orvsynth {
 
-using orvialst::partCount;
+using orvgs::partCount;
 
 // What the card keeps of one part, in the values its messages carry (the entry's stored values).
 struct PartState {
@@ -75,28 +75,28 @@ template <class State> struct SlotMember {
 };
 
 inline constexpr SlotMember<PartState> partSlots[] = {
-    {orvialst::slot::cafTvfCutoff, &PartState::cafTvfCutoff},
-    {orvialst::slot::modLfoRate, &PartState::modLfoRate},
-    {orvialst::slot::cafLfoRate, &PartState::cafLfoRate},
-    {orvialst::slot::cafAmplitude, &PartState::cafAmplitude},
-    {orvialst::slot::modLfoPitch, &PartState::modLfoPitch},
-    {orvialst::slot::cafLfoPitch, &PartState::cafLfoPitch},
+    {orvgs::slot::cafTvfCutoff, &PartState::cafTvfCutoff},
+    {orvgs::slot::modLfoRate, &PartState::modLfoRate},
+    {orvgs::slot::cafLfoRate, &PartState::cafLfoRate},
+    {orvgs::slot::cafAmplitude, &PartState::cafAmplitude},
+    {orvgs::slot::modLfoPitch, &PartState::modLfoPitch},
+    {orvgs::slot::cafLfoPitch, &PartState::cafLfoPitch},
 };
 
 inline constexpr SlotMember<ReverbState> reverbSlots[] = {
-    {orvialst::slot::reverbType, &ReverbState::type},
-    {orvialst::slot::reverbLevel, &ReverbState::level},
-    {orvialst::slot::reverbTime, &ReverbState::time},
-    {orvialst::slot::reverbDelayTime, &ReverbState::delayTime},
-    {orvialst::slot::reverbFeedback, &ReverbState::feedback},
+    {orvgs::slot::reverbType, &ReverbState::type},
+    {orvgs::slot::reverbLevel, &ReverbState::level},
+    {orvgs::slot::reverbTime, &ReverbState::time},
+    {orvgs::slot::reverbDelayTime, &ReverbState::delayTime},
+    {orvgs::slot::reverbFeedback, &ReverbState::feedback},
 };
 
 inline constexpr SlotMember<ChorusState> chorusSlots[] = {
-    {orvialst::slot::chorusLevel, &ChorusState::level},
-    {orvialst::slot::chorusFeedback, &ChorusState::feedback},
-    {orvialst::slot::chorusDelay, &ChorusState::delay},
-    {orvialst::slot::chorusRate, &ChorusState::rate},
-    {orvialst::slot::chorusDepth, &ChorusState::depth},
+    {orvgs::slot::chorusLevel, &ChorusState::level},
+    {orvgs::slot::chorusFeedback, &ChorusState::feedback},
+    {orvgs::slot::chorusDelay, &ChorusState::delay},
+    {orvgs::slot::chorusRate, &ChorusState::rate},
+    {orvgs::slot::chorusDepth, &ChorusState::depth},
 };
 
 // The member a slot is kept in; nullptr for a slot the block keeps nothing of.

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+using namespace orvgs;
 using namespace orvialst;
 
 namespace {

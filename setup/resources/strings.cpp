@@ -5,6 +5,8 @@
 
 #include <iterator>
 
+using namespace orvgs;
+
 namespace orvialst {
 
 namespace {

@@ -15,7 +15,7 @@
 #include <set>
 #include <utility>
 
-namespace orvialst {
+namespace orvgs {
 
 inline void checkMidiInput(const std::uint8_t* data, std::size_t size, bool midiFile) {
     EntryImport import;
@@ -54,4 +54,4 @@ inline void checkMidiInput(const std::uint8_t* data, std::size_t size, bool midi
     if (keys.size() > 82) std::abort();
 }
 
-} // namespace orvialst
+} // namespace orvgs

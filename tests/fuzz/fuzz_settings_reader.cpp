@@ -18,6 +18,7 @@
 #include <string>
 #include <unistd.h>
 
+using namespace orvgs;
 using namespace orvialst;
 
 namespace {

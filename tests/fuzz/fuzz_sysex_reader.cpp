@@ -2,7 +2,7 @@
 // and the import behind it.
 #include "fuzz_midi_check.h"
 
-using namespace orvialst;
+using namespace orvgs;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     checkMidiInput(data, size, false);

@@ -7,6 +7,7 @@
 #include "jack_capture.h"
 #include "largest_list.h"
 #include "output_named.h"
+#include "output_sink.h"
 
 #include <win/mmsystem.h>
 #include <win/testing.h>
@@ -24,6 +25,7 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace orvgs;
 using namespace orvialst;
 
 using namespace win;
@@ -39,7 +41,7 @@ std::vector<BYTE> expectedBytes(const SettingEntry* list) {
     HMIDIOUT out = 0;
     EXPECT_EQ(midiOutOpen(&out, 0, 0, 0, 0), 0u);
     editor.midiOut = out;
-    encodeEntries(list, deviceDestination(editor.mainWindow, out), currentSelection());
+    encodeEntries(list, orvtest::LiveDestination(editor.mainWindow, out), currentSelection());
     midiOutClose(out);
     editor.midiOut = 0;
     return fake.sentBytes();
@@ -63,7 +65,7 @@ TEST(LiveEncoder, a_list_of_every_kind_arrives_at_the_card_byte_for_byte) {
     editor.midiOut = out;
     win::testing::BoxScript boxes; // any error box would be unexpected
     const UINT total =
-        encodeEntries(list, deviceDestination(editor.mainWindow, out), currentSelection());
+        encodeEntries(list, orvtest::LiveDestination(editor.mainWindow, out), currentSelection());
     EXPECT_EQ(midiOutClose(out), 0u);
     editor.midiOut = 0;
 
@@ -99,7 +101,7 @@ TEST(LiveEncoder, ServerStop_the_editors_send_tells_the_vanished_device_and_goes
         std::this_thread::sleep_for(500ms);
         ::kill(static_cast<pid_t>(std::atol(server)), SIGKILL);
     });
-    encodeEntries(list, deviceDestination(editor.mainWindow, out), currentSelection());
+    encodeEntries(list, orvtest::LiveDestination(editor.mainWindow, out), currentSelection());
     stopper.join();
 
     ASSERT_EQ(boxes.shown().size(), 1u) << "the failure is told once for the whole send";

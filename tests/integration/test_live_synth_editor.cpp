@@ -25,10 +25,11 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace orvgs;
 using namespace orvialst;
 using namespace win;
 using namespace std::chrono_literals;
-namespace slot = orvialst::slot;
+namespace slot = orvgs::slot;
 
 namespace {
 

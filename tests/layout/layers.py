@@ -28,14 +28,7 @@ LAYERS = {
 }
 
 # The arrows up that are known, each with why it is still there. Any other fails.
-KNOWN_UP = {
-    # The codec's device destination sends through KXMIDI (gs_encoder.cpp), and the readable
-    # ranges are handed out as KXMIDI's data requests: the codec links KXMIDI until the encoder
-    # gets a destination of its own that only collects bytes.
-    ("link", "orvial_gs", "kxmidi"),
-    ("include", "gs/gs_encoder.cpp", "midi"),
-    ("include", "gs/readable_ranges.h", "midi"),
-}
+KNOWN_UP: set = set()
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+([<"])([^">]+)[">]', re.M)
 COMMAND = re.compile(r"\b(add_library|add_executable|target_link_libraries|add_dependencies)\s*"

@@ -1,6 +1,6 @@
 #include "largest_list.h"
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace {
 

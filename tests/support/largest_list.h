@@ -6,6 +6,6 @@
 #include "setting_entry.h"
 
 // 82 entries linked newest first, not shown in any list box; free them with freeList.
-orvialst::SettingEntry* buildLargestList();
-void freeList(orvialst::SettingEntry* list);
-int listLength(const orvialst::SettingEntry* list);
+orvgs::SettingEntry* buildLargestList();
+void freeList(orvgs::SettingEntry* list);
+int listLength(const orvgs::SettingEntry* list);

@@ -83,21 +83,24 @@ class Orvtool : public FileFixture {
 
     // One entry of every kind, saved by the editor's writer and opened again.
     std::string writeFixture() {
-        insertEntry(newEntry(kindChannel, {{slot::channel, 11},
-                                           {slot::cafAmplitude, 70},
-                                           {slot::pitchBendRange, 12},
-                                           {slot::coarseTune, 60},
-                                           {slot::resetControllers, 0}}));
-        insertEntry(newEntry(kindDrum, {{slot::note, 36}, {slot::drumPitch, 70}}));
-        SettingEntry* assign = newEntry(kindAssign);
-        for (int i = 0; i < slotCount; ++i) // 26 voices reserved, part 3 receives on no channel
-            assign->values[i] = assignWord(i == 3 ? rxNone : 0, i < 13 ? 2 : 0);
+        insertEntry(orvgs::newEntry(orvgs::kindChannel, {{orvgs::slot::channel, 11},
+                                                         {orvgs::slot::cafAmplitude, 70},
+                                                         {orvgs::slot::pitchBendRange, 12},
+                                                         {orvgs::slot::coarseTune, 60},
+                                                         {orvgs::slot::resetControllers, 0}}));
+        insertEntry(orvgs::newEntry(orvgs::kindDrum,
+                                    {{orvgs::slot::note, 36}, {orvgs::slot::drumPitch, 70}}));
+        orvgs::SettingEntry* assign = orvgs::newEntry(orvgs::kindAssign);
+        for (int i = 0; i < orvgs::slotCount;
+             ++i) // 26 voices reserved, part 3 receives on no channel
+            assign->values[i] = orvgs::assignWord(i == 3 ? orvgs::rxNone : 0, i < 13 ? 2 : 0);
         insertEntry(assign);
-        insertEntry(newEntry(kindTuning, {{slot::keyShift, 40}}));
-        insertEntry(newEntry(kindReverb, {{slot::reverbType, 4}, {slot::reverbTime, 70}}));
-        insertEntry(newEntry(kindChorus, {{slot::chorusRate, 3}}));
+        insertEntry(orvgs::newEntry(orvgs::kindTuning, {{orvgs::slot::keyShift, 40}}));
+        insertEntry(orvgs::newEntry(orvgs::kindReverb,
+                                    {{orvgs::slot::reverbType, 4}, {orvgs::slot::reverbTime, 70}}));
+        insertEntry(orvgs::newEntry(orvgs::kindChorus, {{orvgs::slot::chorusRate, 3}}));
         useFile("setup.orv");
-        EXPECT_EQ(writeSettingsFile(), WriteResult::written);
+        EXPECT_EQ(writeSettingsFile(), orvgs::WriteResult::written);
         // The list the editor holds after opening that file, as the tool will hold it.
         clearEntries();
         EXPECT_EQ(readSettingsFile(), 1);
@@ -110,7 +113,7 @@ class Orvtool : public FileFixture {
         useFile(name);
         setMessageSelection(selection);
         const bool midi = name.ends_with(".mid");
-        EXPECT_EQ(midi ? writeMidiFile() : writeSysexFile(), WriteResult::written);
+        EXPECT_EQ(midi ? writeMidiFile() : writeSysexFile(), orvgs::WriteResult::written);
         return readFile(path(name));
     }
 };

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+using namespace orvgs;
 using namespace orvialst;
 
 using namespace win;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <tuple>
 
+using namespace orvgs;
 using namespace orvialst;
 
 namespace {

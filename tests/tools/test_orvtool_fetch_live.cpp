@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+using namespace orvgs;
 using namespace orvialst;
 
 namespace {

@@ -4,6 +4,7 @@
 #include "jack_capture.h"
 #include "midi_bytes.h"
 #include "orvtool_fixture.h"
+#include "output_sink.h"
 
 #include <win/mmsystem.h>
 #include <win/testing.h>
@@ -21,6 +22,7 @@
 #include <future>
 #include <thread>
 
+using namespace orvgs;
 using namespace orvialst;
 
 using namespace win;
@@ -37,7 +39,7 @@ class OrvtoolLive : public Orvtool {
         win::testing::FakeMidi fake(cards);
         HMIDIOUT out = 0;
         EXPECT_EQ(midiOutOpen(&out, 0, 0, 0, 0), 0u);
-        encodeEntries(editor.entryList, deviceDestination(editor.mainWindow, out),
+        encodeEntries(editor.entryList, orvtest::LiveDestination(editor.mainWindow, out),
                       {bothMessages, currentSelection().kinds});
         midiOutClose(out);
         const std::vector<BYTE> sent = fake.sentBytes();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace orvgs;
 using namespace orvialst;
 
 namespace {

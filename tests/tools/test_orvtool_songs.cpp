@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace orvgs;
 using namespace orvialst;
 
 namespace {

@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <string>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace orvtool {
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace orvtool {
 
@@ -123,7 +123,9 @@ int fetchCommand(int argc, char** argv) {
         usageError("Die Ausgabedatei muss auf .orv enden: " + o.files[0]);
         return exitUsage;
     }
-    const std::vector<kxmidi::DataRequest> requests = dataRequests(o.kinds);
+    std::vector<kxmidi::DataRequest> requests;
+    for (const ReadableRange& range : readableRanges(o.kinds))
+        requests.push_back(kxmidi::dataRequestAt(range.model, range.address, range.size));
     if (requests.empty()) {
         usageError("Für die gewählten Eintragsarten gibt es nichts, wonach sich ein Gerät "
                    "fragen ließe.");

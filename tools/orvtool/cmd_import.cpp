@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace orvtool {
 

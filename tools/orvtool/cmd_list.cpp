@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace orvtool {
 

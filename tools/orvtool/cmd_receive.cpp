@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace orvtool {
 

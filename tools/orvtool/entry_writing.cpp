@@ -14,7 +14,7 @@
 #include <cctype>
 #include <cerrno>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace orvtool {
 

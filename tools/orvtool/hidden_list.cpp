@@ -18,7 +18,7 @@
 #include <cstring>
 #include <unistd.h>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace orvtool {
 

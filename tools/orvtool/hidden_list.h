@@ -13,7 +13,7 @@
 namespace orvtool {
 
 // Links the entry in at the head of the list (which then owns it) and adds its row.
-void insertEntry(orvialst::SettingEntry* entry);
+void insertEntry(orvgs::SettingEntry* entry);
 
 // A top-level window that is never shown, with the list as its child; false if it could not be
 // made.
@@ -25,7 +25,7 @@ bool confirmOverwrite(const std::string& file);
 
 // The exit code for a writer's result on the output named name, after telling what happened:
 // a failure with the file and the reason, a refusal to overwrite, or a file --force replaced.
-int toldWrite(const orvialst::WriteResult& result, const std::string& name);
+int toldWrite(const orvgs::WriteResult& result, const std::string& name);
 
 // The file name the reader and the writers use; false (after telling why) if it is longer than
 // the host's names may be.

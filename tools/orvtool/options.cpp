@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace orvtool {
 

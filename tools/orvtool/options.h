@@ -22,7 +22,7 @@ struct Options {
     std::string soundFont; // render --soundfont; send: the sound module's
     std::string audio;     // send --audio: the sound module's output
     double seconds = -1;   // render --seconds; negative: until the sound has died away
-    std::uint8_t kinds = orvialst::allKinds;
+    std::uint8_t kinds = orvgs::allKinds;
     std::string device;
     std::string input; // fetch: the input the device answers on
     bool help = false;

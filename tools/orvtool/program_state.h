@@ -14,11 +14,11 @@ namespace orvtool {
 
 // The list of entries (hidden_list.h keeps it): newest first, with its rows in a hidden list box.
 struct ToolList {
-    orvialst::SettingEntry* entries = nullptr; // newest first
-    std::uint8_t kinds = orvialst::allKinds;   // what the writers and the sender include
-    char filePath[PATH_MAX] = {};              // the file the reader opens or a writer replaces
-    win::HWND mainWindow = 0;                  // owner of the list box and of every message box
-    win::HWND listBox = 0;                     // one sorted row per entry
+    orvgs::SettingEntry* entries = nullptr; // newest first
+    std::uint8_t kinds = orvgs::allKinds;   // what the writers and the sender include
+    char filePath[PATH_MAX] = {};           // the file the reader opens or a writer replaces
+    win::HWND mainWindow = 0;               // owner of the list box and of every message box
+    win::HWND listBox = 0;                  // one sorted row per entry
     win::HMIDIOUT midiOut = 0;
 };
 

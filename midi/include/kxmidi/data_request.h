@@ -20,6 +20,17 @@ struct DataRequest {
     unsigned long size = 1;
 };
 
+// The request for `size` bytes from the address written as one number, 0xAABBCC for AA BB CC.
+inline DataRequest dataRequestAt(int model, int address, unsigned long size) {
+    DataRequest r;
+    r.model = static_cast<unsigned char>(model);
+    r.address[0] = static_cast<unsigned char>(address >> 16 & 0xFF);
+    r.address[1] = static_cast<unsigned char>(address >> 8 & 0xFF);
+    r.address[2] = static_cast<unsigned char>(address & 0xFF);
+    r.size = size;
+    return r;
+}
+
 enum class RequestOutcome {
     answered,   // every byte of the request arrived, in data sets whose checksum was right
     partial,    // some of it arrived before the time was up

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace orvialst {
+namespace orvgs {
 
 struct Decoded {
     std::vector<std::uint8_t> bytes;
@@ -55,4 +55,4 @@ midiFile(int format, const std::vector<std::vector<std::uint8_t>>& tracks, bool 
     return f;
 }
 
-} // namespace orvialst
+} // namespace orvgs

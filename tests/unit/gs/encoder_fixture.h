@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-namespace orvialst {
+namespace orvgs {
 
 struct Encoded {
     win::UINT total = 0;
@@ -29,4 +29,4 @@ class EncoderFixture : public ::testing::Test {
     }
 };
 
-} // namespace orvialst
+} // namespace orvgs

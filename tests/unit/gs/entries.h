@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace orvialst {
+namespace orvgs {
 
 using Slots = std::initializer_list<std::pair<int, int>>;
 
@@ -43,4 +43,4 @@ class EntryChain {
     std::vector<SettingEntry> entries_;
 };
 
-} // namespace orvialst
+} // namespace orvgs

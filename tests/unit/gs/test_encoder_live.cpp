@@ -3,12 +3,13 @@
 #include "encoder_fixture.h"
 #include "entries.h"
 #include "largest_list.h"
+#include "output_sink.h"
 
 #include <win/mmsystem.h>
 #include <win/testing.h>
 #include <win/user.h>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace {
 
@@ -48,7 +49,7 @@ class LiveEncoderTest : public EncoderFixture {
     }
 
     win::UINT sendLive(const SettingEntry* list) {
-        return encodeEntries(list, deviceDestination(owner, out), {bothMessages, allKinds});
+        return encodeEntries(list, orvtest::LiveDestination(owner, out), {bothMessages, allKinds});
     }
 
     FakeMidi midi{oneCard()};

@@ -4,7 +4,7 @@
 #include "encoder_fixture.h"
 #include "entries.h"
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace {
 

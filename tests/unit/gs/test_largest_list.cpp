@@ -3,7 +3,7 @@
 
 #include <set>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace {
 

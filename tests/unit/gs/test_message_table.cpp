@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace {
 

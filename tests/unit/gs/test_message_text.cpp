@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-namespace orvialst {
+namespace orvgs {
 namespace {
 
 using Byte = std::pair<int, int>; // model, address counted in 7-bit steps
@@ -109,4 +109,4 @@ TEST_F(ReadableRanges, drum_notes_have_no_address_to_ask_for) {
 }
 
 } // namespace
-} // namespace orvialst
+} // namespace orvgs

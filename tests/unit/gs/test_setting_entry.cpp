@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace {
 

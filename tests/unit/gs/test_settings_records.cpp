@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace {
 

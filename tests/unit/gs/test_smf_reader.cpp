@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-using namespace orvialst;
+using namespace orvgs;
 
 namespace {
 

@@ -31,7 +31,7 @@ class FileFixture : public orvialst::ListBoxFixture {
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        orvialst::editor.kindFilter = orvialst::allKinds;
+        orvialst::editor.kindFilter = orvgs::allKinds;
     }
     void TearDown() override {
         EXPECT_TRUE(boxes.unexpected().empty())

@@ -57,9 +57,9 @@ class ListBoxFixture : public ::testing::Test {
         return static_cast<int>(win::SendMessage(list, win::LB_GETCURSEL, 0, 0));
     }
 
-    std::vector<const SettingEntry*> listed() const {
-        std::vector<const SettingEntry*> out;
-        for (const SettingEntry* e = editor.entryList; e != nullptr; e = e->next)
+    std::vector<const orvgs::SettingEntry*> listed() const {
+        std::vector<const orvgs::SettingEntry*> out;
+        for (const orvgs::SettingEntry* e = editor.entryList; e != nullptr; e = e->next)
             out.push_back(e);
         return out;
     }

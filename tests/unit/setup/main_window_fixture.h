@@ -36,8 +36,8 @@ inline win::testing::FakeMidiSetup withCard() {
 // What a stand-in dialog does and what happened to it.
 struct DialogLog {
     int collectResult = 1;
-    SettingEntry collected;     // what collect puts into editEntry when it answers 1
-    std::vector<int> madeKinds; // one per dialog made
+    orvgs::SettingEntry collected; // what collect puts into editEntry when it answers 1
+    std::vector<int> madeKinds;    // one per dialog made
     std::vector<win::HWND> windows;
     std::vector<win::WPARAM> commandsReceived; // WM_COMMAND ids sent to the dialog windows
     int collects = 0;
@@ -70,7 +70,7 @@ class StandInDialog : public OpenParamDialog {
     int collect() override {
         ++dialogLog->collects;
         if (dialogLog->collectResult == 1) {
-            SettingEntry* next = editor.editEntry->next;
+            orvgs::SettingEntry* next = editor.editEntry->next;
             *editor.editEntry = dialogLog->collected;
             editor.editEntry->next = next;
         }
@@ -140,13 +140,13 @@ class MainWindowFixture : public ::testing::Test {
         win::testing::pumpMessages();
     }
 
-    void list(std::initializer_list<SettingEntry> entries) { // the last one ends up first
-        for (const SettingEntry& e : entries)
-            insertEntry(new SettingEntry(e));
+    void list(std::initializer_list<orvgs::SettingEntry> entries) { // the last one ends up first
+        for (const orvgs::SettingEntry& e : entries)
+            insertEntry(new orvgs::SettingEntry(e));
     }
     int listCount() const {
         int n = 0;
-        for (const SettingEntry* e = editor.entryList; e; e = e->next)
+        for (const orvgs::SettingEntry* e = editor.entryList; e; e = e->next)
             ++n;
         return n;
     }

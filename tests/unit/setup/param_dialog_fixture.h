@@ -53,7 +53,7 @@ class ParamDialogFixture : public main_window_test::MainWindowFixture {
         ASSERT_EQ(boundParamDialog->dialogId, kind);
     }
     // Opens the dialog of an existing entry from the list, as the Bearbeiten button does.
-    void openEntry(const SettingEntry& e) {
+    void openEntry(const orvgs::SettingEntry& e) {
         list({e});
         select(0);
         press(cmdEditEntry);
@@ -61,10 +61,10 @@ class ParamDialogFixture : public main_window_test::MainWindowFixture {
         ASSERT_EQ(boundParamDialog->dialogId, e.kind);
     }
     // The first entry of the list holds exactly these kind and slots.
-    void expectStored(const SettingEntry& want) const {
+    void expectStored(const orvgs::SettingEntry& want) const {
         ASSERT_NE(editor.entryList, nullptr);
         EXPECT_EQ(editor.entryList->kind, want.kind);
-        for (int i = 0; i < slotCount; ++i)
+        for (int i = 0; i < orvgs::slotCount; ++i)
             EXPECT_EQ(editor.entryList->values[i], want.values[i]) << "slot " << i;
     }
     win::HWND dialog() const { return boundParamDialog ? boundParamDialog->hDlg : 0; }

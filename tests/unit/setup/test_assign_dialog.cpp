@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+using namespace orvgs;
 using namespace orvialst;
 
 using namespace param_dialog_test;

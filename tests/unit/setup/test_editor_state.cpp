@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace orvgs;
 using namespace orvialst;
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "entry_import.h"
 #include "entry_ranges.h"
+#include "output_sink.h"
 
 #include <win/mmsystem.h>
 #include <win/testing.h>
@@ -18,6 +19,7 @@
 #include <random>
 #include <tuple>
 
+using namespace orvgs;
 using namespace orvialst;
 
 namespace {
@@ -203,7 +205,7 @@ class RoundTrip : public FileFixture {
         win::testing::FakeMidi midi(setup);
         win::HMIDIOUT out = 0;
         EXPECT_EQ(win::midiOutOpen(&out, 0, 0, 0, 0), win::MMSYSERR_NOERROR);
-        encodeEntries(editor.entryList, deviceDestination(editor.mainWindow, out),
+        encodeEntries(editor.entryList, orvtest::LiveDestination(editor.mainWindow, out),
                       {bothMessages, currentSelection().kinds});
         win::midiOutClose(out);
         const std::vector<win::BYTE> sent = midi.sentBytes();

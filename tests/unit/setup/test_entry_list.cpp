@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+using namespace orvgs;
 using namespace orvialst;
 
 namespace {

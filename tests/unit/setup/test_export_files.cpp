@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+using namespace orvgs;
 using namespace orvialst;
 
 using namespace win;

@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+using namespace orvgs;
 using namespace orvialst;
 using namespace orvialst::main_window_test;
 using namespace slot;

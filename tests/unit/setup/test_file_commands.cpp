@@ -7,6 +7,7 @@
 #include <climits>
 #include <vector>
 
+using namespace orvgs;
 using namespace orvialst;
 
 using namespace win;

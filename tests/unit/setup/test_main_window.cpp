@@ -13,6 +13,7 @@
 #include <set>
 #include <utility>
 
+using namespace orvgs;
 using namespace orvialst;
 
 namespace orvialst::main_window_test {

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+using namespace orvgs;
 using namespace orvialst;
 
 namespace orvialst::main_window_test {

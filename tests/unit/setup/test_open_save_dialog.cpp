@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+using namespace orvgs;
 using namespace orvialst;
 
 using namespace open_save_test;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+using namespace orvgs;
 using namespace orvialst;
 
 namespace orvialst::main_window_test {

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+using namespace orvgs;
 using namespace orvialst;
 
 using namespace param_dialog_test;

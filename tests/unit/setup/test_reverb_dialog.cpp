@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+using namespace orvgs;
 using namespace orvialst;
 
 using namespace param_dialog_test;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+using namespace orvgs;
 using namespace orvialst;
 
 namespace {

@@ -21,6 +21,7 @@
 #include <csignal>
 #include <functional>
 
+using namespace orvgs;
 using namespace orvialst;
 
 using namespace win;

@@ -2,6 +2,7 @@
 #include "file_fixture.h"
 #include "settings_file.h"
 
+using namespace orvgs;
 using namespace orvialst;
 
 using namespace win;

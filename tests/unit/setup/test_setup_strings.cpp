@@ -7,6 +7,7 @@
 
 #include <string>
 
+using namespace orvgs;
 using namespace orvialst;
 
 namespace {

@@ -18,7 +18,7 @@ using orvsynth::ChorusState;
 using orvsynth::PartState;
 using orvsynth::ReverbState;
 using orvtest::dataSet;
-namespace gsSlot = orvialst::gsSlot;
+namespace gsSlot = orvgs::gsSlot;
 
 constexpr int gs = 0x42;
 constexpr int card = 0x56;
