@@ -7,6 +7,7 @@
 #include "file_commands.h"
 #include "gs_encoder.h"
 #include "ids.h"
+#include "kxmidi_output_sink.h"
 #include "messages.h"
 #include "open_save_dialog.h"
 #include "param_dialog.h"
@@ -268,24 +269,6 @@ bool someoneListens(const char* caption) {
     return false;
 }
 
-// A live send goes out through KXMIDI on the editor's output, its boxes owned by the main
-// window.
-class OutputSink final : public DeviceSink {
-  public:
-    OutputSink(win::HWND owner, win::HMIDIOUT out) : owner_(owner), out_(out) {}
-    win::UINT sendSysex(const unsigned char* message, win::UINT length) override {
-        return midiSendSX(owner_, out_, reinterpret_cast<const signed char*>(message), length);
-    }
-    win::UINT sendShort(unsigned char status, unsigned char data1, unsigned char data2) override {
-        return midiSend(owner_, out_, status, data1, data2);
-    }
-    bool open() const override { return out_ != 0; }
-
-  private:
-    win::HWND owner_;
-    win::HMIDIOUT out_;
-};
-
 // Steps 1..4 of a send: one entry (next = none) or the whole list.
 void sendToDevice(const SettingEntry* entries, int onlyKind, const char* caption) {
     setDestination(toDevice);
@@ -296,7 +279,7 @@ void sendToDevice(const SettingEntry* entries, int onlyKind, const char* caption
     // Without the keyboard an output still open is the mapper's, kept from an earlier send.
     if (!shared && !editor.midiOut) callSetup(MSF_USEID | MSF_OUTONLY);
     if (editor.midiOut && someoneListens(caption)) {
-        OutputSink device(editor.mainWindow, editor.midiOut);
+        kxmidi::OutputSink device(editor.mainWindow, editor.midiOut);
         encodeEntries(entries, deviceDestination(&device), currentSelection());
     }
     if (!shared && editor.midiOut && !mapperOpen()) callSetup(MSF_CLOSE | MSF_OUTONLY);

@@ -6,6 +6,7 @@
 #include "help_texts.h"
 #include "hidden_list.h"
 #include "input_file.h"
+#include "kxmidi_output_sink.h"
 #include "midi_bytes.h"
 #include "options.h"
 #include "output.h"
@@ -108,23 +109,6 @@ bool isMidiFile(const std::vector<std::uint8_t>& content) {
     return content.size() >= 4 && std::equal(content.begin(), content.begin() + 4, "MThd");
 }
 
-// The set-up goes out through KXMIDI on the chosen output, which tells each failure itself.
-class OutputSink final : public DeviceSink {
-  public:
-    OutputSink(win::HWND owner, win::HMIDIOUT out) : owner_(owner), out_(out) {}
-    win::UINT sendSysex(const unsigned char* message, win::UINT length) override {
-        return midiSendSX(owner_, out_, reinterpret_cast<const signed char*>(message), length);
-    }
-    win::UINT sendShort(unsigned char status, unsigned char data1, unsigned char data2) override {
-        return midiSend(owner_, out_, status, data1, data2);
-    }
-    bool open() const override { return out_ != 0; }
-
-  private:
-    win::HWND owner_;
-    win::HMIDIOUT out_;
-};
-
 int sendSettings(const Options& o, const std::vector<std::uint8_t>& content,
                  const std::string& path) {
     if (!makeHiddenList()) return exitFailed;
@@ -142,7 +126,7 @@ int sendSettings(const Options& o, const std::vector<std::uint8_t>& content,
     if (terminal)
         std::fprintf(stderr, "Sende %s an Gerät %u ... ", shownName(path).c_str(), setup.outDevice);
     int unsent = 0;
-    OutputSink device(program.list.mainWindow, program.list.midiOut);
+    kxmidi::OutputSink device(program.list.mainWindow, program.list.midiOut);
     encodeEntries(program.list.entries, deviceDestination(&device, &unsent),
                   {bothMessages, program.list.kinds});
     const bool sendErrors = tellUnsent(unsent);
