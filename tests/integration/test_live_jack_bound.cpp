@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -72,15 +73,24 @@ struct Result {
     long long ms = -1;
 };
 
+// Its answer, or none after 45 s (longer than any bounded wait of the opener's); an opener still
+// inside libjack then is left to end by itself, never killed.
 Result finish(Opener& o) {
     std::string text;
     char buffer[64];
-    for (ssize_t n; (n = ::read(o.answer, buffer, sizeof buffer)) > 0;)
+    const auto until = std::chrono::steady_clock::now() + 45s;
+    pollfd answer{o.answer, POLLIN, 0};
+    while (std::chrono::steady_clock::now() < until && ::poll(&answer, 1, 100) >= 0) {
+        if (!(answer.revents & (POLLIN | POLLHUP))) continue;
+        const ssize_t n = ::read(o.answer, buffer, sizeof buffer);
+        if (n <= 0) break;
         text.append(buffer, static_cast<size_t>(n));
+    }
     ::close(o.answer);
     ::close(o.go);
     int status = 0;
-    ::waitpid(o.pid, &status, 0);
+    if (::waitpid(o.pid, &status, WNOHANG) == 0) std::this_thread::sleep_for(100ms);
+    ::waitpid(o.pid, &status, WNOHANG);
     Result r;
     std::sscanf(text.c_str(), "%d %lld", &r.open, &r.ms);
     return r;
@@ -110,11 +120,21 @@ class OtherServer {
     void askToStop() {
         if (pid_ > 0) ::kill(pid_, SIGINT);
     }
+    // jackd 1.9.21 can hang on its way down while it still removes a client that went away, as
+    // the openers here do by the dozen: asked again after 5 s, and killed after 10 s (it is a
+    // server, not a client inside jack_client_open).
     void stop() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGINT);
         int status = 0;
-        ::waitpid(pid_, &status, 0);
+        for (int i = 0; i < 100 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) {
+            if (i == 50) ::kill(pid_, SIGTERM);
+            std::this_thread::sleep_for(100ms);
+        }
+        if (::waitpid(pid_, &status, WNOHANG) == 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+        }
         pid_ = -1;
     }
 
