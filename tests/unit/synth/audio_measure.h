@@ -162,4 +162,20 @@ inline std::vector<double> envelope(const Stereo& s, double from, double to, dou
     return out;
 }
 
+// The times (from the start, s) of the envelope's local peaks in the first 3 s that stand well
+// above what lies between them, in 10 ms windows: the repeats of an echo or a delay.
+inline std::vector<double> repeats(const Stereo& s, int side = 0) {
+    std::vector<double> level;
+    for (double t = 0.0; t + 0.01 <= 3.0; t += 0.01)
+        level.push_back(rms(s.span(t, t + 0.01, side)));
+    const double loudest = *std::max_element(level.begin(), level.end());
+    std::vector<double> peaks;
+    for (std::size_t i = 3; i + 3 < level.size(); ++i) {
+        const bool top = level[i] >= level[i - 1] && level[i] >= level[i + 1];
+        const double dip = std::min(level[i - 3], level[i + 3]);
+        if (top && level[i] > loudest * 0.01 && level[i] > 3 * dip) peaks.push_back(i * 0.01);
+    }
+    return peaks;
+}
+
 } // namespace orvtest

@@ -31,22 +31,6 @@ Stereo stickWith(std::initializer_list<Bytes> setup) {
     return p.audio;
 }
 
-// The times (from the hit, s) of the envelope's local peaks that stand well above what lies
-// between them, in 10 ms windows.
-std::vector<double> repeats(const Stereo& s, int side) {
-    std::vector<double> level;
-    for (double t = 0.0; t + 0.01 <= 3.0; t += 0.01)
-        level.push_back(rms(s.span(t, t + 0.01, side)));
-    const double loudest = *std::max_element(level.begin(), level.end());
-    std::vector<double> peaks;
-    for (std::size_t i = 3; i + 3 < level.size(); ++i) {
-        const bool top = level[i] >= level[i - 1] && level[i] >= level[i + 1];
-        const double dip = std::min(level[i - 3], level[i + 3]);
-        if (top && level[i] > loudest * 0.01 && level[i] > 3 * dip) peaks.push_back(i * 0.01);
-    }
-    return peaks;
-}
-
 } // namespace
 
 TEST(SynthEffects, reverb_level_and_time_decide_the_tail) {

@@ -217,22 +217,6 @@ Stereo hitWith(const Bytes& setup) {
     return p.audio;
 }
 
-// The times (from 0, s) of the envelope's local peaks that stand well above what lies between
-// them, in 10 ms windows.
-std::vector<double> repeats(const Stereo& s) {
-    std::vector<double> level;
-    for (double t = 0.0; t + 0.01 <= 3.0; t += 0.01)
-        level.push_back(rms(s.span(t, t + 0.01)));
-    const double loudest = *std::max_element(level.begin(), level.end());
-    std::vector<double> peaks;
-    for (std::size_t i = 3; i + 3 < level.size(); ++i) {
-        const bool top = level[i] >= level[i - 1] && level[i] >= level[i + 1];
-        const double dip = std::min(level[i - 3], level[i + 3]);
-        if (top && level[i] > loudest * 0.01 && level[i] > 3 * dip) peaks.push_back(i * 0.01);
-    }
-    return peaks;
-}
-
 } // namespace
 
 TEST(SynthGs, the_reverb_macros_give_rooms_halls_a_plate_and_delays) {
