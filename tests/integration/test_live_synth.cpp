@@ -123,9 +123,10 @@ TEST_F(LiveSynth, notes_played_on_the_module_are_heard_at_their_pitch) {
 TEST_F(LiveSynth, silence_is_silence_and_a_bend_moves_the_pitch) {
     HMIDIOUT out = openModule();
     ASSERT_NE(out, 0u);
-    // What an earlier test played dies away in the module that outlived it; then nothing sounds.
+    // What an earlier test played dies away in the module that outlived it (a reverb tail, slower
+    // under the sanitizers): waited for well below the line, so that what follows is silence.
     double quiet = 1;
-    for (int i = 0; i < 50 && quiet >= 1e-4; ++i) {
+    for (int i = 0; i < 100 && quiet >= 1e-5; ++i) {
         listener.clear();
         quiet = orvtest::rms(listener.record(0.1));
     }
