@@ -6,5 +6,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/install-deps.sh" --tests
 bash "$top/scripts/build.sh" -DORVIAL_TESTS=ON -DORVIAL_BENCHMARKS=ON
 # The tests over a real MIDI transport run after the others, one at a time, on a quiet machine.
-ctest --test-dir "$top/build" --output-on-failure -j"$(nproc)" -LE live
-ctest --test-dir "$top/build" --output-on-failure -L live
+# A test that hangs fails with its name after ten minutes (tests with a bound of their own keep
+# it), instead of holding the whole run.
+ctest --test-dir "$top/build" --output-on-failure --timeout 600 -j"$(nproc)" -LE live
+ctest --test-dir "$top/build" --output-on-failure --timeout 600 -L live
