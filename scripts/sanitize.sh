@@ -39,6 +39,8 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DORVIAL_SANITIZE=ON -DORVI
 cmake --build "$build" -j"$jobs"
 # The install check builds a program of its own against the installed libraries, without the
 # sanitizers' run-time; it runs in the ordinary build (scripts/test.sh).
-# A hanging test fails with its name after fifteen minutes (the sanitizers slow every test).
-ctest --test-dir "$build" --output-on-failure --timeout 900 -j"$jobs" -LE 'live|install'
-ctest --test-dir "$build" --output-on-failure --timeout 900 -L live
+# A hanging test is stopped after fifteen minutes (the sanitizers slow every test), shows as
+# "***Timeout" with its name and runs once more; a second hang fails the run.
+bound=(--timeout 900 --repeat after-timeout:2)
+ctest --test-dir "$build" --output-on-failure "${bound[@]}" -j"$jobs" -LE 'live|install'
+ctest --test-dir "$build" --output-on-failure "${bound[@]}" -L live

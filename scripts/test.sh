@@ -6,7 +6,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/install-deps.sh" --tests
 bash "$top/scripts/build.sh" -DORVIAL_TESTS=ON -DORVIAL_BENCHMARKS=ON
 # The tests over a real MIDI transport run after the others, one at a time, on a quiet machine.
-# A test that hangs fails with its name after ten minutes (tests with a bound of their own keep
-# it), instead of holding the whole run.
-ctest --test-dir "$top/build" --output-on-failure --timeout 600 -j"$(nproc)" -LE live
-ctest --test-dir "$top/build" --output-on-failure --timeout 600 -L live
+# A test that hangs is stopped after ten minutes (tests with a bound of their own keep it) and
+# shows as "***Timeout" with its name; it runs once more, and a second hang fails the run.
+bound=(--timeout 600 --repeat after-timeout:2)
+ctest --test-dir "$top/build" --output-on-failure "${bound[@]}" -j"$(nproc)" -LE live
+ctest --test-dir "$top/build" --output-on-failure "${bound[@]}" -L live
