@@ -1,6 +1,7 @@
 // orvtool export: a settings file as a MIDI or SysEx file, written by the writers the editor uses.
 #include "boxes.h"
 #include "commands.h"
+#include "file_extension.h"
 #include "file_results.h"
 #include "file_texts.h"
 #include "help_texts.h"
@@ -11,7 +12,6 @@
 #include "std_output.h"
 #include "texts.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -19,20 +19,6 @@
 using namespace orvgs;
 
 namespace orvtool {
-
-namespace {
-
-std::string lowerExtension(const std::string& path) {
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.find_last_of("/\\");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string ext = path.substr(dot);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
-
-} // namespace
 
 int exportCommand(int argc, char** argv) {
     Options& o = program.options;

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "devices.h"
 #include "entry_writing.h"
+#include "file_extension.h"
 #include "help_texts.h"
 #include "options.h"
 #include "output.h"
@@ -119,7 +120,7 @@ int fetchCommand(int argc, char** argv) {
         usageError("fetch erwartet eine Ausgabedatei (orvtool fetch --help).");
         return exitUsage;
     }
-    if (o.files[0] != "-" && !endsWithOrv(o.files[0])) {
+    if (o.files[0] != "-" && lowerExtension(o.files[0]) != ".orv") {
         usageError("Die Ausgabedatei muss auf .orv enden: " + o.files[0]);
         return exitUsage;
     }

@@ -3,6 +3,7 @@
 #include "boxes.h"
 #include "commands.h"
 #include "entry_writing.h"
+#include "file_extension.h"
 #include "help_texts.h"
 #include "hidden_list.h"
 #include "input_file.h"
@@ -72,7 +73,7 @@ int importCommand(int argc, char** argv) {
         usageError("import erwartet eine Eingabe- und eine Ausgabedatei (orvtool import --help).");
         return exitUsage;
     }
-    if (o.files[1] != "-" && !endsWithOrv(o.files[1])) {
+    if (o.files[1] != "-" && lowerExtension(o.files[1]) != ".orv") {
         usageError("Die Ausgabedatei muss auf .orv enden: " + o.files[1]);
         return exitUsage;
     }

@@ -2,6 +2,7 @@
 // played, written as a WAV file: hearing a set-up without the card.
 #include "boxes.h"
 #include "commands.h"
+#include "file_extension.h"
 #include "file_results.h"
 #include "file_texts.h"
 #include "gs_encoder.h"
@@ -24,7 +25,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -58,16 +58,6 @@ struct Event {
     double seconds;
     std::vector<std::uint8_t> bytes;
 };
-
-std::string lowerExtension(const std::string& path) {
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string ext = path.substr(dot);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
 
 void tellProblems(const std::string& path, const std::vector<FileProblem>& problems) {
     for (const FileProblem& p : problems)

@@ -2,6 +2,7 @@
 // or the bytes of a SysEx file or of the command line.
 #include "boxes.h"
 #include "commands.h"
+#include "file_extension.h"
 #include "gs_encoder.h"
 #include "help_texts.h"
 #include "hidden_list.h"
@@ -20,7 +21,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -35,10 +35,7 @@ namespace {
 constexpr std::size_t longestSysex = std::numeric_limits<win::UINT>::max();
 
 bool isSysexFile(const std::string& path, const std::vector<std::uint8_t>& content) {
-    std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".syx" || (!content.empty() && content[0] == 0xF0);
+    return lowerExtension(path) == ".syx" || (!content.empty() && content[0] == 0xF0);
 }
 
 // KXMIDI tells why a message failed, but not each one of a run of failures, nor one it had no
