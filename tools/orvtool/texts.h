@@ -1,7 +1,10 @@
-// The texts orvtool itself adds to the editor's messages: which file, why, and what was done.
+// The texts orvtool shows itself, besides the editor's messages and its help (help_texts.h):
+// wrong calls, which file, why, and what was done. Those printed as they are end in a newline;
+// the others go through usageError, which adds "orvtool: " and the newline.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace orvtool {
 
@@ -70,5 +73,85 @@ inline constexpr const char* textSecondsTooMany =
     "WAV-Datei.";
 inline constexpr const char* textRenderCut =
     "der Klang dauert länger als 6 Stunden; die WAV-Datei enthält nur die ersten 6 Stunden.";
+
+// Wrong calls: what a command or an option takes ("WER erwartet WAS."), and what it does not know.
+inline std::string textTakes(const std::string& who, const std::string& what) {
+    return who + " erwartet " + what + ".";
+}
+// With the hint where a command's call is told whole.
+inline std::string textCommandTakes(const std::string& command, const std::string& what) {
+    return textTakes(command, what + " (orvtool " + command + " --help)");
+}
+inline constexpr const char* takesSettings = "eine Set-Up Datei";
+inline constexpr const char* takesNoFiles = "keine Dateien";
+inline constexpr const char* takesMessages = "both, sysex oder controllers";
+inline constexpr const char* takesFormat = "mid, syx oder wav";
+inline constexpr const char* takesAudio = "auto, jack, pulseaudio oder alsa";
+inline constexpr const char* takesOutputDevice = "eine Nummer oder einen Namen (orvtool ports)";
+inline constexpr const char* takesInputDevice =
+    "eine Nummer oder einen Namen (orvtool ports --inputs)";
+inline constexpr const char* takesFile = "eine Datei";
+inline constexpr const char* takesNoValue = "keinen Wert";
+inline std::string textTakesSeconds(const std::string& option, const std::string& given) {
+    return textTakes(option, "eine Zahl von Sekunden ab 0, nicht \"" + given + "\"");
+}
+
+inline std::string textUnknownCommand(const std::string& command) {
+    return "Unbekannter Befehl \"" + command + "\" (orvtool --help).";
+}
+inline std::string textUnknownOption(const std::string& option) {
+    return "Unbekannte Option " + option + ".";
+}
+inline std::string textValueMissing(const std::string& option) {
+    return "Zu " + option + " fehlt der Wert.";
+}
+inline std::string textInvalidKind(const std::string& kind) {
+    return "Ungültige Eintragsart \"" + kind + "\" (erlaubt sind 100 bis 105).";
+}
+
+inline constexpr const char* textStandardOutputFailed =
+    "orvtool: Die Standardausgabe konnte nicht geschrieben werden%s%s.\n";
+
+// Devices, found by number or by (part of) a name.
+inline const char* deviceKind(bool input) {
+    return input ? "MIDI-Eingabegerät" : "MIDI-Ausgabegerät";
+}
+inline const char* devicesHint(bool input) {
+    return input ? " (orvtool ports --inputs zeigt die Geräte)."
+                 : " (orvtool ports zeigt die Geräte).";
+}
+inline std::string textNoDeviceNumbered(bool input, const std::string& number) {
+    return std::string("Kein ") + deviceKind(input) + " hat die Nummer " + number +
+           devicesHint(input);
+}
+inline std::string textNoDeviceNamed(bool input, const std::string& name) {
+    return std::string("Kein ") + deviceKind(input) + " heißt \"" + name + "\"" +
+           devicesHint(input);
+}
+// names: each fitting device as 'NUMMER "NAME"', joined by ", "
+inline std::string textSeveralDevices(const std::string& part, const std::string& names) {
+    return "\"" + part + "\" passt zu mehreren Geräten: " + names +
+           ". Bitte die Nummer oder mehr vom Namen angeben.";
+}
+// A device whose driver does not give its name, as Midi Set-Up lists it.
+inline constexpr const char* textBrokenDriver = "Unbekannter/defekter Treiber";
+inline std::string textNoDevices(bool input) {
+    return std::string("Es gibt kein ") + deviceKind(input) +
+           ": läuft ein JACK-Server oder der ALSA-Sequencer?";
+}
+inline constexpr const char* textOutputNotOpened =
+    "Es konnte kein MIDI-Ausgabegerät geöffnet werden.";
+
+// The MIDI Mapper's virtual port, which someone has to connect before anything is sent.
+// %s: the seconds, the port's name
+inline constexpr const char* textWaitingForPort =
+    "Warte bis zu %s s, bis etwas mit dem virtuellen Port \"%s\" verbunden wird ...\n";
+inline constexpr const char* textPortConnected = "Verbunden.\n";
+inline std::string textPortNotConnected(const std::string& port, const std::string& seconds) {
+    return "Mit dem virtuellen Port \"" + port + "\" wurde in " + seconds +
+           " s nichts verbunden; es wurde nichts gesendet.";
+}
+inline constexpr const char* textPortGone =
+    "Der virtuelle Port des MIDI Mappers ist nicht mehr da; es wurde nichts gesendet.";
 
 } // namespace orvtool
