@@ -82,8 +82,11 @@ inline std::string textTakes(const std::string& who, const std::string& what) {
 inline std::string textCommandTakes(const std::string& command, const std::string& what) {
     return textTakes(command, what + " (orvtool " + command + " --help)");
 }
+inline constexpr const char* takesOutput = "eine Ausgabedatei";
 inline constexpr const char* takesSettings = "eine Set-Up Datei";
+inline constexpr const char* takesWhatSendTakes = "eine Set-Up Datei, eine SysEx-Datei oder --hex";
 inline constexpr const char* takesNoFiles = "keine Dateien";
+inline constexpr const char* takesHexOrFile = "entweder --hex oder eine Datei, nicht beides";
 inline constexpr const char* takesMessages = "both, sysex oder controllers";
 inline constexpr const char* takesFormat = "mid, syx oder wav";
 inline constexpr const char* takesAudio = "auto, jack, pulseaudio oder alsa";
@@ -109,6 +112,15 @@ inline std::string textInvalidKind(const std::string& kind) {
     return "Ungültige Eintragsart \"" + kind + "\" (erlaubt sind 100 bis 105).";
 }
 
+// The output's name, when it does not say what to write ("muss auf ENDUNG: DATEI").
+inline std::string textOutputMustEnd(const char* ending, const std::string& file) {
+    return std::string("Die Ausgabedatei muss auf ") + ending + ": " + file;
+}
+inline constexpr const char* endsOrv = ".orv enden";
+
+inline std::string textFileNotWritten(const std::string& file) {
+    return "Die Datei " + file + " kann nicht geschrieben werden.";
+}
 inline constexpr const char* textStandardOutputFailed =
     "orvtool: Die Standardausgabe konnte nicht geschrieben werden%s%s.\n";
 
@@ -139,6 +151,13 @@ inline std::string textNoDevices(bool input) {
     return std::string("Es gibt kein ") + deviceKind(input) +
            ": läuft ein JACK-Server oder der ALSA-Sequencer?";
 }
+inline constexpr const char* textNoInputToRecord =
+    "Es gibt kein MIDI-Eingabegerät (läuft ein JACK-Server oder der ALSA-Sequencer?).";
+inline constexpr const char* textNoInputToAnswer =
+    "Es gibt kein MIDI-Eingabegerät, an dem das Gerät antworten könnte (läuft ein JACK-Server "
+    "oder der ALSA-Sequencer?).";
+inline constexpr const char* textInputNotOpened =
+    "Das MIDI-Eingabegerät konnte nicht geöffnet werden.";
 inline constexpr const char* textOutputNotOpened =
     "Es konnte kein MIDI-Ausgabegerät geöffnet werden.";
 
@@ -153,5 +172,56 @@ inline std::string textPortNotConnected(const std::string& port, const std::stri
 }
 inline constexpr const char* textPortGone =
     "Der virtuelle Port des MIDI Mappers ist nicht mehr da; es wurde nichts gesendet.";
+
+// send: the caption of the boxes its reading shows, its progress on a terminal, and what it
+// refuses to send at all. what: the file's name, or --hex
+inline constexpr const char* captionSendList = "Midi-Daten senden";
+inline constexpr const char* textSending = "Sende %s an Gerät %u ... ";
+inline constexpr const char* textSendingDone = "fertig.\n";
+inline std::string textNothingSent(const std::string& what, const std::string& why) {
+    return what + ": " + why + " Es wurde nichts gesendet.";
+}
+inline std::string textNoMessage(const std::string& what) {
+    return what + " enthält keine MIDI-Meldung; es wurde nichts gesendet.";
+}
+inline std::string textSysexTooLongToSend(std::size_t size, std::size_t longest) {
+    return "Eine System-Exclusive-Meldung von " + std::to_string(size) +
+           " Bytes ist länger als die " + std::to_string(longest) +
+           " Bytes, die in einem Aufruf gesendet werden können.";
+}
+
+// receive. %lu: the message's size, the limit
+inline constexpr const char* textSysexDropped =
+    "Eine System-Exclusive-Meldung von %lu Bytes ist länger als die Grenze von 1 MiB (%lu Bytes) "
+    "und wurde verworfen.\n";
+// %u, %s: the device's number and name
+inline constexpr const char* textReceiving = "Empfange von Gerät %u \"%s\" (Strg+C beendet) ...\n";
+// %d, %s: the count, wordMessages of it
+inline constexpr const char* textRecorded = "%d %s aufgenommen.\n";
+
+// fetch. Each request's line: %s the address, %lu and %s its size and wordBytes of it, %lu the
+// bytes received.
+inline constexpr const char* textRequestLine = "%s, %lu %s: %lu erhalten\n";
+// %d of %zu requests, %zu and %s: the entries and wordEntries of them
+inline constexpr const char* textFetchSummary = "%d von %zu Anfragen beantwortet, %zu %s.\n";
+inline std::string textAnswerProblem(const std::string& problem) {
+    return "Antwort: " + problem;
+}
+inline constexpr const char* textNothingToAsk =
+    "Für die gewählten Eintragsarten gibt es nichts, wonach sich ein Gerät fragen ließe.";
+inline constexpr const char* textNothingAnswered =
+    "Das Gerät hat nichts geantwortet, was sich in Midi-Daten übernehmen lässt; es wird nichts "
+    "geschrieben.";
+
+// The words that follow a count.
+inline const char* wordBytes(unsigned long n) {
+    return n == 1 ? "Byte" : "Bytes";
+}
+inline const char* wordEntries(std::size_t n) {
+    return n == 1 ? "Eintrag" : "Einträge";
+}
+inline const char* wordMessages(int n) {
+    return n == 1 ? "Meldung" : "Meldungen";
+}
 
 } // namespace orvtool
