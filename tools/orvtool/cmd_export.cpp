@@ -32,7 +32,7 @@ int exportCommand(int argc, char** argv) {
         return exitOk;
     }
     if (o.files.size() != 2) {
-        usageError("export erwartet eine Eingabe- und eine Ausgabedatei (orvtool export --help).");
+        usageError(textCommandTakes("export", takesInputAndOutput));
         return exitUsage;
     }
     const bool toStandardOutput = o.files[1] == "-";
@@ -43,14 +43,11 @@ int exportCommand(int argc, char** argv) {
     const std::string ext = o.format.empty() ? lowerExtension(o.files[1]) : "." + o.format;
     const bool midiFile = ext == ".mid";
     if (!midiFile && ext != ".syx") {
-        usageError("Die Ausgabedatei muss auf .mid oder .syx enden, oder --format nennt das "
-                   "Format: " +
-                   o.files[1]);
+        usageError(textOutputMustEnd(endsMidOrSyx, o.files[1]));
         return exitUsage;
     }
     if (!midiFile && o.messages == "controllers") {
-        usageError("Eine SysEx-Datei (.syx) enthält nur System-Exclusive-Meldungen; "
-                   "--messages controllers ist dafür nicht möglich.");
+        usageError(textSysexHoldsNoControllers);
         return exitUsage;
     }
     if (!makeHiddenList()) return exitFailed;

@@ -82,11 +82,15 @@ inline std::string textTakes(const std::string& who, const std::string& what) {
 inline std::string textCommandTakes(const std::string& command, const std::string& what) {
     return textTakes(command, what + " (orvtool " + command + " --help)");
 }
+inline constexpr const char* takesFileOrHex = "eine Datei oder --hex BYTES";
+inline constexpr const char* takesInputAndOutput = "eine Eingabe- und eine Ausgabedatei";
 inline constexpr const char* takesOutput = "eine Ausgabedatei";
 inline constexpr const char* takesSettings = "eine Set-Up Datei";
+inline constexpr const char* takesSettingsAndOutput = "eine Set-Up Datei und eine Ausgabedatei";
 inline constexpr const char* takesWhatSendTakes = "eine Set-Up Datei, eine SysEx-Datei oder --hex";
 inline constexpr const char* takesNoFiles = "keine Dateien";
 inline constexpr const char* takesHexOrFile = "entweder --hex oder eine Datei, nicht beides";
+inline constexpr const char* takesHexPairs = "Paare hexadezimaler Ziffern, z. B. \"F0 41 10\"";
 inline constexpr const char* takesMessages = "both, sysex oder controllers";
 inline constexpr const char* takesFormat = "mid, syx oder wav";
 inline constexpr const char* takesAudio = "auto, jack, pulseaudio oder alsa";
@@ -117,7 +121,17 @@ inline std::string textOutputMustEnd(const char* ending, const std::string& file
     return std::string("Die Ausgabedatei muss auf ") + ending + ": " + file;
 }
 inline constexpr const char* endsOrv = ".orv enden";
+inline constexpr const char* endsMidOrSyx = ".mid oder .syx enden, oder --format nennt das Format";
+inline constexpr const char* endsWav = ".wav enden, oder --format wav nennt das Format";
 
+inline constexpr const char* textSysexHoldsNoControllers =
+    "Eine SysEx-Datei (.syx) enthält nur System-Exclusive-Meldungen; --messages controllers ist "
+    "dafür nicht möglich.";
+inline constexpr const char* textOneStandardInput =
+    "Nur eine Eingabe kann die Standardeingabe (-) sein.";
+// After the file's name and ": ".
+inline constexpr const char* textMidiHeaderUnreadable =
+    "der Kopf der MIDI-Datei kann nicht gelesen werden.";
 inline std::string textFileNotWritten(const std::string& file) {
     return "Die Datei " + file + " kann nicht geschrieben werden.";
 }
@@ -212,6 +226,54 @@ inline constexpr const char* textNothingToAsk =
 inline constexpr const char* textNothingAnswered =
     "Das Gerät hat nichts geantwortet, was sich in Midi-Daten übernehmen lässt; es wird nichts "
     "geschrieben.";
+
+// decode and import: where a file's problem is (%zu), what it is (%s).
+inline constexpr const char* textAtPosition = "orvtool: Position %zu: %s\n";
+inline constexpr const char* textMoreProblems = "orvtool: ... und %zu weitere\n";
+// Told as the editor tells the messages its import did not take.
+inline std::string textImportRefused(std::size_t messages) {
+    return messages == 1 ? std::string("Eine Meldung der Datei enthält ungültige Werte und wurde "
+                                       "nicht übernommen.")
+                         : std::to_string(messages) + " Meldungen der Datei enthalten ungültige "
+                                                      "Werte und wurden nicht übernommen.";
+}
+// %d, %s: how many messages of which kind
+inline constexpr const char* textUnmapped =
+    "orvtool: %d × %s: ohne Entsprechung in den Midi-Daten, nicht übernommen\n";
+inline constexpr const char* textUnmappedElsewhere =
+    "orvtool: %d Meldungen weiterer Arten: ohne Entsprechung in den Midi-Daten, nicht "
+    "übernommen\n";
+inline std::string textNothingImported(const std::string& file) {
+    return "Die Datei enthält keine Meldung, die sich in Midi-Daten übernehmen lässt; es wird "
+           "nichts geschrieben: " +
+           file;
+}
+
+// Raw MIDI bytes that are no whole messages (send --hex, a .syx file). number counts from 1.
+inline std::string textNotHexByte(std::size_t column, const std::string& word) {
+    return "Zeichen " + std::to_string(column) + ": \"" + word +
+           "\" ist kein Byte in Hexadezimalschreibweise (00 bis FF).";
+}
+// hex: the byte's two digits
+inline std::string textAtByte(std::size_t number, const std::string& hex,
+                              const std::string& fault) {
+    return "Byte " + std::to_string(number) + " (" + hex + "H): " + fault;
+}
+inline constexpr const char* textDataWithoutStatus = "ein Datenbyte ohne Statusbyte davor.";
+inline constexpr const char* textSysexUnended = "die System-Exclusive-Meldung endet nicht mit F7H.";
+inline std::string textStatusInSysex(std::size_t start) {
+    return "in der System-Exclusive-Meldung ab Byte " + std::to_string(start) +
+           " steht ein Statusbyte vor dem F7H.";
+}
+inline constexpr const char* textEndWithoutStart = "F7H ohne F0H davor.";
+inline constexpr const char* textStatusStartsNothing =
+    "dieses Statusbyte beginnt hier keine Meldung.";
+inline std::string textDataMissing(int expected) {
+    return "der Meldung fehlen Datenbytes (" + std::to_string(expected) + " erwartet).";
+}
+inline std::string textDataExpected(std::size_t start) {
+    return "Datenbyte (00H bis 7FH) der Meldung ab Byte " + std::to_string(start) + " erwartet.";
+}
 
 // The words that follow a count.
 inline const char* wordBytes(unsigned long n) {
