@@ -149,13 +149,15 @@ class AlsaMidi {
             return false;
         }
         snd_seq_set_client_name(seq_, clientName);
-        in_ = snd_seq_create_simple_port(
-            seq_, "MIDI ein", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
-            SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_SYNTHESIZER |
-                SND_SEQ_PORT_TYPE_APPLICATION);
-        out_ = snd_seq_create_simple_port(
-            seq_, "MIDI aus", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
-            SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+        in_ = snd_seq_create_simple_port(seq_, orvklang::texts::alsaInputPort,
+                                         SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+                                         SND_SEQ_PORT_TYPE_MIDI_GENERIC |
+                                             SND_SEQ_PORT_TYPE_SYNTHESIZER |
+                                             SND_SEQ_PORT_TYPE_APPLICATION);
+        out_ = snd_seq_create_simple_port(seq_, orvklang::texts::alsaOutputPort,
+                                          SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
+                                          SND_SEQ_PORT_TYPE_MIDI_GENERIC |
+                                              SND_SEQ_PORT_TYPE_APPLICATION);
         if (in_ < 0 || out_ < 0 || snd_midi_event_new(65536, &decoder_) < 0 ||
             snd_midi_event_new(65536, &encoder_) < 0)
             return false;

@@ -20,6 +20,10 @@ inline constexpr const char* help =
     "  --help             diese Hilfe zeigen\n"
     "  --version          die Version zeigen\n";
 
+// The ALSA sequencer's ports, as the help names them.
+inline constexpr const char* alsaInputPort = "MIDI ein";
+inline constexpr const char* alsaOutputPort = "MIDI aus";
+
 inline constexpr const char* unknownAudio =
     "orvklang: \"%s\" ist keine Audio-Ausgabe: möglich sind auto, jack, pulseaudio und alsa.\n";
 inline constexpr const char* missingValue = "orvklang: Zu %s fehlt der Wert (orvklang --help).\n";

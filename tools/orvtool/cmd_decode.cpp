@@ -5,6 +5,7 @@
 #include "input_file.h"
 #include "options.h"
 #include "program_state.h"
+#include "texts.h"
 
 #include "message_meaning.h"
 #include "message_text.h"
@@ -65,13 +66,13 @@ int decodeCommand(int argc, char** argv) {
     const std::string& hex = o.hex;
     const std::vector<std::string>& files = o.files;
     if (files.size() + (hexGiven ? 1 : 0) != 1) {
-        usageError("decode erwartet eine Datei oder --hex BYTES (orvtool decode --help).");
+        usageError(textCommandTakes("decode", takesFileOrHex));
         return exitUsage;
     }
     std::vector<std::uint8_t> bytes;
     if (hexGiven) {
         if (!parseHex(hex, &bytes)) {
-            usageError("--hex erwartet Paare hexadezimaler Ziffern, z. B. \"F0 41 10\".");
+            usageError(textTakes("--hex", takesHexPairs));
             return exitUsage;
         }
     } else if (!readInputFile(files[0], &bytes)) {
@@ -98,7 +99,7 @@ int decodeCommand(int argc, char** argv) {
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
     for (const FileProblem& p : problems)
-        std::fprintf(stderr, "orvtool: Position %zu: %s\n", p.position, p.text.c_str());
+        std::fprintf(stderr, textAtPosition, p.position, p.text.c_str());
     return readable ? exitOk : exitFailed;
 }
 

@@ -1,6 +1,7 @@
 // orvtool export: a settings file as a MIDI or SysEx file, written by the writers the editor uses.
 #include "boxes.h"
 #include "commands.h"
+#include "file_extension.h"
 #include "file_results.h"
 #include "file_texts.h"
 #include "help_texts.h"
@@ -11,7 +12,6 @@
 #include "std_output.h"
 #include "texts.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -19,20 +19,6 @@
 using namespace orvgs;
 
 namespace orvtool {
-
-namespace {
-
-std::string lowerExtension(const std::string& path) {
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.find_last_of("/\\");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string ext = path.substr(dot);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
-
-} // namespace
 
 int exportCommand(int argc, char** argv) {
     Options& o = program.options;
@@ -46,7 +32,7 @@ int exportCommand(int argc, char** argv) {
         return exitOk;
     }
     if (o.files.size() != 2) {
-        usageError("export erwartet eine Eingabe- und eine Ausgabedatei (orvtool export --help).");
+        usageError(textCommandTakes("export", takesInputAndOutput));
         return exitUsage;
     }
     const bool toStandardOutput = o.files[1] == "-";
@@ -57,14 +43,11 @@ int exportCommand(int argc, char** argv) {
     const std::string ext = o.format.empty() ? lowerExtension(o.files[1]) : "." + o.format;
     const bool midiFile = ext == ".mid";
     if (!midiFile && ext != ".syx") {
-        usageError("Die Ausgabedatei muss auf .mid oder .syx enden, oder --format nennt das "
-                   "Format: " +
-                   o.files[1]);
+        usageError(textOutputMustEnd(endsMidOrSyx, o.files[1]));
         return exitUsage;
     }
     if (!midiFile && o.messages == "controllers") {
-        usageError("Eine SysEx-Datei (.syx) enthält nur System-Exclusive-Meldungen; "
-                   "--messages controllers ist dafür nicht möglich.");
+        usageError(textSysexHoldsNoControllers);
         return exitUsage;
     }
     if (!makeHiddenList()) return exitFailed;

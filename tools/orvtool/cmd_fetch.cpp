@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "devices.h"
 #include "entry_writing.h"
+#include "file_extension.h"
 #include "help_texts.h"
 #include "options.h"
 #include "output.h"
@@ -63,8 +64,8 @@ void tell(const kxmidi::DataRequest& r, const kxmidi::RequestAnswer& a, bool jso
                      r.model, r.address[0], r.address[1], r.address[2], r.size, a.received,
                      outcomeName(a.outcome), a.badChecksums, a.strayAnswers);
     } else {
-        std::fprintf(to, "%s, %lu %s: %lu erhalten\n", addressText(r).c_str(), r.size,
-                     r.size == 1 ? "Byte" : "Bytes", a.received);
+        std::fprintf(to, textRequestLine, addressText(r).c_str(), r.size, wordBytes(r.size),
+                     a.received);
     }
     std::fflush(to);
     const std::string problem = kxmidi::requestProblem(r, a);
@@ -77,8 +78,7 @@ int openInput(const Options& o, win::HMIDIIN* in, midiSetup_tag* setup) {
     if (!o.input.empty()) {
         if (int rc = findDevice(o.input, true, &deviceId)) return rc;
     } else if (win::midiInGetNumDevs() == 0) {
-        usageError("Es gibt kein MIDI-Eingabegerät, an dem das Gerät antworten könnte (läuft ein "
-                   "JACK-Server oder der ALSA-Sequencer?).");
+        usageError(textNoInputToAnswer);
         return exitFailed;
     }
     static win::HMIDIOUT noOutput = 0;
@@ -89,7 +89,7 @@ int openInput(const Options& o, win::HMIDIIN* in, midiSetup_tag* setup) {
     setup->flags = MSF_USEID | MSF_INONLY;
     midiSetup(0, setup);
     if (!*in) {
-        usageError("Das MIDI-Eingabegerät konnte nicht geöffnet werden.");
+        usageError(textInputNotOpened);
         return exitFailed;
     }
     return exitOk;
@@ -116,19 +116,18 @@ int fetchCommand(int argc, char** argv) {
         return exitOk;
     }
     if (o.files.size() != 1) {
-        usageError("fetch erwartet eine Ausgabedatei (orvtool fetch --help).");
+        usageError(textCommandTakes("fetch", takesOutput));
         return exitUsage;
     }
-    if (o.files[0] != "-" && !endsWithOrv(o.files[0])) {
-        usageError("Die Ausgabedatei muss auf .orv enden: " + o.files[0]);
+    if (o.files[0] != "-" && lowerExtension(o.files[0]) != ".orv") {
+        usageError(textOutputMustEnd(endsOrv, o.files[0]));
         return exitUsage;
     }
     std::vector<kxmidi::DataRequest> requests;
     for (const ReadableRange& range : readableRanges(o.kinds))
         requests.push_back(kxmidi::dataRequestAt(range.model, range.address, range.size));
     if (requests.empty()) {
-        usageError("Für die gewählten Eintragsarten gibt es nichts, wonach sich ein Gerät "
-                   "fragen ließe.");
+        usageError(textNothingToAsk);
         return exitFailed;
     }
 
@@ -164,13 +163,12 @@ int fetchCommand(int argc, char** argv) {
     decodeMidiBytes(asked.answer.data(), asked.answer.size(), decoder, problems);
     import.finish();
     for (const ImportProblem& p : import.problems())
-        usageError("Antwort: " + p.text);
+        usageError(textAnswerProblem(p.text));
     const std::vector<SettingEntry> entries = import.entries();
-    std::fprintf(stderr, "%d von %zu Anfragen beantwortet, %zu %s.\n", asked.answered,
-                 requests.size(), entries.size(), entries.size() == 1 ? "Eintrag" : "Einträge");
+    std::fprintf(stderr, textFetchSummary, asked.answered, requests.size(), entries.size(),
+                 wordEntries(entries.size()));
     if (entries.empty()) {
-        usageError("Das Gerät hat nichts geantwortet, was sich in Midi-Daten übernehmen lässt; "
-                   "es wird nichts geschrieben.");
+        usageError(textNothingAnswered);
         return exitFailed;
     }
     const int rc = writeEntries(entries, o.files[0]);

@@ -4,6 +4,7 @@
 #include "hidden_list.h"
 #include "options.h"
 #include "program_state.h"
+#include "texts.h"
 
 #include <win/user.h>
 
@@ -22,7 +23,7 @@ int listCommand(int argc, char** argv) {
         return exitOk;
     }
     if (o.files.size() != 1) {
-        usageError("list erwartet eine Set-Up Datei (orvtool list --help).");
+        usageError(textCommandTakes("list", takesSettings));
         return exitUsage;
     }
     if (!makeHiddenList()) return exitFailed;

@@ -4,6 +4,7 @@
 #include "help_texts.h"
 #include "options.h"
 #include "program_state.h"
+#include "texts.h"
 
 #include <cstdio>
 
@@ -17,15 +18,12 @@ int portsCommand(int argc, char** argv) {
         return exitOk;
     }
     if (!o.files.empty()) {
-        usageError("ports erwartet keine Dateien.");
+        usageError(textTakes("ports", takesNoFiles));
         return exitUsage;
     }
     const std::vector<DeviceEntry> devices = listDevices(o.inputs);
     if (devices.empty()) {
-        usageError(o.inputs ? "Es gibt kein MIDI-Eingabegerät: läuft ein JACK-Server oder der "
-                              "ALSA-Sequencer?"
-                            : "Es gibt kein MIDI-Ausgabegerät: läuft ein JACK-Server oder der "
-                              "ALSA-Sequencer?");
+        usageError(textNoDevices(o.inputs));
         return exitFailed;
     }
     for (const DeviceEntry& d : devices)

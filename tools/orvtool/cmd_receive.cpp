@@ -10,6 +10,7 @@
 #include "options.h"
 #include "program_state.h"
 #include "replacing_file.h"
+#include "texts.h"
 
 #include <kxmidi/midi_input.h>
 #include <kxmidi/midi_setup.h>
@@ -31,10 +32,6 @@ using namespace orvgs;
 namespace orvtool {
 
 namespace {
-
-const char* const droppedText =
-    "Eine System-Exclusive-Meldung von %lu Bytes ist länger als die Grenze von 1 MiB (%lu Bytes) "
-    "und wurde verworfen.\n";
 
 // Bytes waiting for the file are written at the latest at this size, even while messages keep
 // coming without a pause.
@@ -72,8 +69,7 @@ class Recording {
             return false;
         }
         if (!program.options.answers.overwrite && file_->replaces()) {
-            usageError("Die Ausgabedatei existiert bereits und bleibt unverändert; --force "
-                       "überschreibt sie.");
+            usageError(textOutputKept);
             return false;
         }
         return true;
@@ -81,7 +77,7 @@ class Recording {
     bool open() {
         if (!file_) return true;
         if (!file_->open()) {
-            usageError("Die Datei " + path_ + " kann nicht geschrieben werden.");
+            usageError(textFileNotWritten(path_));
             return false;
         }
         // Each block is one write of its own.
@@ -108,7 +104,7 @@ class Recording {
                               pending_.size()
                         : writeAll(STDOUT_FILENO, pending_.data(), pending_.size());
         pending_.clear();
-        if (!ok_) usageError("Die Datei " + path_ + " kann nicht geschrieben werden.");
+        if (!ok_) usageError(textFileNotWritten(path_));
         return ok_;
     }
     // Puts what was written in the place of the file; false (and the old file kept) on failure.
@@ -116,7 +112,7 @@ class Recording {
         if (!flush()) return false;
         if (!file_) return true;
         if (file_->commit()) return true;
-        usageError("Die Datei " + path_ + " kann nicht geschrieben werden.");
+        usageError(textFileNotWritten(path_));
         return false;
     }
 
@@ -131,7 +127,7 @@ class Recording {
 void tellDropped(win::HMIDIIN in) {
     win::DWORD size = 0;
     while (win::midiInGetDropped(in, &size) == win::MMSYSERR_NOERROR && size != 0)
-        std::fprintf(stderr, droppedText, static_cast<unsigned long>(size),
+        std::fprintf(stderr, textSysexDropped, static_cast<unsigned long>(size),
                      static_cast<unsigned long>(win::MIDI_MAXINPUTMESSAGE));
 }
 
@@ -146,7 +142,7 @@ int receiveCommand(int argc, char** argv) {
         return exitOk;
     }
     if (o.files.size() != 1) {
-        usageError("receive erwartet eine Ausgabedatei (orvtool receive --help).");
+        usageError(textCommandTakes("receive", takesOutput));
         return exitUsage;
     }
     const std::string& path = o.files[0];
@@ -156,8 +152,7 @@ int receiveCommand(int argc, char** argv) {
     if (!o.device.empty()) {
         if (int rc = findDevice(o.device, true, &deviceId)) return rc;
     } else if (win::midiInGetNumDevs() == 0) {
-        usageError(
-            "Es gibt kein MIDI-Eingabegerät (läuft ein JACK-Server oder der ALSA-Sequencer?).");
+        usageError(textNoInputToRecord);
         return exitFailed;
     }
 
@@ -170,7 +165,7 @@ int receiveCommand(int argc, char** argv) {
     setup.flags = MSF_USEID | MSF_INONLY;
     midiSetup(0, &setup);
     if (!in) {
-        usageError("Das MIDI-Eingabegerät konnte nicht geöffnet werden.");
+        usageError(textInputNotOpened);
         return exitFailed;
     }
     if (!recording.open()) {
@@ -188,8 +183,7 @@ int receiveCommand(int argc, char** argv) {
 
     char name[256] = {};
     win::midiInGetPortName(setup.inDevice, name, sizeof name);
-    std::fprintf(stderr, "Empfange von Gerät %u \"%s\" (Strg+C beendet) ...\n", setup.inDevice,
-                 name);
+    std::fprintf(stderr, textReceiving, setup.inDevice, name);
     const auto start = std::chrono::steady_clock::now();
     const auto limit = std::chrono::duration<double>(o.timeout);
     std::vector<signed char> buffer(4096);
@@ -231,9 +225,7 @@ int receiveCommand(int argc, char** argv) {
     if (written && !keepOld && !recording.commit()) written = false;
     setup.flags = MSF_CLOSE | MSF_INONLY;
     midiSetup(0, &setup);
-    if (written)
-        std::fprintf(stderr, "%d %s aufgenommen.\n", recorded,
-                     recorded == 1 ? "Meldung" : "Meldungen");
+    if (written) std::fprintf(stderr, textRecorded, recorded, wordMessages(recorded));
     return failed || !written ? exitFailed : exitOk;
 }
 

@@ -2,6 +2,7 @@
 // played, written as a WAV file: hearing a set-up without the card.
 #include "boxes.h"
 #include "commands.h"
+#include "file_extension.h"
 #include "file_results.h"
 #include "file_texts.h"
 #include "gs_encoder.h"
@@ -24,7 +25,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -59,16 +59,6 @@ struct Event {
     std::vector<std::uint8_t> bytes;
 };
 
-std::string lowerExtension(const std::string& path) {
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string ext = path.substr(dot);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
-
 void tellProblems(const std::string& path, const std::vector<FileProblem>& problems) {
     for (const FileProblem& p : problems)
         std::fprintf(stderr, "orvtool: %s: %s\n", shownName(path).c_str(), p.text.c_str());
@@ -84,7 +74,7 @@ bool messageBytes(const std::string& path, const std::vector<std::uint8_t>& file
     std::vector<FileProblem> problems;
     const bool read = decodeMidiBytes(file.data(), file.size(), decoder, problems);
     tellProblems(path, problems);
-    if (!read) usageError(shownName(path) + ": der Kopf der MIDI-Datei kann nicht gelesen werden.");
+    if (!read) usageError(shownName(path) + ": " + textMidiHeaderUnreadable);
     return read;
 }
 
@@ -98,7 +88,7 @@ bool readPhrase(const std::string& path, std::vector<Event>* events) {
         return false;
     }
     if (!readMidiFileHeader(file.data(), file.size(), &header)) {
-        usageError(shownName(path) + ": der Kopf der MIDI-Datei kann nicht gelesen werden.");
+        usageError(shownName(path) + ": " + textMidiHeaderUnreadable);
         return false;
     }
     MidiClock clock;
@@ -120,7 +110,7 @@ bool readPhrase(const std::string& path, std::vector<Event>* events) {
     if (read && (events->empty() || songEnd > events->back().seconds))
         events->push_back(Event{songEnd, {}});
     tellProblems(path, problems);
-    if (!read) usageError(shownName(path) + ": der Kopf der MIDI-Datei kann nicht gelesen werden.");
+    if (!read) usageError(shownName(path) + ": " + textMidiHeaderUnreadable);
     return read;
 }
 
@@ -430,14 +420,12 @@ int renderCommand(int argc, char** argv) {
         return exitOk;
     }
     if (o.files.size() != 2) {
-        usageError("render erwartet eine Set-Up Datei und eine Ausgabedatei (orvtool render "
-                   "--help).");
+        usageError(textCommandTakes("render", takesSettingsAndOutput));
         return exitUsage;
     }
     const std::string& out = o.files[1];
     if (o.format.empty() ? lowerExtension(out) != ".wav" : o.format != "wav") {
-        usageError("Die Ausgabedatei muss auf .wav enden, oder --format wav nennt das Format: " +
-                   out);
+        usageError(textOutputMustEnd(endsWav, out));
         return exitUsage;
     }
     if (o.seconds > longestSeconds) {
@@ -445,7 +433,7 @@ int renderCommand(int argc, char** argv) {
         return exitUsage;
     }
     if (o.files[0] == "-" && o.play == "-") {
-        usageError("Nur eine Eingabe kann die Standardeingabe (-) sein.");
+        usageError(textOneStandardInput);
         return exitUsage;
     }
     std::vector<std::uint8_t> setup;

@@ -2,6 +2,7 @@
 // or the bytes of a SysEx file or of the command line.
 #include "boxes.h"
 #include "commands.h"
+#include "file_extension.h"
 #include "gs_encoder.h"
 #include "help_texts.h"
 #include "hidden_list.h"
@@ -20,7 +21,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -35,10 +35,7 @@ namespace {
 constexpr std::size_t longestSysex = std::numeric_limits<win::UINT>::max();
 
 bool isSysexFile(const std::string& path, const std::vector<std::uint8_t>& content) {
-    std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : "";
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".syx" || (!content.empty() && content[0] == 0xF0);
+    return lowerExtension(path) == ".syx" || (!content.empty() && content[0] == 0xF0);
 }
 
 // KXMIDI tells why a message failed, but not each one of a run of failures, nor one it had no
@@ -63,7 +60,7 @@ int sendBytes(const Options& o, const std::vector<MidiMessage>& messages, const 
     midiSetup_tag setup;
     if (int rc = openOutput(o, 0, &out, &setup)) return rc;
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
-    if (terminal) std::fprintf(stderr, "Sende %s an Gerät %u ... ", what.c_str(), setup.outDevice);
+    if (terminal) std::fprintf(stderr, textSending, what.c_str(), setup.outDevice);
     int unsent = 0;
     for (const MidiMessage& m : messages) {
         if (m[0] == 0xF0) {
@@ -76,7 +73,7 @@ int sendBytes(const Options& o, const std::vector<MidiMessage>& messages, const 
         }
     }
     const bool sendErrors = tellUnsent(unsent, messages.size());
-    if (terminal && !sendErrors) std::fputs("fertig.\n", stderr);
+    if (terminal && !sendErrors) std::fputs(textSendingDone, stderr);
     closeOutput(0, &setup);
     return sendErrors ? exitFailed : exitOk;
 }
@@ -85,20 +82,17 @@ int sendRaw(const Options& o, const std::vector<std::uint8_t>& bytes, const std:
     std::vector<MidiMessage> messages;
     std::string error;
     if (!splitMidiBytes(bytes, &messages, &error)) {
-        usageError(what + ": " + error + " Es wurde nichts gesendet.");
+        usageError(textNothingSent(what, error));
         return exitFailed;
     }
     if (messages.empty()) {
-        usageError(what + " enthält keine MIDI-Meldung; es wurde nichts gesendet.");
+        usageError(textNoMessage(what));
         return exitFailed;
     }
     // Its length would be cut to 16 bits on the way into midiSendSX.
     for (const MidiMessage& m : messages) {
         if (m.size() > longestSysex) {
-            usageError(what + ": Eine System-Exclusive-Meldung von " + std::to_string(m.size()) +
-                       " Bytes ist länger als die " + std::to_string(longestSysex) +
-                       " Bytes, die in einem Aufruf gesendet werden können. Es wurde nichts "
-                       "gesendet.");
+            usageError(textNothingSent(what, textSysexTooLongToSend(m.size(), longestSysex)));
             return exitFailed;
         }
     }
@@ -112,7 +106,7 @@ bool isMidiFile(const std::vector<std::uint8_t>& content) {
 int sendSettings(const Options& o, const std::vector<std::uint8_t>& content,
                  const std::string& path) {
     if (!makeHiddenList()) return exitFailed;
-    if (!readWholeListFrom(content, path, o.kinds, "Midi-Daten senden",
+    if (!readWholeListFrom(content, path, o.kinds, captionSendList,
                            isMidiFile(content) ? textSendMidiFile : textSendTakes)) {
         closeList();
         return exitFailed;
@@ -123,14 +117,13 @@ int sendSettings(const Options& o, const std::vector<std::uint8_t>& content,
         return rc;
     }
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
-    if (terminal)
-        std::fprintf(stderr, "Sende %s an Gerät %u ... ", shownName(path).c_str(), setup.outDevice);
+    if (terminal) std::fprintf(stderr, textSending, shownName(path).c_str(), setup.outDevice);
     int unsent = 0;
     kxmidi::OutputSink device(program.list.mainWindow, program.list.midiOut);
     encodeEntries(program.list.entries, deviceDestination(&device, &unsent),
                   {bothMessages, program.list.kinds});
     const bool sendErrors = tellUnsent(unsent);
-    if (terminal && !sendErrors) std::fputs("fertig.\n", stderr);
+    if (terminal && !sendErrors) std::fputs(textSendingDone, stderr);
     closeOutput(program.list.mainWindow, &setup);
     closeList();
     return sendErrors ? exitFailed : exitOk;
@@ -152,7 +145,7 @@ int sendCommand(int argc, char** argv) {
     }
     if (o.hexGiven) {
         if (!o.files.empty()) {
-            usageError("send erwartet entweder --hex oder eine Datei, nicht beides.");
+            usageError(textTakes("send", takesHexOrFile));
             return exitUsage;
         }
         std::vector<std::uint8_t> bytes;
@@ -164,8 +157,7 @@ int sendCommand(int argc, char** argv) {
         return sendRaw(o, bytes, "--hex");
     }
     if (o.files.size() != 1) {
-        usageError("send erwartet eine Set-Up Datei, eine SysEx-Datei oder --hex "
-                   "(orvtool send --help).");
+        usageError(textCommandTakes("send", takesWhatSendTakes));
         return exitUsage;
     }
     const std::string& path = o.files[0];

@@ -2,6 +2,7 @@
 #include "devices.h"
 
 #include "options.h"
+#include "texts.h"
 
 #include <win/kernel.h>
 
@@ -23,7 +24,7 @@ std::string wholeName(bool input, win::UINT id) {
     char name[256] = {};
     const win::MMRESULT r = input ? win::midiInGetPortName(id, name, sizeof name)
                                   : win::midiOutGetPortName(id, name, sizeof name);
-    return r == win::MMSYSERR_NOERROR ? name : "Unbekannter/defekter Treiber";
+    return r == win::MMSYSERR_NOERROR ? name : textBrokenDriver;
 }
 
 } // namespace
@@ -41,9 +42,6 @@ std::vector<DeviceEntry> listDevices(bool input) {
 }
 
 int findDevice(const std::string& device, bool input, win::UINT* id) {
-    const char* kind = input ? "MIDI-Eingabegerät" : "MIDI-Ausgabegerät";
-    const std::string hint = input ? " (orvtool ports --inputs zeigt die Geräte)."
-                                   : " (orvtool ports zeigt die Geräte).";
     const std::vector<DeviceEntry> devices = listDevices(input);
     const bool number = std::all_of(device.begin(), device.end(), [](char c) {
         return std::isdigit(static_cast<unsigned char>(c));
@@ -58,7 +56,7 @@ int findDevice(const std::string& device, bool input, win::UINT* id) {
                 return exitOk;
             }
         }
-        usageError(std::string("Kein ") + kind + " hat die Nummer " + device + hint);
+        usageError(textNoDeviceNumbered(input, device));
         return exitFailed;
     }
     for (const DeviceEntry& d : devices) {
@@ -76,14 +74,13 @@ int findDevice(const std::string& device, bool input, win::UINT* id) {
         return exitOk;
     }
     if (fitting.empty()) {
-        usageError(std::string("Kein ") + kind + " heißt \"" + device + "\"" + hint);
+        usageError(textNoDeviceNamed(input, device));
         return exitFailed;
     }
     std::string names;
     for (const DeviceEntry& d : fitting)
         names += (names.empty() ? "" : ", ") + std::to_string(d.id) + " \"" + d.name + "\"";
-    usageError("\"" + device + "\" passt zu mehreren Geräten: " + names +
-               ". Bitte die Nummer oder mehr vom Namen angeben.");
+    usageError(textSeveralDevices(device, names));
     return exitUsage;
 }
 

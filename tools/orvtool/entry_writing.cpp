@@ -11,20 +11,11 @@
 #include "file_texts.h"
 #include "list_files.h"
 
-#include <cctype>
 #include <cerrno>
 
 using namespace orvgs;
 
 namespace orvtool {
-
-bool endsWithOrv(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string ext = path.substr(path.size() - 4);
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".orv";
-}
 
 int writeEntries(const std::vector<SettingEntry>& entries, const std::string& out) {
     if (!makeHiddenList()) return exitFailed;

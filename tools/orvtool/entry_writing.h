@@ -8,9 +8,6 @@
 
 namespace orvtool {
 
-// Whether the name ends in ".orv", in any case.
-bool endsWithOrv(const std::string& path);
-
 // Writes the entries, in their order, to out with the writer the editor uses (its overwrite rules
 // and replacing file); "-" is standard output. exitOk, or the exit code after telling why.
 int writeEntries(const std::vector<orvgs::SettingEntry>& entries, const std::string& out);

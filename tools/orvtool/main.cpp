@@ -6,6 +6,7 @@
 #include "help_texts.h"
 #include "options.h"
 #include "program_state.h"
+#include "texts.h"
 
 #include <win/console.h>
 #include <win/files.h>
@@ -64,14 +65,14 @@ int run(int argc, char** argv) {
     } else if (chosen) {
         rc = chosen->run(argc - 2, argv + 2);
     } else {
-        usageError("Unbekannter Befehl \"" + command + "\" (orvtool --help).");
+        usageError(textUnknownCommand(command));
     }
     // Output that never arrived (a full disk, a closed pipe) is a failure like any other.
     const bool flushed = std::fflush(stdout) == 0;
     const int why = errno;
     if (!flushed || std::ferror(stdout)) {
-        std::fprintf(stderr, "orvtool: Die Standardausgabe konnte nicht geschrieben werden%s%s.\n",
-                     flushed ? "" : ": ", flushed ? "" : std::strerror(why));
+        std::fprintf(stderr, textStandardOutputFailed, flushed ? "" : ": ",
+                     flushed ? "" : std::strerror(why));
         if (rc == exitOk) rc = exitFailed;
     }
     win::setMessageBoxHandler(nullptr);

@@ -2,6 +2,8 @@
 // the next message's bytes for the rest of it.
 #include "midi_bytes.h"
 
+#include "texts.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -38,8 +40,9 @@ int dataBytesAfter(std::uint8_t status) {
     }
 }
 
-std::string at(std::size_t index, std::uint8_t b) {
-    return "Byte " + std::to_string(index + 1) + " (" + hexByte(b) + "H)";
+// The fault, told at the byte where it is.
+std::string at(std::size_t index, std::uint8_t b, const std::string& fault) {
+    return textAtByte(index + 1, hexByte(b), fault);
 }
 
 } // namespace
@@ -65,9 +68,7 @@ bool parseHexBytes(const std::string& text, std::vector<std::uint8_t>* bytes, st
         for (char c : word)
             good = good && hexDigit(c) >= 0;
         if (!good || (word.size() > 2 && word.size() % 2 != 0)) {
-            *error = "Zeichen " + std::to_string(column) + ": \"" +
-                     text.substr(column - 1, end - column + 1) +
-                     "\" ist kein Byte in Hexadezimalschreibweise (00 bis FF).";
+            *error = textNotHexByte(column, text.substr(column - 1, end - column + 1));
             bytes->clear();
             return false;
         }
@@ -91,32 +92,23 @@ bool splitMidiBytes(const std::vector<std::uint8_t>& bytes, std::vector<MidiMess
     while (i < bytes.size()) {
         const std::size_t start = i;
         const std::uint8_t status = bytes[i];
-        if (status < 0x80) return fail(at(i, status) + ": ein Datenbyte ohne Statusbyte davor.");
+        if (status < 0x80) return fail(at(i, status, textDataWithoutStatus));
         if (status == 0xF0) {
             ++i;
             while (i < bytes.size() && bytes[i] < 0x80)
                 ++i;
-            if (i == bytes.size())
-                return fail(at(start, status) +
-                            ": die System-Exclusive-Meldung endet nicht mit F7H.");
-            if (bytes[i] != 0xF7)
-                return fail(at(i, bytes[i]) + ": in der System-Exclusive-Meldung ab Byte " +
-                            std::to_string(start + 1) + " steht ein Statusbyte vor dem F7H.");
+            if (i == bytes.size()) return fail(at(start, status, textSysexUnended));
+            if (bytes[i] != 0xF7) return fail(at(i, bytes[i], textStatusInSysex(start + 1)));
             ++i;
         } else {
             const int data = dataBytesAfter(status);
             if (data < 0)
-                return fail(at(i, status) +
-                            (status == 0xF7 ? ": F7H ohne F0H davor."
-                                            : ": dieses Statusbyte beginnt hier keine Meldung."));
+                return fail(
+                    at(i, status, status == 0xF7 ? textEndWithoutStart : textStatusStartsNothing));
             ++i;
             for (int k = 0; k < data; ++k, ++i) {
-                if (i == bytes.size())
-                    return fail(at(start, status) + ": der Meldung fehlen Datenbytes (" +
-                                std::to_string(data) + " erwartet).");
-                if (bytes[i] >= 0x80)
-                    return fail(at(i, bytes[i]) + ": Datenbyte (00H bis 7FH) der Meldung ab Byte " +
-                                std::to_string(start + 1) + " erwartet.");
+                if (i == bytes.size()) return fail(at(start, status, textDataMissing(data)));
+                if (bytes[i] >= 0x80) return fail(at(i, bytes[i], textDataExpected(start + 1)));
             }
         }
         messages->emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(start),

@@ -3,6 +3,7 @@
 
 #include "boxes.h"
 #include "setting_entry.h"
+#include "texts.h"
 
 #include <cmdline/command_line.h>
 #include <win/kernel.h>
@@ -32,7 +33,7 @@ bool parseKinds(const std::string& text, std::uint8_t* bits) {
         });
         const int kind = digits && item.size() <= 3 ? std::atoi(item.c_str()) : 0;
         if (kind < kindChannel || kind > kindChorus) {
-            usageError("Ungültige Eintragsart \"" + item + "\" (erlaubt sind 100 bis 105).");
+            usageError(textInvalidKind(item));
             return false;
         }
         *bits |= static_cast<std::uint8_t>(1u << (kind - kindChannel));
@@ -50,7 +51,7 @@ bool parseSeconds(const std::string& name, const std::string& text, double* out)
     const char* const last = text.data() + text.size();
     const auto [end, error] = std::from_chars(text.data(), last, v, std::chars_format::fixed);
     if (text.empty() || error != std::errc{} || end != last || !(v >= 0) || v > 1e6) {
-        usageError(name + " erwartet eine Zahl von Sekunden ab 0, nicht \"" + text + "\".");
+        usageError(textTakesSeconds(name, text));
         return false;
     }
     *out = v;
@@ -88,27 +89,26 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
         if (name == "--messages") {
             o->messages = value;
             if (value != "both" && value != "sysex" && value != "controllers") {
-                usageError("--messages erwartet both, sysex oder controllers.");
+                usageError(textTakes(name, takesMessages));
                 return false;
             }
         } else if (name == "--format") {
             o->format = value;
             if (value != "mid" && value != "syx" && value != "wav") {
-                usageError("--format erwartet mid, syx oder wav.");
+                usageError(textTakes(name, takesFormat));
                 return false;
             }
         } else if (name == "--kinds") {
             if (!parseKinds(value, &o->kinds)) return false;
         } else if (name == "--device") {
             if (value.empty()) {
-                usageError("--device erwartet eine Nummer oder einen Namen (orvtool ports).");
+                usageError(textTakes(name, takesOutputDevice));
                 return false;
             }
             o->device = value;
         } else if (name == "--input") {
             if (value.empty()) {
-                usageError(
-                    "--input erwartet eine Nummer oder einen Namen (orvtool ports --inputs).");
+                usageError(textTakes(name, takesInputDevice));
                 return false;
             }
             o->input = value;
@@ -119,13 +119,13 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
             if (!parseSeconds(name, value, &o->timeout)) return false;
         } else if (name == "--audio") {
             if (value != "auto" && value != "jack" && value != "pulseaudio" && value != "alsa") {
-                usageError("--audio erwartet auto, jack, pulseaudio oder alsa.");
+                usageError(textTakes(name, takesAudio));
                 return false;
             }
             o->audio = value;
         } else if (name == "--play" || name == "--soundfont") {
             if (value.empty()) {
-                usageError(name + " erwartet eine Datei.");
+                usageError(textTakes(name, takesFile));
                 return false;
             }
             (name == "--play" ? o->play : o->soundFont) = value;
@@ -151,13 +151,13 @@ bool parseOptions(int argc, char** argv, const std::vector<std::string>& allowed
     case cmdline::Problem::none:
         return true;
     case cmdline::Problem::unknownOption:
-        usageError("Unbekannte Option " + line.name + ".");
+        usageError(textUnknownOption(line.name));
         break;
     case cmdline::Problem::missingValue:
-        usageError("Zu " + line.name + " fehlt der Wert.");
+        usageError(textValueMissing(line.name));
         break;
     case cmdline::Problem::unexpectedValue:
-        usageError(line.name + " erwartet keinen Wert.");
+        usageError(textTakes(line.name, takesNoValue));
         break;
     }
     return false;

@@ -2,6 +2,7 @@
 #include "output.h"
 
 #include "devices.h"
+#include "texts.h"
 
 #include <win/mmsystem.h>
 
@@ -26,24 +27,19 @@ int waitForListener(const Options& o, win::HMIDIOUT out) {
     win::MMRESULT r = win::midiOutGetVirtualPort(out, name, sizeof name, &connected);
     if (r == win::MMSYSERR_NOTSUPPORTED || (r == win::MMSYSERR_NOERROR && connected)) return exitOk;
     if (r == win::MMSYSERR_NOERROR) {
-        std::fprintf(
-            stderr,
-            "Warte bis zu %s s, bis etwas mit dem virtuellen Port \"%s\" verbunden wird ...\n",
-            seconds(o.wait).c_str(), name);
+        std::fprintf(stderr, textWaitingForPort, seconds(o.wait).c_str(), name);
         // Woken by the connection itself, so the first byte goes out as soon as it is there.
         const double ms = std::min(o.wait * 1000.0, 4.0e9);
         r = win::midiOutWaitVirtualPort(out, static_cast<win::DWORD>(ms), &connected);
         if (r == win::MMSYSERR_NOERROR && connected) {
-            std::fputs("Verbunden.\n", stderr);
+            std::fputs(textPortConnected, stderr);
             return exitOk;
         }
     }
     if (r == win::MMSYSERR_NOERROR)
-        usageError("Mit dem virtuellen Port \"" + std::string(name) + "\" wurde in " +
-                   seconds(o.wait) + " s nichts verbunden; es wurde nichts gesendet.");
+        usageError(textPortNotConnected(name, seconds(o.wait)));
     else
-        usageError(
-            "Der virtuelle Port des MIDI Mappers ist nicht mehr da; es wurde nichts gesendet.");
+        usageError(textPortGone);
     return exitFailed;
 }
 
@@ -62,7 +58,7 @@ int openOutput(const Options& o, win::HWND owner, win::HMIDIOUT* out, midiSetup_
     setup->flags = o.device.empty() ? MSF_OUTONLY : (MSF_USEID | MSF_OUTONLY);
     midiSetup(owner, setup);
     if (!*out) {
-        usageError("Es konnte kein MIDI-Ausgabegerät geöffnet werden.");
+        usageError(textOutputNotOpened);
         return exitFailed;
     }
     if (int rc = waitForListener(o, *out)) {
