@@ -18,8 +18,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <fstream>
 #include <functional>
+#include <iostream>
+#include <iterator>
+#include <thread>
 
 using namespace orvgs;
 using namespace orvialst;
@@ -203,16 +208,45 @@ TEST_F(SaveTargets, a_link_that_points_nowhere_is_asked_about_and_then_creates_i
     EXPECT_EQ(readFile(path("ziel.orv")).size(), 38u);
 }
 
+std::string procText(pid_t pid, const char* what) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + what);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Waits for a child of a save. One that has not ended after half a minute is described, where
+// it waits, before the wait goes on: a save that never ends is then found by its place.
+int waitForSave(pid_t child) {
+    using namespace std::chrono_literals;
+    int status = 0;
+    const auto began = std::chrono::steady_clock::now();
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() - began > 30s) {
+            std::cerr << "the save's process " << child << " has not ended after 30 s; it waits in "
+                      << procText(child, "wchan") << ", system call " << procText(child, "syscall")
+                      << "\n"
+                      << procText(child, "stack") << std::endl;
+            ::waitpid(child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return status;
+}
+
 // Runs save() in a child process as somebody else, so folder permissions count even for root;
-// the child's exit code is the WriteResult.
+// the child's exit code is the WriteResult. Whatever happens in the save, the child ends there
+// and never goes on with the parent's tests.
 int saveAsOtherUser(const std::function<WriteResult()>& save, uid_t uid) {
     const pid_t child = ::fork();
     if (child == 0) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(uid) != 0)) ::_exit(100);
-        ::_exit(static_cast<int>(save().code));
+        try {
+            ::_exit(static_cast<int>(save().code));
+        } catch (...) {
+            ::_exit(101);
+        }
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = waitForSave(child);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -275,8 +309,7 @@ TEST_F(SaveTargets, a_save_killed_part_way_leaves_the_old_file_and_nothing_else)
             ::raise(SIGKILL);
             ::_exit(2);
         }
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const int status = waitForSave(child);
         ASSERT_TRUE(WIFSIGNALED(status)) << name << ": the child did not get as far as writing";
     }
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{"alt.orv"});
