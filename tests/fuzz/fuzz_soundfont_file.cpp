@@ -9,31 +9,20 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-// One file of the run's own, written again for each input and removed at the end.
-const std::string& fileOfTheRun() {
-    static const std::string path = [] {
-        char name[] = "/tmp/orvial-fuzz-sf2-XXXXXX";
-        const int fd = ::mkstemp(name);
-        if (fd < 0) std::abort();
-        ::close(fd);
-        std::atexit([] { std::remove(fileOfTheRun().c_str()); });
-        return std::string(name);
-    }();
-    return path;
-}
-
-} // namespace
-
+// Each input gets a file of its own, removed as soon as it is checked: the fuzzer ends a timed
+// run without the exit handlers, so a file kept for the whole run would be left behind.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& path = fileOfTheRun();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    char name[] = "/tmp/orvial-fuzz-sf2-XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0) std::abort();
+    std::FILE* f = ::fdopen(fd, "wb");
     if (!f) std::abort();
     if (size && std::fwrite(data, 1, size, f) != size) std::abort();
     std::fclose(f);
+    const std::string path = name;
     int error = 0;
     const orvsynth::SoundFontFile shape = orvsynth::checkSoundFontFile(path, &error);
+    ::unlink(name);
     if (error != 0) std::abort(); // a regular file that is there always opens
     if (shape == orvsynth::SoundFontFile::fits &&
         (size < 12 + 3 * 12 || std::memcmp(data, "RIFF", 4) != 0 ||
