@@ -6,15 +6,25 @@
 #   2 orvtool --help against /bin/true
 #   3 orvialst from start to its main window mapped (X11) against a bare Qt program showing one
 #     QMainWindow with a QListWidget
-#   4 orvialst from start to idle against the same bare program
+#   4 orvialst from start to idle, in both starts a user meets:
+#     a without the card, so that it asks at its start whether to choose another device, against
+#       the bare program asking one Yes/No question over its window (bare_qt_window --question);
+#     b with the card found, so that it asks nothing, against the bare program as in 3; the card
+#       is the software sound module under the card's name ([mididevices] in a win.ini of the
+#       run's own), since a port is never called that by itself
 #   5 resident memory 2 s after the window is mapped, against the same bare program (and orvorgel)
 #
-#   bench/startup.sh [BUILD_DIR]     BUILD_DIR defaults to build/; PAIRS=15 pairs per figure
+#   bench/startup.sh [BUILD_DIR [OTHER_BUILD_DIR]]
+# BUILD_DIR defaults to build/; PAIRS=15 pairs per figure. With OTHER_BUILD_DIR (an older build,
+# say) its editor takes its turn in the same runs, and figures 3 to 5 are given for it as well,
+# so that a change is measured before and after under the same load.
 # The helpers (the probe, the bare program, the largest list) come from build/ of this tree, so an
 # older build can be measured with the same yardstick.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 target=$(cd "${1:-$top/build}" && pwd)
+other=
+if [ $# -ge 2 ]; then other=$(cd "$2" && pwd); fi
 pairs=${PAIRS:-15}
 
 # What the figures need beyond the build: an X server without a screen, Xlib for the probe,
@@ -47,6 +57,10 @@ g++ -O2 -fPIC -std=c++17 -o "$work/bare_qt" "$top/bench/bare_qt_window.cpp" \
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# The start with the card: its own configuration, in which the sound module is the card.
+mkdir -p "$work/card/orvial"
+printf '[mididevices]\nOrvial GS-Synthesizer=Roland Audio Producer VAV-10\n' \
+  >"$work/card/orvial/win.ini"
 
 # The baseline script gets the messages of orvtool's own export, so both write the same data;
 # what it measures is a Python tool starting, building the file with mido and saving it.
@@ -89,32 +103,62 @@ done >/dev/null
 # Figures 3 to 5 on a private X server.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
+if [ ! -s "$work/display" ]; then
+  echo "startup.sh: Xvfb gave no display within 20 s" >&2
+  exit 1
+fi
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-: >"$work/map.r"; : >"$work/idle.r"; : >"$work/rss.r"; : >"$work/organ.r"
-: >"$work/gui.a"; : >"$work/gui.b"; : >"$work/organ.a"
+# One start of a program on the display: "mapped idle resident" (ms ms kB).
+window() { "$work/probe" window "$@"; }
+card() { XDG_CONFIG_HOME="$work/card" "$work/probe" window "$@"; }
+editors=("$target")
+if [ -n "$other" ]; then editors+=("$other"); fi
+
+: >"$work/bare.b"; : >"$work/ask.b"; : >"$work/organ.a"
+for e in "${!editors[@]}"; do : >"$work/ask.$e"; : >"$work/card.$e"; done
 for ((i = 0; i < pairs; i++)); do
-  read -r am ai ar < <("$work/probe" window "$target/bin/orvialst")
-  read -r bm bi br < <("$work/probe" window "$work/bare_qt")
-  read -r _ _ organ < <("$work/probe" window "$target/bin/orvorgel")
-  echo "$am $ai $ar" >>"$work/gui.a"; echo "$bm $bi $br" >>"$work/gui.b"; echo "$organ" >>"$work/organ.a"
-  ratio "$am" "$bm" >>"$work/map.r"; ratio "$ai" "$bi" >>"$work/idle.r"
-  ratio "$ar" "$br" >>"$work/rss.r"; ratio "$organ" "$br" >>"$work/organ.r"
+  for e in "${!editors[@]}"; do
+    window "${editors[$e]}/bin/orvialst" >>"$work/ask.$e"
+  done
+  window "$work/bare_qt" --question >>"$work/ask.b"
+  for e in "${!editors[@]}"; do
+    card "${editors[$e]}/bin/orvialst" >>"$work/card.$e"
+  done
+  window "$work/bare_qt" >>"$work/bare.b"
+  window "$target/bin/orvorgel" | awk '{ print $3 }' >>"$work/organ.a"
+done
+for f in "$work"/ask.* "$work"/card.* "$work/bare.b" "$work/organ.a"; do
+  [ "$(wc -l <"$f")" -eq "$pairs" ] || { echo "startup.sh: a start failed ($f)" >&2; exit 1; }
 done
 
+# The ratios of the runs taken together, line by line: column c of a over column c of b.
+ratios() {
+  paste -d' ' "$1" "$3" | awk -v c="$2" -v n="$(awk '{ print NF; exit }' "$1")" '{ print $c / $(n + c) }' |
+    median | awk '{ printf "%.3f\n", $1 }'
+}
 col() { awk -v c="$1" '{ print $c }' "$2" | median; }
 echo "Build: $target ($pairs pairs each)"
 printf '1 orvtool export .mid / mido script     %6s x   (%s ms / %s ms)\n' \
   "$(median <"$work/export.r")" "$(median <"$work/export.a")" "$(median <"$work/export.b")"
 printf '2 orvtool --help / /bin/true            %6s x   (%s ms / %s ms)\n' \
   "$(median <"$work/help.r")" "$(median <"$work/help.a")" "$(median <"$work/help.b")"
-printf '3 orvialst window mapped / bare Qt      %6s x   (%s ms / %s ms)\n' \
-  "$(median <"$work/map.r")" "$(col 1 "$work/gui.a")" "$(col 1 "$work/gui.b")"
-printf '4 orvialst idle / bare Qt               %6s x   (%s ms / %s ms)\n' \
-  "$(median <"$work/idle.r")" "$(col 2 "$work/gui.a")" "$(col 2 "$work/gui.b")"
-printf '5 resident memory after 2 s / bare Qt   %6s x   (%s kB / %s kB; orvorgel %s x, %s kB)\n' \
-  "$(median <"$work/rss.r")" "$(col 3 "$work/gui.a")" "$(col 3 "$work/gui.b")" \
-  "$(median <"$work/organ.r")" "$(median <"$work/organ.a")"
+for e in "${!editors[@]}"; do
+  if [ "$e" -gt 0 ]; then echo "Other build: ${editors[$e]}, in the same runs"; fi
+  printf '3 orvialst window mapped / bare Qt      %6s x   (%s ms / %s ms; with the card)\n' \
+    "$(ratios "$work/card.$e" 1 "$work/bare.b")" "$(col 1 "$work/card.$e")" "$(col 1 "$work/bare.b")"
+  printf '4 orvialst idle        without the card  %6s x   (%s ms / %s ms: bare Qt asking one question)\n' \
+    "$(ratios "$work/ask.$e" 2 "$work/ask.b")" "$(col 2 "$work/ask.$e")" "$(col 2 "$work/ask.b")"
+  printf '                       with the card     %6s x   (%s ms / %s ms: bare Qt)\n' \
+    "$(ratios "$work/card.$e" 2 "$work/bare.b")" "$(col 2 "$work/card.$e")" "$(col 2 "$work/bare.b")"
+  printf '5 resident memory after 2 s / bare Qt   %6s x   (%s kB / %s kB; with the card)\n' \
+    "$(ratios "$work/card.$e" 3 "$work/bare.b")" "$(col 3 "$work/card.$e")" "$(col 3 "$work/bare.b")"
+done
+printf '  orvorgel resident memory / bare Qt    %6s x   (%s kB)\n' \
+  "$(paste -d' ' "$work/organ.a" "$work/bare.b" | awk '{ print $1 / $4 }' | median | awk '{ printf "%.3f", $1 }')" \
+  "$(median <"$work/organ.a")"
+printf '  the bare Qt program asking / not      %6s x   (idle %s ms / %s ms)\n' \
+  "$(ratios "$work/ask.b" 2 "$work/bare.b")" "$(col 2 "$work/ask.b")" "$(col 2 "$work/bare.b")"

@@ -1,6 +1,9 @@
-// The table that lists the module's device after the system's devices.
+// The table that lists the module's device after the system's devices, under the names the
+// configuration gives them.
 #include "midi/system_devices.h"
 
+#include "core/config.h"
+#include "midi/port_names.h"
 #include "midi/synth_loader.h"
 
 namespace win::detail::midi {
@@ -15,9 +18,18 @@ class SystemDevices final : public MidiDevices {
         (input ? inputsCounted_ : outputsCounted_) = true;
         return own + synthTier().count(input);
     }
+    // [mididevices] in win.ini may give a port the name of the device it stands for (a port
+    // can never be called "Roland Audio Producer VAV-10" by itself: its name carries its client).
     MMRESULT describe(bool input, UINT id, std::string& name) override {
-        if (MidiDevices* tier = synthFor(input, id)) return tier->describe(input, id, name);
-        return base().describe(input, id, name);
+        MidiDevices* tier = synthFor(input, id);
+        MidiDevices& from = tier ? *tier : base();
+        if (MMRESULT r = from.describe(input, id, name)) return r;
+        std::string label;
+        if (from.describeWhole(input, id, label) == MMSYSERR_NOERROR) {
+            const std::string given = configString("mididevices", label, "");
+            if (!given.empty()) name = deviceName(given);
+        }
+        return MMSYSERR_NOERROR;
     }
     MMRESULT describeWhole(bool input, UINT id, std::string& label) override {
         if (MidiDevices* tier = synthFor(input, id)) return tier->describeWhole(input, id, label);

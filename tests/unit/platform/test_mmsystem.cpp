@@ -1,5 +1,6 @@
 // MMSYSTEM through the test back-end, the error texts, and the real back-end on a machine with
 // no JACK server.
+#include "core/config.h"
 #include "win/mmsystem.h"
 #include "win/testing.h"
 
@@ -9,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/socket.h>
@@ -611,6 +614,72 @@ TEST(RealDevices, without_a_sequencer_or_a_server_socket_no_transport_library_is
     EXPECT_FALSE(devicesLibraryLoaded());
     EXPECT_FALSE(libraryLoaded("liborvialplatform-synth.so"));
     EXPECT_FALSE(libraryLoaded("libjack.so"));
+}
+
+// A win.ini of the test's own, with the given text; the former configuration comes back after.
+class OwnWinIni {
+  public:
+    explicit OwnWinIni(const std::string& text) {
+        if (const char* was = std::getenv("XDG_CONFIG_HOME")) saved_ = was;
+        std::filesystem::create_directories(dir_ / "orvial");
+        std::ofstream(dir_ / "orvial" / "win.ini") << text;
+        ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        detail::reloadConfig();
+    }
+    ~OwnWinIni() {
+        if (saved_)
+            ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        std::filesystem::remove_all(dir_);
+        detail::reloadConfig();
+    }
+    OwnWinIni(const OwnWinIni&) = delete;
+    OwnWinIni& operator=(const OwnWinIni&) = delete;
+
+  private:
+    const std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("orvwinini-" + std::to_string(::getpid()));
+    std::optional<std::string> saved_;
+};
+
+TEST(RealDevices, win_ini_gives_a_port_the_name_of_the_device_it_stands_for) {
+    AbsentServer server(false);
+    if (alsaSequencer()) GTEST_SKIP() << "this machine has an ALSA sequencer to look at";
+    struct Case {
+        const char* what;
+        const char* ini;
+        const char* shown;
+    } cases[] = {
+        {"named as the card",
+         "[mididevices]\nOrvial GS-Synthesizer = Roland Audio Producer VAV-10\n",
+         "Roland Audio Producer VAV-10"},
+        {"the port's name in other case",
+         "[MidiDevices]\norvial gs-synthesizer=Roland Audio Producer VAV-10\n",
+         "Roland Audio Producer VAV-10"},
+        {"a name longer than a device name holds, cut before a whole character",
+         "[mididevices]\nOrvial GS-Synthesizer=Klangerzeuger im Übungsraum Süd-Ost\n",
+         "Klangerzeuger im Übungsraum S"},
+        {"another port named", "[mididevices]\nMidi Through Port-0=Roland MPU-401\n",
+         "Orvial GS-Synthesizer"},
+        {"an empty name", "[mididevices]\nOrvial GS-Synthesizer=\n", "Orvial GS-Synthesizer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnWinIni ini(c.ini);
+        ASSERT_EQ(midiOutGetNumDevs(), 1u);
+        ASSERT_EQ(midiInGetNumDevs(), 1u);
+        MIDIOUTCAPS out;
+        ASSERT_EQ(midiOutGetDevCaps(0, &out, sizeof out), MMSYSERR_NOERROR);
+        EXPECT_STREQ(out.szPname, c.shown);
+        MIDIINCAPS in;
+        ASSERT_EQ(midiInGetDevCaps(0, &in, sizeof in), MMSYSERR_NOERROR);
+        EXPECT_STREQ(in.szPname, c.shown);
+        // The port itself keeps its name: it is found and opened by it.
+        char port[64] = {};
+        ASSERT_EQ(midiOutGetPortName(0, port, sizeof port), MMSYSERR_NOERROR);
+        EXPECT_STREQ(port, "Orvial GS-Synthesizer");
+    }
 }
 
 TEST(RealDevices, a_look_up_that_found_nothing_lets_the_devices_library_go_once) {
