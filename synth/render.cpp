@@ -61,11 +61,11 @@ void Engine::render(float* left, float* right, std::size_t frames) {
         fl->fluid_synth_process(synth_, static_cast<int>(n), effects, fx, outputs, out);
         addWet(fx[0], fx[2], left, n);
         addWet(fx[1], fx[3], right, n);
-        for (int c = 0; c < fluidChannels; ++c) {
-            const int p = owner_[c];
+        for (int g = 0; g < audioGroups; ++g) {
+            const int p = groupOwner_[g];
             if (p < 0) continue;
-            const float* l = out[2 * c];
-            const float* r = out[2 * c + 1];
+            const float* l = out[2 * g];
+            const float* r = out[2 * g + 1];
             // Pan 0..127 as a balance: the centre leaves both sides, 0 only the left.
             const int pan = parts_[p].pan;
             const float x = std::max(-1.0f, (pan - 64) / 63.0f); // 0 and 1 are both left only
