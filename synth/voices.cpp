@@ -22,7 +22,7 @@ void Engine::startNote(int p, int key, int velocity) {
             std::remove_if(held_.begin(), held_.end(), [&](const Held& h) { return h.part == p; }),
             held_.end());
     }
-    if (s.drum && drumNotes_[key].edited() && noteChannel_[p][key] < 0) {
+    if (s.drum && key >= 0 && key <= 127 && drumNotes_[key].edited() && noteChannel_[p][key] < 0) {
         const int own = freeNoteChannel(p);
         if (own >= 0) {
             noteChannel_[p][key] = own;
