@@ -56,18 +56,31 @@ void Engine::takeNoteChannel(int p, int c) {
         fl->fluid_synth_set_gen(synth_, c, gen, partGens_[p][gen] + noteGen(c, gen));
 }
 
+// A free channel for a drum note of part p, in a group mixed with p's pan: first among those
+// fluidsynth mixes into the part's own group, then in a group of drum notes p has taken or takes
+// now. -1 when none is left: the note keeps the part's sound.
+int Engine::freeNoteChannel(int p) {
+    auto freeIn = [&](int g) {
+        for (int c = g; c < fluidChannels; c += audioGroups)
+            if (owner_[c] < 0) return c;
+        return -1;
+    };
+    int c = freeIn(p);
+    for (int g = partCount; c < 0 && g < audioGroups; ++g)
+        if (groupOwner_[g] == p) c = freeIn(g);
+    for (int g = partCount; c < 0 && g < audioGroups; ++g) {
+        if (groupOwner_[g] >= 0) continue;
+        groupOwner_[g] = p;
+        c = freeIn(g);
+    }
+    return c;
+}
+
 bool Engine::drumNote(int channel, int note, int slotIndex, int value) {
     if (note < 0 || note > 127) return false;
     bool drumHere = false;
     forParts(channel, [&](int p) { drumHere = drumHere || parts_[p].drum; });
     if (!drumHere) return false;
-    if (channelOfNote_[note] < 0) {
-        // More edited notes than channels: the note keeps the part's sound.
-        if (nextNoteChannel_ >= fluidChannels) return false;
-        channelOfNote_[note] = nextNoteChannel_;
-        noteOfChannel_[nextNoteChannel_] = note;
-        ++nextNoteChannel_;
-    }
     DrumNote& d = drumNotes_[note];
     switch (slotIndex) {
     case slot::drumPitch:

@@ -19,8 +19,13 @@ typedef struct _fluid_voice_t fluid_voice_t;
 
 namespace orvsynth {
 
-// The parts' channels, then one for each drum note with settings of its own.
-inline constexpr int fluidChannels = 80;
+// The parts' channels, then channels of drum notes with settings of their own: as many as
+// fluidsynth has.
+inline constexpr int fluidChannels = 256;
+// fluidsynth mixes channel c into audio group c % audioGroups, and each group costs every block
+// whether it sounds or not: the parts' 16, then groups of drum notes, each taken by one drum part
+// (a note's channel lies in a group of its part, so the group is mixed with that part's pan).
+inline constexpr int audioGroups = 24;
 inline constexpr int noNote = -1;
 
 // One drum note's own settings; -1: the instrument's own.
@@ -30,6 +35,10 @@ struct DrumNote {
     int level = -1; // 0..127
     int chorusSend = -1;
     int reverbSend = -1;
+
+    bool edited() const {
+        return pitch >= 0 || pan >= 0 || level >= 0 || chorusSend >= 0 || reverbSend >= 0;
+    }
 };
 
 class Engine final : public Sound {
@@ -96,6 +105,7 @@ class Engine final : public Sound {
     void setGen(int p, int gen, float value);
     float noteGen(int c, int gen) const;
     void takeNoteChannel(int p, int c);
+    int freeNoteChannel(int p);
     int channelFor(int p, int key) const;
     void releaseHeld(int p, int key);
     void controllerOnPart(int p, int number, int value);
@@ -111,10 +121,10 @@ class Engine final : public Sound {
     PartState parts_[partCount];
     DrumNote drumNotes_[128];
     float partGens_[partCount][64] = {};
-    int channelOfNote_[128];
+    int noteChannel_[partCount][128]; // a drum note's channel of its own in a part, -1 for none
     int noteOfChannel_[fluidChannels] = {};
-    int owner_[fluidChannels]; // the part whose sound a channel is, -1 for none
-    int nextNoteChannel_ = partCount;
+    int owner_[fluidChannels];    // the part whose sound a channel is, -1 for none
+    int groupOwner_[audioGroups]; // the part whose pan mixes a group, -1 for none
     int masterTune_ = 1024;
     int keyShift_ = 64;
     ReverbState reverb_;

@@ -16,8 +16,8 @@ extern const FluidApi* fl; // bound by the first start
 // fluidsynth renders in blocks of its own; we hand it at most this many frames at once so the
 // parts' buffers stay small.
 inline constexpr std::size_t chunk = 256;
-inline constexpr int outputs = 2 * fluidChannels; // each channel's left and right
-inline constexpr int effects = 4;                 // reverb left/right, chorus left/right (wet)
+inline constexpr int outputs = 2 * audioGroups; // each group's left and right
+inline constexpr int effects = 4;               // reverb left/right, chorus left/right (wet)
 
 inline double clampd(double v, double lo, double hi) {
     return std::max(lo, std::min(hi, v));

@@ -1,4 +1,4 @@
-// The module's sound on libfluidsynth: one fluidsynth channel and audio group per part, our own
+// The module's sound on libfluidsynth: a fluidsynth channel and audio group per part, our own
 // voice reserve, drum notes, tunings, modulation and echo on top of fluidsynth's voices. Here its
 // start (SoundFonts loaded, fluidsynth's default modulators replaced) and the GS reset.
 #include "engine_shared.h"
@@ -113,8 +113,8 @@ bool Engine::start(const Options& options, std::string* error) {
     fl->fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
     fl->fluid_settings_setint(settings_, "synth.polyphony", fluidVoicesPerNote * voices_);
     fl->fluid_settings_setint(settings_, "synth.midi-channels", fluidChannels);
-    fl->fluid_settings_setint(settings_, "synth.audio-groups", fluidChannels);
-    fl->fluid_settings_setint(settings_, "synth.audio-channels", fluidChannels);
+    fl->fluid_settings_setint(settings_, "synth.audio-groups", audioGroups);
+    fl->fluid_settings_setint(settings_, "synth.audio-channels", audioGroups);
     fl->fluid_settings_setint(settings_, "synth.effects-groups", 1);
     fl->fluid_settings_setint(settings_, "synth.effects-channels", 2);
     fl->fluid_settings_setstr(settings_, "synth.midi-bank-select", "gs");
@@ -193,13 +193,15 @@ void Engine::gsReset() {
     }
     for (DrumNote& d : drumNotes_)
         d = DrumNote{};
-    for (int& c : channelOfNote_)
-        c = -1;
+    for (auto& part : noteChannel_)
+        for (int& c : part)
+            c = -1;
     for (int c = 0; c < fluidChannels; ++c) {
         owner_[c] = c < partCount ? c : -1;
         noteOfChannel_[c] = 0;
     }
-    nextNoteChannel_ = partCount;
+    for (int g = 0; g < audioGroups; ++g)
+        groupOwner_[g] = g < partCount ? g : -1;
     masterTune_ = 1024;
     keyShift_ = 64;
     reverb_ = ReverbState{};

@@ -22,6 +22,14 @@ void Engine::startNote(int p, int key, int velocity) {
             std::remove_if(held_.begin(), held_.end(), [&](const Held& h) { return h.part == p; }),
             held_.end());
     }
+    if (s.drum && key >= 0 && key <= 127 && drumNotes_[key].edited() && noteChannel_[p][key] < 0) {
+        const int own = freeNoteChannel(p);
+        if (own >= 0) {
+            noteChannel_[p][key] = own;
+            owner_[own] = p;
+            noteOfChannel_[own] = key;
+        }
+    }
     const int c = channelFor(p, key);
     releaseHeld(p, key); // the same key again ends the note before it
     fl->fluid_synth_noteoff(synth_, c, key);
@@ -34,8 +42,8 @@ void Engine::startNote(int p, int key, int velocity) {
 }
 
 int Engine::channelFor(int p, int key) const {
-    if (!parts_[p].drum || key < 0 || key > 127 || channelOfNote_[key] < 0) return p;
-    return channelOfNote_[key];
+    if (!parts_[p].drum || key < 0 || key > 127 || noteChannel_[p][key] < 0) return p;
+    return noteChannel_[p][key];
 }
 
 // When every voice is in use, the oldest note of a part that plays more than its reserve makes

@@ -49,11 +49,33 @@ double soundEnds(const orvtest::Stereo& s) {
     return 0;
 }
 
-// The correlation of two magnitude spectra up to 8 kHz.
+// The mean magnitude spectrum of x over windows of `window` frames, each overlapping the next by
+// half. One spectrum of a whole second resolves 1.3 Hz, where two notes' common partials add or
+// cancel by the phase between them: a player that starts its notes on a grid of its blocks (as
+// fluidsynth's command line does, 64 frames) and one that starts them at their frame sound the
+// same notes with other such dips. At 10.8 Hz the notes and their tone stay apart and the
+// phases average out.
+std::vector<double> meanSpectrum(const std::vector<float>& x, std::size_t window) {
+    std::vector<double> sum;
+    std::size_t n = 0, count = 0;
+    for (std::size_t at = 0; at + window <= x.size(); at += window / 2, ++count) {
+        const std::vector<float> part(x.begin() + at, x.begin() + at + window);
+        const std::vector<double> m = orvtest::spectrum(part, &n);
+        sum.resize(m.size());
+        for (std::size_t i = 0; i < m.size(); ++i)
+            sum[i] += m[i];
+    }
+    for (double& v : sum)
+        v /= std::max<std::size_t>(count, 1);
+    return sum;
+}
+
+// The correlation of two mean magnitude spectra up to 8 kHz.
 double spectralCorrelation(const std::vector<float>& a, const std::vector<float>& b) {
-    std::size_t na = 0, nb = 0;
-    const std::vector<double> x = orvtest::spectrum(a, &na), y = orvtest::spectrum(b, &nb);
-    const std::size_t bins = std::min(x.size(), static_cast<std::size_t>(8000.0 * na / 44100));
+    constexpr std::size_t window = 4096;
+    const std::vector<double> x = meanSpectrum(a, window), y = meanSpectrum(b, window);
+    const std::size_t bins =
+        std::min(std::min(x.size(), y.size()), static_cast<std::size_t>(8000.0 * window / 44100));
     double mx = 0, my = 0;
     for (std::size_t i = 0; i < bins; ++i) {
         mx += x[i];
@@ -87,22 +109,18 @@ double medianCorrelation(const orvtest::Stereo& a, const orvtest::Stereo& b) {
 } // namespace
 
 TEST_F(Orvtool, render_plays_real_songs_as_long_and_alike_as_fluidsynth_does) {
-    struct Song {
-        const char* file;
-        bool sameNotes; // both play the same notes, so the spectra can be compared
-    } const songs[] = {
+    const char* const songs[] = {
         // 143 s with 65 tempo changes
-        {"/usr/share/games/openttd/baseset/openmsx/midnight_snow_run.mid", true},
-        // just over ten minutes; the module plays it apart from fluidsynth (median 0.94)
-        {"/usr/share/planetblupi/music/music004.mid", false},
+        "/usr/share/games/openttd/baseset/openmsx/midnight_snow_run.mid",
+        // just over ten minutes, four parts panned apart
+        "/usr/share/planetblupi/music/music004.mid",
     };
     if (!exists(soundFont)) GTEST_SKIP() << "FluidR3_GM.sf2 fehlt (Paket fluid-soundfont-gm)";
     if (std::system("command -v fluidsynth >/dev/null") != 0)
         GTEST_SKIP() << "fluidsynth fehlt (Paket fluidsynth): nichts zu vergleichen";
     writeFile(path("leer.orv"), FileBytes{'K', 'X', 0, 0});
     int played = 0;
-    for (const Song& s : songs) {
-        const char* song = s.file;
+    for (const char* song : songs) {
         SCOPED_TRACE(song);
         if (!exists(song)) {
             std::printf("übersprungen: %s fehlt (Pakete openttd-openmsx, planetblupi-music-midi)\n",
@@ -122,9 +140,7 @@ TEST_F(Orvtool, render_plays_real_songs_as_long_and_alike_as_fluidsynth_does) {
         ASSERT_GT(b.frames(), 0u);
         EXPECT_NEAR(soundEnds(a) / soundEnds(b), 1.0, 0.01);
         EXPECT_EQ(clipped(a), 0u);
-        if (s.sameNotes) {
-            EXPECT_GE(medianCorrelation(a, b), 0.98);
-        }
+        EXPECT_GE(medianCorrelation(a, b), 0.98);
     }
     if (played == 0) GTEST_SKIP() << "keines der Lieder ist installiert";
 }

@@ -232,9 +232,14 @@ void wavHeader(std::uint8_t* h, std::size_t frames) {
     putWord(h + 40, data, 4);
 }
 
-std::int16_t sample16(float v) {
-    const float s = std::round(std::max(-1.0f, std::min(1.0f, v)) * 32767.0f);
-    return static_cast<std::int16_t>(s);
+// Rounded half away from zero, as std::round does, without its library call for each sample
+// (below 2^23 the fraction s - i is exact) and without a branch on the fraction, which music
+// takes either way at random.
+inline std::int16_t sample16(float v) {
+    const float s = std::max(-1.0f, std::min(1.0f, v)) * 32767.0f;
+    const int i = static_cast<int>(s);
+    const float fraction = s - static_cast<float>(i);
+    return static_cast<std::int16_t>(i + (fraction >= 0.5f) - (fraction <= -0.5f));
 }
 
 // Where the samples go as they are made: a file that takes them block by block, its header

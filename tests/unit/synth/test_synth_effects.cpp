@@ -174,6 +174,61 @@ TEST(SynthEffects, drum_parameters_change_only_their_own_note) {
     }
 }
 
+// Two drum parts that play the same edited note at once both sound it, each with its own pan: the
+// note's own channel belongs to one part, never to whichever played last.
+TEST(SynthEffects, two_drum_parts_play_the_same_edited_note_each_at_its_pan) {
+    SKIP_WITHOUT_SOUNDFONT();
+    constexpr int snare = 38;
+    auto hit = [](bool both) {
+        SynthPlayer p;
+        p.send(gsReset());
+        p.send(dataSet(device, gs, {0x40, 0x12, 0x15, 1})); // part 2 plays the drum set too
+        p.send({0xB9, 91, 0});
+        p.send({0xB1, 91, 0});
+        p.send({0xB9, 10, 0});                          // part 10 hard left
+        p.send({0xB1, 10, 127});                        // part 2 hard right
+        p.send(parameter(10, false, 0x1A, snare, 100)); // the note's own level
+        p.playUntil(0.05);
+        p.send({0x99, snare, 110});
+        if (both) p.send({0x91, snare, 110});
+        p.playUntil(0.4);
+        return p.audio;
+    };
+    const Stereo alone = hit(false);
+    const Stereo both = hit(true);
+    const double left = rms(alone.span(0.05, 0.4, -1));
+    ASSERT_GT(decibels(left / rms(alone.span(0.05, 0.4, 1))), 40); // hard left: the left only
+    EXPECT_NEAR(decibels(rms(both.span(0.05, 0.4, -1)) / left), 0, 1);
+    EXPECT_NEAR(decibels(rms(both.span(0.05, 0.4, 1)) / left), 0, 1);
+}
+
+// A drum part with more edited notes than the channels beside its own plays each of them at the
+// part's pan and with the note's own level.
+TEST(SynthEffects, every_edited_note_of_a_drum_part_plays_at_the_parts_pan) {
+    SKIP_WITHOUT_SOUNDFONT();
+    constexpr int first = 35, count = 16;
+    auto hits = [](bool edited) {
+        SynthPlayer p;
+        p.send(gsReset());
+        p.send({0xB9, 91, 0});
+        p.send({0xB9, 10, 127}); // hard right
+        for (int n = first; edited && n < first + count; ++n)
+            p.send(parameter(10, false, 0x1A, n, 60));
+        for (int i = 0; i < count; ++i)
+            p.note(10, first + i, 110, 0.05 + 0.4 * i, 0.25 + 0.4 * i);
+        p.playUntil(0.05 + 0.4 * count);
+        return p.audio;
+    };
+    const Stereo plain = hits(false), edited = hits(true);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(first + i);
+        const double from = 0.05 + 0.4 * i, to = from + 0.3;
+        const double right = rms(edited.span(from, to, 1));
+        EXPECT_GT(decibels(right / rms(edited.span(from, to, -1))), 40);
+        EXPECT_LT(decibels(right / rms(plain.span(from, to, 1))), -3);
+    }
+}
+
 // With 26 voices held, the oldest note of a part beyond its reserve makes way; a part within its
 // reserve keeps its notes.
 TEST(SynthEffects, the_voice_reserve_keeps_a_parts_notes_when_the_voices_run_out) {
