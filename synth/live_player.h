@@ -14,6 +14,8 @@
 
 namespace orvsynth {
 
+using win::jack::ByteRing;
+
 // The audio thread takes no lock and allocates nothing here: the bytes come in through one ring,
 // each run stamped with the frame from which it is to be heard, and the answers leave through
 // another. Frames are counted on the output's own clock, modulo 2^32.
