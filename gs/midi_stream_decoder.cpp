@@ -143,6 +143,14 @@ void MidiStreamDecoder::deliverStray() {
     stray_.clear();
 }
 
+void MidiStreamDecoder::limitLength(std::size_t longest) {
+    longest_ = longest;
+    // The F7 of a System Exclusive message held whole comes on top; each piece holds a byte.
+    pending_.reserve(longest + 1);
+    pieces_.reserve(longest + 1);
+    stray_.reserve(longest);
+}
+
 void MidiStreamDecoder::feed(const std::uint8_t* data, std::size_t size, std::size_t offset) {
     auto append = [this](std::uint8_t b, std::size_t at) {
         if (pieces_.empty() ||

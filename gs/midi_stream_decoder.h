@@ -70,8 +70,10 @@ class MidiStreamDecoder {
     // A System Exclusive message longer than `longest` bytes keeps only its first `longest` and
     // is delivered, when it ends, as sysexTooLong; data bytes without a status are delivered in
     // runs of at most `longest`. So a reader of a port holds no more than that, whatever a sender
-    // sends. Without a call there is no limit (a file's bytes are in memory anyway).
-    void limitLength(std::size_t longest) { longest_ = longest; }
+    // sends. Without a call there is no limit (a file's bytes are in memory anyway). With one,
+    // the room for the longest is made here, so that feeding allocates nothing (a module's audio
+    // thread feeds it).
+    void limitLength(std::size_t longest);
 
     // Raw MIDI bytes as a port or a System Exclusive file carries them; `offset` is the input
     // offset of data[0]. A message may run on into the next call.

@@ -18,11 +18,15 @@ if [ "${1:-}" = --thread ]; then
     cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIAL_SANITIZE_THREAD=ON \
       -DORVIAL_FUZZ=OFF -DORVIAL_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang-14 \
       -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-    cmake --build "$build" -j"$jobs" --target synth_tests live_player_tests live_synth_tests \
-      live_orvklang_tests live_synth_pause_tests orvklang orvtool orvorgel orvialsynth_device \
-      winplatform_rtmidi
-    ctest --test-dir "$build" --output-on-failure -j"$jobs" -R '^synth[.]' -LE live
-    ctest --test-dir "$build" --output-on-failure -R '^live_(synth|orvklang)' -L live
+    cmake --build "$build" -j"$jobs" --target synth_tests synth_interpreter_tests synth_live_tests \
+      live_player_tests live_synth_tests live_orvklang_tests live_synth_pause_tests orvklang \
+      orvtool orvorgel orvialsynth_device winplatform_rtmidi
+    # A test that hangs fails on its own with its name (the live ones keep their own 120 s). The
+    # editor's live test is left out: its window's threads are Qt's, which the sanitizer cannot
+    # follow (it reports Qt's painting pool against itself).
+    ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 -R '^synth[.]' -LE live
+    ctest --test-dir "$build" --output-on-failure --timeout 300 \
+      -R '^live_(synth|orvklang|synth_server_pause)$' -L live
     exit 0
 fi
 build=${1:-$top/build-sanitize}

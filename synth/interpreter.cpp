@@ -27,34 +27,45 @@ namespace slot = orvgs::slot;
 
 namespace {
 
-constexpr std::size_t requestSize = 13;     // F0 41 dev model 11 a a a s s s sum F7
-constexpr std::size_t largestRequest = 512; // bytes one request is answered with at most
-constexpr std::size_t answerChunk = 128;    // data bytes per answering data set
-// A longer System Exclusive message is dropped as it arrives, so a sender cannot fill the memory.
-static_assert(longestSysexTaken == 10 + largestRequest, "a data set as large as an answer");
+constexpr std::size_t requestSize = 13; // F0 41 dev model 11 a a a s s s sum F7
 constexpr int broadcastDevice = 0x7F;
 
-std::vector<std::uint8_t> dataSet(int model, int address, const std::uint8_t* data, std::size_t n) {
-    std::vector<std::uint8_t> m = {0xF0,
-                                   midi::roland,
-                                   midi::deviceId,
-                                   static_cast<std::uint8_t>(model),
-                                   midi::dataSet,
-                                   static_cast<std::uint8_t>(address >> 16 & 0x7F),
-                                   static_cast<std::uint8_t>(address >> 8 & 0x7F),
-                                   static_cast<std::uint8_t>(address & 0x7F)};
-    m.reserve(m.size() + n + 2); // grown once: gcc 12 then sees no copy past the header
-    m.insert(m.end(), data, data + n);
-    m.push_back(orvgs::dataSetChecksum(m.data() + 5, m.data() + m.size()));
-    m.push_back(0xF7);
-    return m;
+// A data set of `n` bytes from `data` (zeros where null) into `out`, which has room; its size.
+std::size_t writeDataSet(std::uint8_t* out, int model, int address, const std::uint8_t* data,
+                         std::size_t n) {
+    const std::uint8_t head[] = {0xF0,
+                                 midi::roland,
+                                 midi::deviceId,
+                                 static_cast<std::uint8_t>(model),
+                                 midi::dataSet,
+                                 static_cast<std::uint8_t>(address >> 16 & 0x7F),
+                                 static_cast<std::uint8_t>(address >> 8 & 0x7F),
+                                 static_cast<std::uint8_t>(address & 0x7F)};
+    std::copy(std::begin(head), std::end(head), out);
+    std::uint8_t* body = out + sizeof head;
+    if (data)
+        std::copy(data, data + n, body);
+    else
+        std::fill(body, body + n, 0);
+    body[n] = orvgs::dataSetChecksum(out + 5, body + n);
+    body[n + 1] = 0xF7;
+    return sizeof head + n + 2;
 }
 
 } // namespace
 
 Interpreter::Interpreter(Sound& sound)
     : engine(sound), decoder_([this](const MidiMessage& m) { take(m); }) {
+    // A longer System Exclusive message is dropped as it arrives, so a sender cannot fill the
+    // memory.
+    static_assert(longestSysexTaken == dataSetFrame + largestRequest,
+                  "a set as large as an answer");
     decoder_.limitLength(longestSysexTaken);
+    // A data set is read into a setting or a part per byte at most.
+    for (orvgs::MessageMeaning* m : {&meaning_, &probe_}) {
+        m->settings.reserve(largestRequest);
+        m->foreign.reserve(largestRequest);
+    }
 }
 
 void Interpreter::feed(const std::uint8_t* data, std::size_t size) {
@@ -235,86 +246,100 @@ void Interpreter::answer(const MidiMessage& request) {
     const std::size_t size = std::min<std::size_t>(orvgs::sevenBitNumber(b + 8), largestRequest);
     if (size == 0) return;
     // The map says what the addresses hold when asked with a data set of zeros there.
-    const std::vector<std::uint8_t> zeros(size, 0);
-    const std::vector<std::uint8_t> probe = dataSet(model, address, zeros.data(), size);
+    const std::size_t probeSize = writeDataSet(probeBytes_.data(), model, address, nullptr, size);
     const orvgs::BytePiece piece{0, 0};
     MidiMessage m;
-    m.bytes = probe.data();
-    m.size = probe.size();
+    m.bytes = probeBytes_.data();
+    m.size = probeSize;
     m.pieces = &piece;
     m.pieceCount = 1;
     orvgs::readMeaning(m, probe_);
     if (probe_.sort != MeaningSort::settings && probe_.sort != MeaningSort::foreign) return;
     // The bytes the map reads as settings, in address order; the rest it leaves to the module.
-    std::vector<std::uint8_t> known;
+    std::size_t known = 0;
     for (const SlotSetting& s : probe_.settings)
-        currentBytes(s, known);
-    std::vector<bool> foreignAt(size, false);
-    std::vector<const orvgs::MessageRow*> moduleAt(size, nullptr);
+        known = currentBytes(s, known);
+    std::fill(foreignAt_.begin(), foreignAt_.begin() + static_cast<std::ptrdiff_t>(size), false);
+    std::fill(moduleAt_.begin(), moduleAt_.begin() + static_cast<std::ptrdiff_t>(size), nullptr);
     for (const ForeignPart& f : probe_.foreign)
         for (std::size_t i = f.dataIndex - 8; i < f.dataIndex - 8 + f.dataCount && i < size; ++i) {
-            foreignAt[i] = true;
-            if (f.row && f.row->kind == orvgs::kindModule) moduleAt[i] = f.row;
+            foreignAt_[i] = true;
+            if (f.row && f.row->kind == orvgs::kindModule) moduleAt_[i] = f.row;
         }
-    std::vector<std::uint8_t> data;
+    std::size_t kept = 0;
     std::size_t next = 0;
     for (std::size_t i = 0; i < size; ++i) {
-        if (!foreignAt[i]) {
-            if (next >= known.size()) break;
-            data.push_back(known[next++]);
+        if (!foreignAt_[i]) {
+            if (next >= known) break;
+            data_[kept++] = known_[next++];
             continue;
         }
         const int at = addressPlus(address, i);
-        if (const orvgs::MessageRow* row = moduleAt[i]) {
-            data.push_back(static_cast<std::uint8_t>(
-                engine.gsValue(row->perPart ? orvgs::partOfAddress(at) : -1, row->slot) & 0x7F));
+        if (const orvgs::MessageRow* row = moduleAt_[i]) {
+            data_[kept++] = static_cast<std::uint8_t>(
+                engine.gsValue(row->perPart ? orvgs::partOfAddress(at) : -1, row->slot) & 0x7F);
             continue;
         }
         // The drum switch of a part, which the map knows only as part 10's switching on.
         if (model != 0x56 || (at >> 16) != midi::cardPartBlock || (at & 0xFF) != midi::drumSwitch ||
             ((at >> 8) & 0xFF) >= partCount)
             break;
-        data.push_back(engine.part((at >> 8) & 0xFF).drum ? 1 : 0);
+        data_[kept++] = engine.part((at >> 8) & 0xFF).drum ? 1 : 0;
     }
-    const std::size_t kept = data.size();
     for (std::size_t at = 0; at < kept; at += answerChunk) {
         const std::size_t n = std::min(answerChunk, kept - at);
-        const std::vector<std::uint8_t> set =
-            dataSet(model, addressPlus(address, at), data.data() + at, n);
-        answers.insert(answers.end(), set.begin(), set.end());
+        send(set_.data(),
+             writeDataSet(set_.data(), model, addressPlus(address, at), data_.data() + at, n));
     }
 }
 
-// The bytes a data set carries for a setting, from the module's current value.
-void Interpreter::currentBytes(const SlotSetting& s, std::vector<std::uint8_t>& out) const {
-    auto put = [&](int v) { out.push_back(static_cast<std::uint8_t>(v & 0x7F)); };
+void Interpreter::send(const std::uint8_t* message, std::size_t size) {
+    if (sink)
+        sink->answer(message, size);
+    else
+        answers.insert(answers.end(), message, message + size);
+}
+
+// The bytes a data set carries for a setting, from the module's current value, into known_ from
+// `at` on; where the next setting's go. What lies past the largest request is never answered.
+std::size_t Interpreter::currentBytes(const SlotSetting& s, std::size_t at) {
+    auto put = [&](int v) {
+        if (at < known_.size()) known_[at++] = static_cast<std::uint8_t>(v & 0x7F);
+    };
     switch (s.kind) {
     case orvgs::kindChannel: {
         int PartState::*member = memberOf(partSlots, s.slot);
-        return put(member ? engine.part(orvgs::partAddress(s.key)).*member : 0);
+        put(member ? engine.part(orvgs::partAddress(s.key)).*member : 0);
+        break;
     }
     case orvgs::kindAssign: {
         const PartState& p = engine.part(s.slot);
-        return put(s.field == SlotField::rxChannel ? p.rxChannel - 1 : p.voiceReserve);
+        put(s.field == SlotField::rxChannel ? p.rxChannel - 1 : p.voiceReserve);
+        break;
     }
     case orvgs::kindTuning:
         if (s.slot == slot::masterTune) {
             for (const int nibble : orvgs::masterTuneNibbles(engine.masterTune()))
                 put(nibble);
-            return;
+        } else {
+            put(engine.keyShift());
         }
-        return put(engine.keyShift());
+        break;
     case orvgs::kindReverb: {
         int ReverbState::*member = memberOf(reverbSlots, s.slot);
-        return put(member ? engine.reverb().*member : 0);
+        put(member ? engine.reverb().*member : 0);
+        break;
     }
     case orvgs::kindChorus: {
         int ChorusState::*member = memberOf(chorusSlots, s.slot);
-        return put(member ? engine.chorus().*member : 0);
+        put(member ? engine.chorus().*member : 0);
+        break;
     }
     default:
-        return put(0);
+        put(0);
+        break;
     }
+    return at;
 }
 
 // --- the public face ---
@@ -350,9 +375,8 @@ std::vector<std::uint8_t> Synth::takeAnswers() {
     return out;
 }
 
-void Synth::takeAnswers(std::vector<std::uint8_t>& into) {
-    into.clear();
-    into.swap(module_->interpreter.answers);
+void Synth::answerTo(AnswerSink* sink) {
+    module_->interpreter.sink = sink;
 }
 
 std::size_t Synth::ignoredMessages() const {

@@ -10,8 +10,6 @@ namespace orvsynth {
 
 LivePlayer::LivePlayer(std::size_t eventBytes, std::size_t answerBytes)
     : events_{ByteRing(eventBytes), ByteRing(eventBytes)}, answers_(answerBytes) {
-    // The module's answers are small: room for the first ones before any trade.
-    answerBytes_.reserve(answerBytes);
     sem_init(&answered_, 0, 0);
 }
 
@@ -32,6 +30,9 @@ bool LivePlayer::feed(const std::uint8_t* data, std::size_t size, std::uint32_t 
 
 void LivePlayer::period(Synth& synth, float* left, float* right, std::size_t frames,
                         std::uint32_t start) {
+    // Only while the period feeds it: the module may outlive the player.
+    synth.answerTo(&intoRing_);
+    intoRing_.posted = false;
     std::size_t done = 0;
     for (;;) {
         // The earlier of the two rings' next events; one from another clock counts as due now.
@@ -60,20 +61,16 @@ void LivePlayer::period(Synth& synth, float* left, float* right, std::size_t fra
         ring->skip(sizeof head + head.size);
     }
     if (done < frames) synth.render(left + done, right + done, frames - done);
+    synth.answerTo(nullptr);
+    if (intoRing_.posted) sem_post(&answered_);
+}
 
-    synth.takeAnswers(answerBytes_);
-    bool posted = false;
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < answerBytes_.size(); ++i) {
-        if (answerBytes_[i] != 0xF7) continue;
-        const auto size = static_cast<std::uint32_t>(i + 1 - begin);
-        if (answers_.write(&size, sizeof size, answerBytes_.data() + begin, size))
-            posted = true;
-        else
-            droppedAnswers_.fetch_add(1, std::memory_order_relaxed);
-        begin = i + 1;
-    }
-    if (posted) sem_post(&answered_);
+void LivePlayer::IntoRing::answer(const std::uint8_t* message, std::size_t size) {
+    const auto n = static_cast<std::uint32_t>(size);
+    if (player_.answers_.write(&n, sizeof n, message, size))
+        posted = true;
+    else
+        player_.droppedAnswers_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void LivePlayer::waitForAnswers(int milliseconds) {

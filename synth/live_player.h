@@ -14,6 +14,8 @@
 
 namespace orvsynth {
 
+using win::jack::ByteRing;
+
 // The audio thread takes no lock and allocates nothing here: the bytes come in through one ring,
 // each run stamped with the frame from which it is to be heard, and the answers leave through
 // another. Frames are counted on the output's own clock, modulo 2^32.
@@ -58,10 +60,20 @@ class LivePlayer {
         std::uint32_t frame;
         std::uint32_t size;
     };
+    // The module's answers straight into their ring, as it makes them during a period.
+    class IntoRing final : public AnswerSink {
+      public:
+        explicit IntoRing(LivePlayer& player) : player_(player) {}
+        void answer(const std::uint8_t* message, std::size_t size) override;
+        bool posted = false;
+
+      private:
+        LivePlayer& player_;
+    };
 
     ByteRing events_[feeders];
     ByteRing answers_;
-    std::vector<std::uint8_t> answerBytes_; // traded with the module's, so neither reallocates
+    IntoRing intoRing_{*this};
     sem_t answered_;
     std::atomic<std::size_t> droppedEvents_{0};
     std::atomic<std::size_t> droppedAnswers_{0};

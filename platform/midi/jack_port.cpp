@@ -53,9 +53,8 @@ MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool o
     if (output && !cycledMade_) cycledMade_ = sem_init(&cycled_, 0, 0) == 0;
     cycles_ = 0;
     lastCarried_ = 0;
-    queue_ = jack_ringbuffer_create(reading ? kInputBytes : kQueueBytes);
-    if (reading && queue_) {
-        jack_ringbuffer_mlock(queue_);
+    queue_ = std::make_unique<win::jack::ByteRing>(reading ? kInputBytes : kQueueBytes);
+    if (reading) {
         semaphoreMade_ = sem_init(&arrived_, 0, 0) == 0;
         if (semaphoreMade_) {
             stopReading_ = false;
@@ -67,7 +66,7 @@ MMRESULT JackPort::open(const std::string& port, const std::string& peer, bool o
                                output ? JackPortIsOutput : JackPortIsInput, 0);
     // The callbacks must be in place before the client runs.
     jack_on_shutdown(client_, &JackPort::onShutdown, this);
-    if (!queue_ || !port_ || (reading && !semaphoreMade_) ||
+    if (!port_ || (reading && !semaphoreMade_) ||
         (output && jack_set_process_callback(client_, &JackPort::process, this) != 0) ||
         (reading && jack_set_process_callback(client_, &JackPort::processInput, this) != 0) ||
         jack_set_port_connect_callback(client_, &JackPort::onConnect, this) != 0 ||
@@ -91,15 +90,12 @@ MMRESULT JackPort::send(const BYTE* data, std::size_t length) {
     if (!client_ || !queue_ || length == 0) return MMSYSERR_ERROR;
     if (length + sizeof(EventLength) > kQueueBytes) return MMSYSERR_INVALPARAM;
     // The process thread makes room every cycle; only a server that stopped cycling keeps it full.
-    while (jack_ringbuffer_write_space(queue_) < sizeof(EventLength) + length) {
+    const EventLength n = static_cast<EventLength>(length);
+    for (;;) {
         if (gone()) return MIDIERR_NODEVICE;
+        if (queue_->write(&n, sizeof n, data, length)) return MMSYSERR_NOERROR;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (gone()) return MIDIERR_NODEVICE;
-    const EventLength n = static_cast<EventLength>(length);
-    jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&n), sizeof n);
-    jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(data), length);
-    return MMSYSERR_NOERROR;
 }
 
 std::optional<bool> JackPort::connected() const {
@@ -141,8 +137,7 @@ void JackPort::close() {
     port_ = nullptr;
     peer_ = nullptr;
     stopReader();
-    if (queue_) jack_ringbuffer_free(queue_);
-    queue_ = nullptr;
+    queue_.reset();
     if (cycledMade_) sem_destroy(&cycled_);
     cycledMade_ = false;
 }
@@ -155,7 +150,7 @@ void JackPort::waitHandedOn(std::chrono::milliseconds limit) {
     at.tv_sec = static_cast<time_t>(deadline.time_since_epoch().count() / 1'000'000'000);
     at.tv_nsec = static_cast<long>(deadline.time_since_epoch().count() % 1'000'000'000);
     // Carried in cycle n, the bytes have reached the other client once cycle n + 1 has begun.
-    while (!gone() && (jack_ringbuffer_read_space(queue_) > 0 || cycles_ <= lastCarried_)) {
+    while (!gone() && (queue_->readable() > 0 || cycles_ <= lastCarried_)) {
         if (sem_timedwait(&cycled_, &at) != 0 && errno == ETIMEDOUT) return;
     }
 }
@@ -165,13 +160,15 @@ int JackPort::process(jack_nframes_t frames, void* arg) {
     auto* self = static_cast<JackPort*>(arg);
     void* buffer = jack_port_get_buffer(self->port_, frames);
     jack_midi_clear_buffer(buffer);
+    win::jack::ByteRing& queue = *self->queue_;
     EventLength n = 0;
-    while (jack_ringbuffer_peek(self->queue_, reinterpret_cast<char*>(&n), sizeof n) == sizeof n &&
-           jack_ringbuffer_read_space(self->queue_) >= sizeof n + n) {
+    // Records are written whole: a length that is there has its bytes there too.
+    while (queue.readable() >= sizeof n) {
+        queue.peek(0, &n, sizeof n);
         jack_midi_data_t* event = jack_midi_event_reserve(buffer, 0, n);
         if (!event) break; // the cycle's buffer is full: the rest goes out in the next one
-        jack_ringbuffer_read_advance(self->queue_, sizeof n);
-        jack_ringbuffer_read(self->queue_, reinterpret_cast<char*>(event), n);
+        queue.peek(sizeof n, event, n);
+        queue.skip(sizeof n + n);
         self->lastCarried_ = self->cycles_ + 1;
     }
     ++self->cycles_;
@@ -190,10 +187,7 @@ int JackPort::processInput(jack_nframes_t frames, void* arg) {
         jack_midi_event_t event;
         if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0) continue;
         const EventLength n = static_cast<EventLength>(event.size);
-        if (jack_ringbuffer_write_space(self->queue_) < sizeof n + n) continue;
-        jack_ringbuffer_write(self->queue_, reinterpret_cast<const char*>(&n), sizeof n);
-        jack_ringbuffer_write(self->queue_, reinterpret_cast<const char*>(event.buffer), n);
-        any = true;
+        if (self->queue_->write(&n, sizeof n, event.buffer, n)) any = true;
     }
     if (any) sem_post(&self->arrived_);
     return 0;
@@ -206,12 +200,11 @@ void JackPort::readInput(InputAssembly::Deliver deliver, InputAssembly::Dropped 
     while (!stopReading_) {
         sem_wait(&arrived_);
         EventLength n = 0;
-        // The process thread may be between an event's length and its bytes.
-        while (jack_ringbuffer_peek(queue_, reinterpret_cast<char*>(&n), sizeof n) == sizeof n &&
-               jack_ringbuffer_read_space(queue_) >= sizeof n + n) {
-            jack_ringbuffer_read_advance(queue_, sizeof n);
+        while (queue_->readable() >= sizeof n) {
+            queue_->peek(0, &n, sizeof n);
             event.resize(n);
-            jack_ringbuffer_read(queue_, reinterpret_cast<char*>(event.data()), n);
+            queue_->peek(sizeof n, event.data(), n);
+            queue_->skip(sizeof n + n);
             assembly.take(event.data(), event.size());
         }
     }

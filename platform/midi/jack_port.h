@@ -3,11 +3,11 @@
 // going away are both seen, and a port on a server that has gone is let go without touching it.
 #pragma once
 
+#include "byte_ring.h"
 #include "midi/input_assembly.h"
 #include "win/mmsystem.h"
 
 #include <jack/jack.h>
-#include <jack/ringbuffer.h>
 #include <semaphore.h>
 
 #include <atomic>
@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -70,7 +71,7 @@ class JackPort {
     jack_client_t* client_ = nullptr;
     jack_port_t* port_ = nullptr;
     jack_port_t* peer_ = nullptr;
-    jack_ringbuffer_t* queue_ = nullptr; // outputs: to the process thread; inputs: from it
+    std::unique_ptr<win::jack::ByteRing> queue_; // outputs: to the process thread; inputs: from it
     // An input's reader waits on arrived_, which the process thread posts without blocking.
     std::thread reader_;
     sem_t arrived_{};

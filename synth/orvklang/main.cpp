@@ -127,7 +127,7 @@ class JackMidi {
     jack_client_t* client_ = nullptr;
     jack_port_t* in_ = nullptr;
     jack_port_t* out_ = nullptr;
-    orvsynth::ByteRing outgoing_{1 << 16}; // the answers, from the main loop to the process thread
+    win::jack::ByteRing outgoing_{1 << 16}; // the answers, from the main loop to the process thread
 };
 
 // The ALSA sequencer's ports: "MIDI ein" takes, "MIDI aus" gives the answers.

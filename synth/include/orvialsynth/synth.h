@@ -29,6 +29,16 @@ struct Options {
 // when that is installed. The GM one is named even when it is missing, so that opening says so.
 std::vector<std::string> defaultSoundFonts();
 
+// Takes the module's answers as they are made, each a whole message, on the thread that feeds
+// the module. The bytes are the module's until the call returns.
+class AnswerSink {
+  public:
+    virtual void answer(const std::uint8_t* message, std::size_t size) = 0;
+
+  protected:
+    ~AnswerSink() = default;
+};
+
 class Synth {
   public:
     // Loads the SoundFonts and starts after a GS reset. Null when a SoundFont is missing or
@@ -52,9 +62,10 @@ class Synth {
     // What the module sent on its MIDI out since the last call: the data sets (DT1) that answer
     // data requests (RQ1), whole messages.
     std::vector<std::uint8_t> takeAnswers();
-    // The same into `into` (emptied first), whose memory the module keeps for its next answers:
-    // two buffers traded back and forth, so that a caller on an audio thread allocates nothing.
-    void takeAnswers(std::vector<std::uint8_t>& into);
+    // From now on each answer goes to `sink` as it is made, and nothing is kept for
+    // takeAnswers(); null keeps them again. The module allocates nothing for an answer then, so
+    // that an audio thread may feed it.
+    void answerTo(AnswerSink* sink);
 
     // Messages it received and had no use for.
     std::size_t ignoredMessages() const;

@@ -1,6 +1,6 @@
 // The live module's period as its audio thread runs it: each event heard at its own frame, later
 // ones held, a full ring dropping rather than waiting, answers passed on whole, and a period of
-// notes and controllers that allocates nothing.
+// notes, controllers and data requests that allocates nothing.
 #include "live_player.h"
 #include "synth_fixture.h"
 
@@ -175,7 +175,7 @@ TEST(LivePlayer, answers_leave_whole_one_message_each) {
     EXPECT_EQ(live.player.droppedAnswers(), 0u);
 }
 
-TEST(LivePlayer, a_period_of_notes_and_controllers_allocates_nothing) {
+TEST(LivePlayer, a_period_of_notes_controllers_and_data_requests_allocates_nothing) {
     SKIP_WITHOUT_SOUNDFONT();
 #ifdef ORVTEST_SANITIZED
     GTEST_SKIP() << "the sanitizer's operator new cannot be replaced to count";
@@ -206,16 +206,38 @@ TEST(LivePlayer, a_period_of_notes_and_controllers_allocates_nothing) {
                        {static_cast<std::uint8_t>(0x80 | ch), static_cast<std::uint8_t>(40 + ch), 0,
                         static_cast<std::uint8_t>(0x80 | ch), static_cast<std::uint8_t>(52 + ch),
                         0});
-    // The first round grows what the module keeps to its size; the rounds after reuse it.
+    // What a fetch asks in the middle of the playing, each answered with one data set: the card's
+    // effects and a part block, the GS system block, and the largest request (for the voice
+    // reserves, which are all it gets).
+    const Bytes asks[] = {dataRequest(device, card, 0x00, 0x00, 0x00, 10),
+                          dataRequest(device, card, 0x01, 0x01, 0x00, 8),
+                          dataRequest(device, gs, 0x40, 0x00, 0x00, 7),
+                          dataRequest(device, gs, 0x40, 0x01, 0x10, 512)};
+    Bytes asked;
+    for (const Bytes& ask : asks)
+        asked.insert(asked.end(), ask.begin(), ask.end());
+    // The first round grows what the sound keeps to its size; the rounds after reuse it. The
+    // requests come from the second on, so that their first answers are counted too.
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         live.feed(busy, live.start + 10);
+        if (round > 0) live.feed(asked, live.start + 100);
         live.feed(release, live.start + 200);
         allocations = 0;
         counting = round > 0;
         live.play(2);
         counting = false;
         EXPECT_EQ(allocations, 0u);
+        std::size_t answers = 0;
+        std::vector<std::uint8_t> message;
+        while (live.player.takeAnswer(message)) {
+            ++answers;
+            ASSERT_GT(message.size(), 10u);
+            EXPECT_EQ(message[4], 0x12) << "a data set";
+            EXPECT_EQ(message.back(), 0xF7);
+        }
+        EXPECT_EQ(answers, round > 0 ? std::size(asks) : 0u);
         live.play(20);
     }
+    EXPECT_EQ(live.player.droppedAnswers(), 0u);
 }

@@ -1,4 +1,5 @@
-// A ring of bytes between one writing and one reading thread, neither of which ever waits.
+// A ring of bytes between one writing and one reading thread, neither of which ever waits: the
+// real-time threads of our JACK clients and of the live module hand their bytes on through it.
 #pragma once
 
 #include <sys/mman.h>
@@ -10,13 +11,15 @@
 #include <cstring>
 #include <memory>
 
-namespace orvsynth {
+namespace win::jack {
 
 // Records go in and come out whole: a writer that finds too little room writes nothing, so the
 // reader never sees half a record. Each side keeps its own index and publishes it with release
 // order, which is all the other side needs: no lock, no allocation after construction, no system
 // call. The memory is touched (and locked where the process may) when made, so that neither side
-// takes a page fault on its first pass.
+// takes a page fault on its first pass. Used in place of jack_ringbuffer, whose indices libjack
+// publishes with barriers of its own: a thread sanitizer sees through these atomics, so it checks
+// each hand-over instead of taking every copy for a race.
 class ByteRing {
   public:
     // Room for `capacity` bytes, rounded up to a power of two.
@@ -88,4 +91,4 @@ class ByteRing {
     alignas(64) std::atomic<std::size_t> read_{0};
 };
 
-} // namespace orvsynth
+} // namespace win::jack
