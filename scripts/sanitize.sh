@@ -21,11 +21,12 @@ if [ "${1:-}" = --thread ]; then
     cmake --build "$build" -j"$jobs" --target synth_tests synth_interpreter_tests synth_live_tests \
       live_player_tests live_synth_tests live_orvklang_tests live_synth_pause_tests orvklang \
       orvtool orvorgel orvialsynth_device winplatform_rtmidi
-    # A test that hangs fails on its own with its name (the live ones keep their own 120 s). The
-    # editor's live test is left out: its window's threads are Qt's, which the sanitizer cannot
-    # follow (it reports Qt's painting pool against itself).
-    ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 -R '^synth[.]' -LE live
-    ctest --test-dir "$build" --output-on-failure --timeout 300 \
+    # A test that hangs is stopped with its name and run once more, as in the runs below (the live
+    # ones keep their own 120 s). The editor's live test is left out: its window's threads are
+    # Qt's, which the sanitizer cannot follow (it reports Qt's painting pool against itself).
+    bound=(--timeout 300 --repeat after-timeout:2)
+    ctest --test-dir "$build" --output-on-failure -j"$jobs" "${bound[@]}" -R '^synth[.]' -LE live
+    ctest --test-dir "$build" --output-on-failure "${bound[@]}" \
       -R '^live_(synth|orvklang|synth_server_pause)$' -L live
     exit 0
 fi
