@@ -32,6 +32,26 @@ void settle(int ms = 400) {
     }
 }
 
+// Whether some client holds the pointer: a grab of another client's fails then. The manager maps
+// a window when it gets round to it (later on a busy machine), and a capture asked for before
+// then takes hold only once the window is mapped.
+bool pointerGrabbedElsewhere(Display* display) {
+    const int result = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask,
+                                    GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    if (result == GrabSuccess) XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    return result == AlreadyGrabbed;
+}
+
+bool settleUntilGrabbed(Display* display) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+        settle(50);
+        if (pointerGrabbedElsewhere(display)) return true;
+    }
+    return false;
+}
+
 class UnderWindowManager : public ::testing::Test {
   public:
     void SetUp() override {
@@ -57,7 +77,7 @@ TEST_F(UnderWindowManager, a_window_captured_as_it_opens_hears_a_click_outside_i
         CreateWindow("CapturedPopup", "Gefangen", WS_POPUP, 300, 300, 200, 150, 0, 0, 0, nullptr);
     ShowWindow(popup, SW_SHOW);
     SetCapture(popup);
-    settle();
+    ASSERT_TRUE(settleUntilGrabbed(other)) << "the capture never took hold";
     XTestFakeMotionEvent(other, -1, 40, 40, 0);
     XTestFakeButtonEvent(other, 1, True, 0);
     XTestFakeButtonEvent(other, 1, False, 0);
