@@ -123,7 +123,7 @@ void EntryImport::take(const MidiMessage& message) {
         count(f, message);
     switch (meaning.sort) {
     case MeaningSort::rejected:
-        problem(message.position, meaning.rejection);
+        problem(message.position, rejectionText(meaning.rejection));
         return;
     case MeaningSort::fineMsb: {
         Pending& p = pending_[message.channel() - 1];

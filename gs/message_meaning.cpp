@@ -244,23 +244,24 @@ void sysexMeaning(MessageMeaning& m, const MidiMessage& msg) {
     }
     case GsCheck::badByte:
         m.sort = MeaningSort::rejected;
-        m.rejection = "Byte " + hexH(msg.bytes[gs.badIndex]) + " an Position " +
-                      std::to_string(msg.offsetOf(gs.badIndex)) +
-                      " ist 80H oder größer, nicht übernommen";
+        m.rejection.sort = RejectionSort::badByte;
+        m.rejection.found = msg.bytes[gs.badIndex];
+        m.rejection.position = msg.offsetOf(gs.badIndex);
         return;
     case GsCheck::badChecksum:
         m.sort = MeaningSort::rejected;
-        m.rejection = "Prüfsumme " + hexH(gs.checksum) + " an Position " +
-                      std::to_string(msg.offsetOf(msg.size - 2)) + " ist falsch (richtig wäre " +
-                      hexH(gs.expectedChecksum) + "), nicht übernommen";
+        m.rejection.sort = RejectionSort::badChecksum;
+        m.rejection.found = gs.checksum;
+        m.rejection.expected = gs.expectedChecksum;
+        m.rejection.position = msg.offsetOf(msg.size - 2);
         return;
     case GsCheck::tooShort:
         m.sort = MeaningSort::rejected;
-        m.rejection = "Roland-Meldung ist zu kurz für einen Datensatz, nicht übernommen";
+        m.rejection.sort = RejectionSort::tooShort;
         return;
     case GsCheck::unterminated:
         m.sort = MeaningSort::rejected;
-        m.rejection = "System Exclusive ohne F7, nicht übernommen";
+        m.rejection.sort = RejectionSort::unterminated;
         return;
     case GsCheck::notRoland:
         addForeign(m, ForeignSort::manufacturer, gs.manufacturer);
@@ -466,21 +467,21 @@ const char* systemName(int status) {
     }
 }
 
-std::string problemText(const MidiMessage& msg) {
-    switch (msg.problem) {
+std::string problemText(const Rejection& r) {
+    switch (r.problem) {
     case MessageProblem::sysexUnterminated:
-        return "System Exclusive ohne F7 (abgebrochen an Position " +
-               std::to_string(msg.problemPosition) + "), nicht übernommen";
+        return "System Exclusive ohne F7 (abgebrochen an Position " + std::to_string(r.position) +
+               "), nicht übernommen";
     case MessageProblem::strayEnd:
         return "F7 ohne System Exclusive, nicht übernommen";
     case MessageProblem::strayData:
         return "Datenbytes ohne Status, nicht übernommen";
     case MessageProblem::incomplete:
-        return "unvollständige Meldung (abgebrochen an Position " +
-               std::to_string(msg.problemPosition) + "), nicht übernommen";
+        return "unvollständige Meldung (abgebrochen an Position " + std::to_string(r.position) +
+               "), nicht übernommen";
     case MessageProblem::sysexTooLong:
-        return "System Exclusive zu lang (" + std::to_string(msg.size + msg.droppedBytes) +
-               " Bytes, mehr als " + std::to_string(msg.size) + "), nicht übernommen";
+        return "System Exclusive zu lang (" + std::to_string(r.length) + " Bytes, mehr als " +
+               std::to_string(r.kept) + "), nicht übernommen";
     case MessageProblem::none:
         break;
     }
@@ -580,10 +581,14 @@ void readMeaning(const MidiMessage& msg, MessageMeaning& m) {
     m.sort = MeaningSort::foreign;
     m.settings.clear();
     m.foreign.clear();
-    m.rejection.clear();
+    m.rejection = Rejection{};
     if (msg.problem != MessageProblem::none || msg.size == 0) {
         m.sort = MeaningSort::rejected;
-        m.rejection = problemText(msg);
+        m.rejection.sort = RejectionSort::stream;
+        m.rejection.problem = msg.problem;
+        m.rejection.position = msg.problemPosition;
+        m.rejection.length = msg.size + msg.droppedBytes;
+        m.rejection.kept = msg.size;
         return;
     }
     const int status = msg.status();
@@ -594,6 +599,26 @@ void readMeaning(const MidiMessage& msg, MessageMeaning& m) {
     } else {
         addForeign(m, ForeignSort::system, status);
     }
+}
+
+std::string rejectionText(const Rejection& r) {
+    switch (r.sort) {
+    case RejectionSort::stream:
+        return problemText(r);
+    case RejectionSort::badByte:
+        return "Byte " + hexH(r.found) + " an Position " + std::to_string(r.position) +
+               " ist 80H oder größer, nicht übernommen";
+    case RejectionSort::badChecksum:
+        return "Prüfsumme " + hexH(r.found) + " an Position " + std::to_string(r.position) +
+               " ist falsch (richtig wäre " + hexH(r.expected) + "), nicht übernommen";
+    case RejectionSort::tooShort:
+        return "Roland-Meldung ist zu kurz für einen Datensatz, nicht übernommen";
+    case RejectionSort::unterminated:
+        return "System Exclusive ohne F7, nicht übernommen";
+    case RejectionSort::none:
+        break;
+    }
+    return {};
 }
 
 MessageMeaning meaningOf(const MidiMessage& msg) {

@@ -67,11 +67,35 @@ struct ForeignPart {
 std::string foreignKind(const ForeignPart& part, const MidiMessage& message);
 std::string foreignDetail(const ForeignPart& part, const MidiMessage& message);
 
+// Why a message is rejected, kept as numbers and said only where it is shown: the sound module
+// reads messages on its audio thread, where making a text would allocate.
+enum class RejectionSort {
+    none,
+    stream,       // the stream's own problem (`problem`): cut off, stray, too long
+    badByte,      // a byte of 80H or more (`found`)
+    badChecksum,  // checksum `found` where `expected` is right
+    tooShort,     // a Roland message too short for a data set
+    unterminated, // System Exclusive without F7
+};
+
+struct Rejection {
+    RejectionSort sort = RejectionSort::none;
+    MessageProblem problem = MessageProblem::none;
+    std::size_t position = 0; // input offset of the fault
+    int found = 0;
+    int expected = 0;
+    std::size_t length = 0; // too long: the message's bytes, and how many of them were kept
+    std::size_t kept = 0;
+};
+
+// Why, in German, as the import's problems and the decoded text say it.
+std::string rejectionText(const Rejection& rejection);
+
 struct MessageMeaning {
     MeaningSort sort = MeaningSort::foreign;
     std::vector<SlotSetting> settings;
     std::vector<ForeignPart> foreign; // also the parts of a data set that map to nothing
-    std::string rejection;            // rejected: why, in German
+    Rejection rejection;              // rejected: why
 };
 
 MessageMeaning meaningOf(const MidiMessage& message);

@@ -217,7 +217,7 @@ void appendText(std::string& out, const MidiMessage& msg, const MessageMeaning& 
         appendSelection(out, msg);
         break;
     case MeaningSort::rejected:
-        out += m.rejection;
+        out += rejectionText(m.rejection);
         break;
     case MeaningSort::foreign:
         break;

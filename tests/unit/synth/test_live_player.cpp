@@ -1,6 +1,6 @@
 // The live module's period as its audio thread runs it: each event heard at its own frame, later
 // ones held, a full ring dropping rather than waiting, answers passed on whole, and a period of
-// notes, controllers and data requests that allocates nothing.
+// notes, controllers, data requests and messages the module refuses that allocates nothing.
 #include "live_player.h"
 #include "synth_fixture.h"
 
@@ -85,6 +85,8 @@ class LivePeriods {
     void feed(const Bytes& bytes, std::uint32_t frame) {
         EXPECT_TRUE(player.feed(bytes.data(), bytes.size(), frame));
     }
+
+    orvsynth::Synth& synth() { return *synth_; }
 
     orvsynth::LivePlayer player;
     std::uint32_t start = 0xFFFFF000u; // the count wraps within the test
@@ -175,7 +177,7 @@ TEST(LivePlayer, answers_leave_whole_one_message_each) {
     EXPECT_EQ(live.player.droppedAnswers(), 0u);
 }
 
-TEST(LivePlayer, a_period_of_notes_controllers_and_data_requests_allocates_nothing) {
+TEST(LivePlayer, a_period_of_notes_controllers_requests_and_refused_messages_allocates_nothing) {
     SKIP_WITHOUT_SOUNDFONT();
 #ifdef ORVTEST_SANITIZED
     GTEST_SKIP() << "the sanitizer's operator new cannot be replaced to count";
@@ -216,18 +218,48 @@ TEST(LivePlayer, a_period_of_notes_controllers_and_data_requests_allocates_nothi
     Bytes asked;
     for (const Bytes& ask : asks)
         asked.insert(asked.end(), ask.begin(), ask.end());
+    // What a sender may get wrong, each refused and counted, from the first one on: checksums, a
+    // set too short to be one, another model, addresses the module keeps nothing at, a request
+    // for another device and one with a wrong checksum, and a set longer than any it takes.
+    auto wrongSum = [](Bytes m) {
+        m[m.size() - 2] ^= 0x01;
+        return m;
+    };
+    Bytes tooLong = {0xF0, 0x41, device, gs, 0x12, 0x40, 0x01, 0x30};
+    tooLong.insert(tooLong.end(), orvsynth::longestSysexTaken + 100, 0x01);
+    tooLong.push_back(0xF7);
+    const Bytes refused[] = {wrongSum(dataSet(device, gs, {0x40, 0x01, 0x30, 0x04})),
+                             wrongSum(dataSet(device, card, {0x01, 0x02, 0x05, 0x40})),
+                             {0xF0, 0x41, device, gs, 0x12, 0xF7},
+                             dataSet(device, 0x16, {0x10, 0x00, 0x00, 0x01}),
+                             dataSet(device, gs, {0x40, 0x30, 0x00, 0x01, 0x02}),
+                             dataSet(device, card, {0x02, 0x00, 0x00, 0x01}),
+                             dataRequest(0x11, gs, 0x40, 0x00, 0x00, 7),
+                             wrongSum(dataRequest(device, gs, 0x40, 0x00, 0x00, 7)),
+                             tooLong};
+    Bytes wrong;
+    for (const Bytes& r : refused)
+        wrong.insert(wrong.end(), r.begin(), r.end());
+    live.left.reserve(live.left.size() + 3 * 22 * period);
     // The first round grows what the sound keeps to its size; the rounds after reuse it. The
-    // requests come from the second on, so that their first answers are counted too.
+    // requests and the refused messages come from the second on, so that their first answers and
+    // refusals are counted too.
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         live.feed(busy, live.start + 10);
         if (round > 0) live.feed(asked, live.start + 100);
+        if (round > 0) live.feed(wrong, live.start + 150);
         live.feed(release, live.start + 200);
+        const std::size_t ignored = live.synth().ignoredMessages();
         allocations = 0;
         counting = round > 0;
         live.play(2);
         counting = false;
         EXPECT_EQ(allocations, 0u);
+        // All but the two requests, which are not answered, are counted as of no use.
+        EXPECT_EQ(live.synth().ignoredMessages() - ignored,
+                  round > 0 ? std::size(refused) - 2 : 0u);
+        EXPECT_EQ(live.synth().tooLongMessages(), static_cast<std::size_t>(round));
         std::size_t answers = 0;
         std::vector<std::uint8_t> message;
         while (live.player.takeAnswer(message)) {
