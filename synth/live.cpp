@@ -89,16 +89,23 @@ class Live::Output {
         o.sampleRate = rate;
         synth_ = Synth::open(o, error);
         rate_ = rate;
-        if (synth_ && options_.answer && !answering_.joinable())
+        if (synth_ && options_.answer && !answering_.joinable()) {
             answering_ = std::thread([this] { answer(); });
+            answerThreadTells_ = true;
+        }
         return synth_ != nullptr;
     }
 
     // Bytes heard from `frame` of the output's clock on, from feeder 0 (any thread, one at a
     // time) or 1 (a JACK client's process thread).
+    // A JACK process thread only marks that bytes were dropped: the answering thread tells it,
+    // as it tells dropped answers, so no real-time thread waits on the standard error stream.
     void feedAt(const std::uint8_t* data, std::size_t size, std::uint32_t frame, int feeder) {
         if (player_.feed(data, size, frame, feeder) || droppedTold_.exchange(true)) return;
-        std::fprintf(stderr, "%s\n", texts::eventsDropped);
+        if (feeder == 1 && answerThreadTells_)
+            eventsDroppedUntold_ = true;
+        else
+            std::fprintf(stderr, "%s\n", texts::eventsDropped);
     }
     // The frame from which bytes that arrive now are heard: one period on, at the offset in the
     // period at which they came, so that every event waits the same.
@@ -155,11 +162,17 @@ class Live::Output {
                 toldDropped = true;
                 std::fprintf(stderr, "%s\n", texts::answersDropped);
             }
+            if (eventsDroppedUntold_.exchange(false))
+                std::fprintf(stderr, "%s\n", texts::eventsDropped);
         }
+        if (eventsDroppedUntold_.exchange(false))
+            std::fprintf(stderr, "%s\n", texts::eventsDropped);
     }
 
     LivePlayer player_;
     std::atomic<bool> droppedTold_{false};
+    std::atomic<bool> answerThreadTells_{false};
+    std::atomic<bool> eventsDroppedUntold_{false};
     std::atomic<bool> quit_{false};
     std::thread answering_;
 };
