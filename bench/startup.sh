@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up figures of the programs against plain baselines, each the median ratio of runs taken
-# in turn (the program, then its baseline), as a new user would meet them:
+# in turn (the program and its baseline, in the other order every second round), as a new user
+# would meet them:
 #   1 orvtool export of the largest list (82 entries, every slot set) to .mid, whole process,
 #     against a Python script writing the same messages to a .mid with mido
 #   2 orvtool --help against /bin/true
@@ -11,7 +12,9 @@
 #       the bare program asking one Yes/No question over its window (bare_qt_window --question);
 #     b with the card found, so that it asks nothing, against the bare program as in 3; the card
 #       is the software sound module under the card's name ([mididevices] in a win.ini of the
-#       run's own), since a port is never called that by itself
+#       run's own), since a port is never called that by itself; and, as a second yardstick,
+#       against a bare Qt window that draws what the editor's window draws, labelled grey faces
+#       and a list (bench/bare_qt_text_window.cpp): the bare program of 3 draws no text at all
 #   5 resident memory 2 s after the window is mapped, against the same bare program (and orvorgel)
 #
 #   bench/startup.sh [BUILD_DIR [OTHER_BUILD_DIR]]
@@ -52,6 +55,9 @@ cc -O2 -o "$work/probe" "$top/bench/startup_probe.c" -lX11
 # shellcheck disable=SC2046
 g++ -O2 -fPIC -std=c++17 -o "$work/bare_qt" "$top/bench/bare_qt_window.cpp" \
   $(pkg-config --cflags --libs Qt6Widgets)
+# shellcheck disable=SC2046
+g++ -O2 -fPIC -std=c++17 -o "$work/bare_qt_text" "$top/bench/bare_qt_text_window.cpp" \
+  $(pkg-config --cflags --libs Qt6Widgets jack)
 "$top/build/bin/write_largest_list" "$work/largest.orv"
 
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
@@ -120,18 +126,34 @@ if [ -n "$other" ]; then editors+=("$other"); fi
 
 : >"$work/bare.b"; : >"$work/ask.b"; : >"$work/organ.a"
 for e in "${!editors[@]}"; do : >"$work/ask.$e"; : >"$work/card.$e"; done
+: >"$work/text.b"
+# Every second round the other way round: whatever goes first in a round (a cold cache, the
+# display's first client) is not always the same program's.
 for ((i = 0; i < pairs; i++)); do
-  for e in "${!editors[@]}"; do
-    window "${editors[$e]}/bin/orvialst" >>"$work/ask.$e"
-  done
-  window "$work/bare_qt" --question >>"$work/ask.b"
-  for e in "${!editors[@]}"; do
-    card "${editors[$e]}/bin/orvialst" >>"$work/card.$e"
-  done
-  window "$work/bare_qt" >>"$work/bare.b"
+  order=("${!editors[@]}")
+  if ((i % 2)); then
+    window "$work/bare_qt" --question >>"$work/ask.b"
+    for ((k = ${#order[@]} - 1; k >= 0; k--)); do
+      e=${order[$k]}
+      window "${editors[$e]}/bin/orvialst" >>"$work/ask.$e"
+      card "${editors[$e]}/bin/orvialst" >>"$work/card.$e"
+    done
+    window "$work/bare_qt_text" >>"$work/text.b"
+    window "$work/bare_qt" >>"$work/bare.b"
+  else
+    for e in "${order[@]}"; do
+      window "${editors[$e]}/bin/orvialst" >>"$work/ask.$e"
+    done
+    window "$work/bare_qt" --question >>"$work/ask.b"
+    for e in "${order[@]}"; do
+      card "${editors[$e]}/bin/orvialst" >>"$work/card.$e"
+    done
+    window "$work/bare_qt" >>"$work/bare.b"
+    window "$work/bare_qt_text" >>"$work/text.b"
+  fi
   window "$target/bin/orvorgel" | awk '{ print $3 }' >>"$work/organ.a"
 done
-for f in "$work"/ask.* "$work"/card.* "$work/bare.b" "$work/organ.a"; do
+for f in "$work"/ask.* "$work"/card.* "$work/bare.b" "$work/text.b" "$work/organ.a"; do
   [ "$(wc -l <"$f")" -eq "$pairs" ] || { echo "startup.sh: a start failed ($f)" >&2; exit 1; }
 done
 
@@ -154,6 +176,8 @@ for e in "${!editors[@]}"; do
     "$(ratios "$work/ask.$e" 2 "$work/ask.b")" "$(col 2 "$work/ask.$e")" "$(col 2 "$work/ask.b")"
   printf '                       with the card     %6s x   (%s ms / %s ms: bare Qt)\n' \
     "$(ratios "$work/card.$e" 2 "$work/bare.b")" "$(col 2 "$work/card.$e")" "$(col 2 "$work/bare.b")"
+  printf '                       with the card     %6s x   (%s ms / %s ms: bare Qt drawing its faces)\n' \
+    "$(ratios "$work/card.$e" 2 "$work/text.b")" "$(col 2 "$work/card.$e")" "$(col 2 "$work/text.b")"
   printf '5 resident memory after 2 s / bare Qt   %6s x   (%s kB / %s kB; with the card)\n' \
     "$(ratios "$work/card.$e" 3 "$work/bare.b")" "$(col 3 "$work/card.$e")" "$(col 3 "$work/bare.b")"
 done
